@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tablorn {
+
+// Decimal digits, a leading "-" for negative numbers, no grouping.
+std::string IntToStr(int32_t value);
+std::string IntToStr(int64_t value);
+void AppendIntToStr(std::string& out, int64_t value);
+
+// General format with 15 significant digits, ties away from zero, the
+// settings' DecimalSeparator; never the C library's locale formatting.
+std::string FloatToStr(double value);
+void AppendFloatToStr(std::string& out, double value);
+
+}  // namespace tablorn

@@ -1,0 +1,41 @@
+#include "ulib/codepage.h"
+
+#include <langinfo.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace tablorn {
+namespace {
+
+CodePage& Current() {
+  static CodePage codePage;
+  return codePage;
+}
+
+std::string Normalized(std::string name) {
+  std::string out;
+  for (char c : name) {
+    if (c != '-' && c != '_') out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+}  // namespace
+
+CodePage CodePageFromLocale() {
+  const char* codeset = nl_langinfo(CODESET);
+  std::string charset = codeset != nullptr ? codeset : "";
+  const std::string key = Normalized(charset);
+  // 7-bit ASCII (the C/POSIX locale) is read as UTF-8, as modern tools do.
+  if (key.empty() || key == "ANSIX3.41968" || key == "ASCII" || key == "USASCII" || key == "UTF8") {
+    return CodePage{TextMode::Utf8, "UTF-8"};
+  }
+  return CodePage{TextMode::SingleByte, charset};
+}
+
+const CodePage& SystemCodePage() { return Current(); }
+
+void SetSystemCodePage(const CodePage& codePage) { Current() = codePage; }
+
+}  // namespace tablorn
