@@ -1,1 +1,21 @@
-int main() { return 0; }
+#include <clocale>
+
+#include "app/tablorn.h"
+#include "format/format_settings.h"
+#include "ulib/codepage.h"
+
+int main(int argc, char** argv) {
+  // The user's locale decides the code page and the number and date formats,
+  // once, before anything else.
+  std::setlocale(LC_ALL, "");
+  tablorn::SetSystemCodePage(tablorn::CodePageFromLocale());
+  tablorn::SetFormatSettings(tablorn::FormatSettingsFromLocale());
+
+  int exitCode;
+  {
+    tablorn::TTablorn application(argc, argv);
+    application.Run();
+    exitCode = application.ExitCode;
+  }
+  return exitCode;
+}

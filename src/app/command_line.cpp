@@ -1,0 +1,57 @@
+#include <string>
+#include <string_view>
+
+#include "app/tablorn.h"
+#include "ulib/text.h"
+
+namespace tablorn {
+namespace {
+
+// Removes a "--" prefix, then a "/" or "-" prefix; true when any went.
+bool StripOptionPrefix(std::string_view& name) {
+  bool option = false;
+  if (StartsWith(name, "--")) {
+    name.remove_prefix(2);
+    option = true;
+  }
+  if (StartsWith(name, "/") || StartsWith(name, "-")) {
+    name.remove_prefix(1);
+    option = true;
+  }
+  return option;
+}
+
+}  // namespace
+
+// Linux delivers the arguments already split; they are taken as delivered.
+void TTablorn::ReadCmdLineToParams() {
+  if (GetParamCount() == 0) {
+    FHelp = true;
+    WriteHelp();
+  }
+  for (int i = 1; i <= GetParamCount(); ++i) {
+    const std::string_view arg = ParamStr(i);
+    const size_t eq = arg.find('=');
+    if (eq != std::string_view::npos) {
+      std::string_view name = Trim(arg.substr(0, eq));
+      StripOptionPrefix(name);
+      const std::string_view value = Trim(arg.substr(eq + 1));
+      // The configuration file option exists on the command line only, and
+      // its names are matched with case.
+      if (Contains("|c|cfg|config|configfile|", "|" + std::string(name) + "|")) {
+        FConfigFile = value;
+      } else {
+        FParams.Values(name, value);
+      }
+    } else {
+      std::string_view word = Trim(arg);
+      if (StripOptionPrefix(word)) {
+        FParams.Values(word, "1");
+      } else {
+        FParams.Values("file", word);
+      }
+    }
+  }
+}
+
+}  // namespace tablorn

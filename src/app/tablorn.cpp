@@ -1,0 +1,106 @@
+#include "app/tablorn.h"
+
+#include <climits>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "app/console.h"
+#include "app/failures.h"
+#include "app/file_io.h"
+#include "app/ini_file.h"
+#include "format/format_date_time.h"
+#include "source/connection.h"
+#include "source/query.h"
+#include "source/transaction.h"
+#include "ulib/text.h"
+
+namespace tablorn {
+
+TTablorn::TTablorn(int argc, const char* const* argv) : TCustomApplication(argc, argv) {
+  StopOnException = true;
+  pTS = DateToStr(Now());
+  Clear();
+}
+
+TTablorn::~TTablorn() = default;
+
+void TTablorn::DoRun() {
+  ReadCmdLineToParams();
+  WriteInfo("");
+  SetParams();
+
+  std::unique_ptr<TIniFile> ini;
+  std::vector<std::string> sections;
+  TParamList sectionValues;
+  if (!FConfigFile.empty()) {
+    if (!FileExists(FConfigFile)) WriteInfo("Error: missing config-file: " + FConfigFile + " ?");
+    ini = std::make_unique<TIniFile>(FConfigFile);
+    ini->ReadSections(sections);
+  }
+
+  // One export with the command-line settings, then one after each section.
+  const int sectionCount = static_cast<int>(sections.size());
+  int i = 0;
+  do {
+    ExportStep();
+    if (ini != nullptr && i < sectionCount) {
+      ini->ReadSectionValues(sections[i], sectionValues);
+      SetParams(&sectionValues);
+      ++i;
+    } else {
+      i = INT_MAX;
+    }
+  } while (ini != nullptr && i <= sectionCount);
+
+  WriteOutput();
+  Terminate();
+}
+
+void TTablorn::ExportStep() {
+  if (pSql.empty() || pMdb.empty()) return;
+  WriteLine(stderr, pSql);
+  if (Contains(pType, "APPEND")) {
+    ExportAppend();
+    return;
+  }
+  try {
+    ExportQuery();
+  } catch (const std::exception& failure) {
+    WriteInfo(failure.what());
+  }
+}
+
+void TTablorn::ExportAppend() {
+  FOutput.Add("#");
+  FOutput.Add(pSql);
+}
+
+void TTablorn::ExportQuery() {
+  Connect();
+  FQuery->PacketRecords = -1;
+  FQuery->SetSQL(pSql);
+  FQuery->Open();
+  if (Contains(pType, "TAB")) ExportTab();
+  if (Contains(pType, "INSERT")) ExportInsert();
+  FQuery->Close();
+  Disconnect();
+}
+
+void TTablorn::WriteOutput() {
+  if (pOutputFile.empty()) {
+    const std::string& text = FOutput.Text();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fwrite("\r\n", 1, 2, stdout);
+    // A failed write must not pass for a finished export.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      throw UnexpectedFailure("StreamWriteError", "Unable to write to standard output");
+    }
+    return;
+  }
+  ReplaceFile(pOutputFile, FOutput.Text());
+  WriteLine(stderr, "Output to: " + pOutputFile);
+}
+
+}  // namespace tablorn

@@ -1,0 +1,69 @@
+#include <cstdint>
+#include <string>
+
+#include "app/tablorn.h"
+#include "format/number_text.h"
+#include "source/field.h"
+#include "source/query.h"
+#include "ulib/error.h"
+#include "ulib/text.h"
+
+namespace tablorn {
+
+// INSERT statements in the MySQL dialect, a batch of rows each, every one
+// preceded by a comment line.
+void TTablorn::ExportInsert() {
+  PlanColumns();
+  const int count = FQuery->FieldCount();
+
+  const std::string ignorePart = Contains(pType, "IGNORE") ? " ignore" : "";
+  std::string columnList = pProjId.empty() ? "" : "projid,";
+  std::string updateList;
+  bool firstColumn = true;
+  bool firstUpdate = true;
+  for (int k = 0; k < count; ++k) {
+    const ColumnPlan& plan = FColumns[k];
+    if (!plan.exported) continue;
+    if (!firstColumn) columnList += ',';
+    columnList += plan.name;
+    firstColumn = false;
+    if (plan.key) continue;
+    if (!firstUpdate) updateList += ',';
+    updateList.append(plan.name).append("=values(").append(plan.name).append(")");
+    firstUpdate = false;
+  }
+  const std::string updateClause = Contains(pType, "DUPL") ? "\r\n ON DUPLICATE KEY UPDATE " + updateList : "";
+  const std::string head = "INSERT" + ignorePart + " into " + pTable + " (" + columnList + ") VALUES \r\n";
+
+  std::string pending;
+  const auto writeStatement = [&](const std::string& comment) {
+    FOutput.Add(comment);
+    std::string statement;
+    statement.reserve(head.size() + pending.size() + updateClause.size() + 1);
+    statement.append(head).append(pending).append(updateClause).append(";");
+    FOutput.Add(statement);
+    pending.clear();
+  };
+
+  int64_t rows = 0;
+  for (; !FQuery->Eof(); FQuery->Next()) {
+    ++rows;
+    if (pMod == 0) throw Error("Division by zero");
+    if (rows % pMod == 0 && !pending.empty()) writeStatement("# " + pSql + " -- " + IntToStr(rows));
+    if (!ExportRow()) continue;
+    if (!pending.empty()) pending.append(",\r\n");
+    pending.append(" (");
+    if (!pProjId.empty()) pending.append(pProjId).append(",");
+    bool firstValue = true;
+    for (int k = 0; k < count; ++k) {
+      if (!FColumns[k].exported) continue;
+      if (!firstValue) pending += ',';
+      AppendQuotedValue(pending, FQuery->Fields(k), FColumns[k]);
+      firstValue = false;
+    }
+    pending += ')';
+  }
+  if (!pending.empty()) writeStatement("# --" + IntToStr(rows) + "  # " + pSql);
+}
+
+}  // namespace tablorn

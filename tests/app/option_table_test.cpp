@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "app/tablorn.h"
+
+namespace tablorn {
+namespace {
+
+// An application object read from the given arguments, without running it.
+struct App {
+  explicit App(std::vector<std::string> args) : args_(std::move(args)) {
+    argv_.push_back("tablorn");
+    for (const std::string& a : args_) argv_.push_back(a.c_str());
+    app = std::make_unique<TTablorn>(static_cast<int>(argv_.size()), argv_.data());
+    app->ReadCmdLineToParams();
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < app->FParams.Count(); ++i) out.push_back(app->FParams[i]);
+    return out;
+  }
+  std::vector<std::string> args_;
+  std::vector<const char*> argv_;
+  std::unique_ptr<TTablorn> app;
+};
+
+TEST(CommandLine, ArgumentsBecomeEntries) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> entries;
+    std::string configFile;
+  } cases[] = {
+      {{"db.mdb"}, {"file=db.mdb"}, ""},
+      {{"--config=my.ini"}, {}, "my.ini"},
+      {{"-c=a.ini", "cfg=b.ini"}, {}, "b.ini"},
+      {{"--Config=my.ini"}, {"Config=my.ini"}, ""},
+      {{"--config", "my.ini"}, {"config=1", "file=my.ini"}, ""},
+      {{"--sql=a", "--SQL=b"}, {"SQL=b"}, ""},
+      {{"-s=a", "--sql=b"}, {"s=a", "sql=b"}, ""},
+      {{""}, {"file="}, ""},
+      {{"C:\\data\\x=1.mdb"}, {"C:\\data\\x=1.mdb"}, ""},
+      {{"---x"}, {"x=1"}, ""},
+      {{"-/x"}, {"/x=1"}, ""},
+      {{"--verbose", "-verbose", "/verbose"}, {"verbose=1"}, ""},
+      {{"-?"}, {"?=1"}, ""},
+      {{"--table=   "}, {"table="}, ""},
+      {{"  --type =  TAB  "}, {"type=TAB"}, ""},
+      {{" a.mdb ", "b.mdb"}, {"file=b.mdb"}, ""},
+  };
+  for (const auto& c : cases) {
+    App a(c.args);
+    EXPECT_EQ(a.Entries(), c.entries) << c.args[0];
+    EXPECT_EQ(a.app->FConfigFile, c.configFile) << c.args[0];
+  }
+}
+
+TEST(OptionTable, EveryAliasSetsItsSetting) {
+  App a({"s=q", "t=tb", "f=1,2", "k=id", "bools=b", "l0=n", "nr12=nr", "o=out.txt", "d=drv", "u=usr", "m=5",
+         "p=pw", "ts=2015-12-24", "pid=7", "ty=INSERT", "null=*", "i=db.mdb"});
+  TTablorn& t = *a.app;
+  t.SetParams();
+  EXPECT_EQ(t.pSql, "q");
+  EXPECT_EQ(t.pTable, "tb");
+  EXPECT_EQ(t.pFields, "1,2");
+  EXPECT_EQ(t.pKeys, "id");
+  EXPECT_EQ(t.pBools, "b");
+  EXPECT_EQ(t.pLength0, "n");
+  EXPECT_EQ(t.pNr12, "nr");
+  EXPECT_EQ(t.pOutputFile, "out.txt");
+  EXPECT_EQ(t.pDriver, "drv");
+  EXPECT_EQ(t.pUser, "usr");
+  EXPECT_EQ(t.pMod, 5);
+  EXPECT_EQ(t.pPassword, "pw");
+  EXPECT_EQ(t.pTS, "2015-12-24");
+  EXPECT_EQ(t.pProjId, "7");
+  EXPECT_EQ(t.pType, "INSERT");
+  EXPECT_EQ(t.pNull, "*");
+  EXPECT_EQ(t.pMdb, "db.mdb");
+
+  // A section list resets the per-export settings and keeps the global ones.
+  TParamList section;
+  section.Add("Table=other");
+  t.SetParams(&section);
+  EXPECT_EQ(t.pSql, "");
+  EXPECT_EQ(t.pTable, "other");
+  EXPECT_EQ(t.pFields, "*");
+  EXPECT_EQ(t.pKeys, kNoKeyMarker);
+  EXPECT_EQ(t.pBools, "-");
+  EXPECT_EQ(t.pLength0, "");
+  EXPECT_EQ(t.pNr12, "");
+  EXPECT_EQ(t.pNull, "-");
+  EXPECT_EQ(t.pOutputFile, "out.txt");
+  EXPECT_EQ(t.pMdb, "db.mdb");
+  EXPECT_EQ(t.pType, "INSERT");
+  EXPECT_EQ(t.pMod, 5);
+}
+
+TEST(OptionTable, InitialValues) {
+  App a({"x.mdb"});
+  const TTablorn& t = *a.app;
+  EXPECT_EQ(t.FVersion, "0.8");
+  EXPECT_EQ(t.pType, "TAB/HEAD");
+  EXPECT_EQ(t.pTable, "xtablex");
+  EXPECT_EQ(t.pMod, 1000);
+  EXPECT_EQ(t.pDriver, "Microsoft Access Driver (*.mdb, *.accdb)");
+  EXPECT_EQ(t.pKeys, "\xC2\xA7this-is-not-a-key\xC2\xA7");
+  EXPECT_EQ(t.pKeys.size(), 21u);
+  EXPECT_FALSE(t.pTS.empty());
+}
+
+TEST(OptionTable, TimestampAndProjectIdAreReplacedWhenTheSqlEntryIsApplied) {
+  App late({"sql=a %timestamp %projid %timestamp", "ts=2015-12-24", "pid=9"});
+  late.app->SetParams();
+  App early({"ts=2015-12-24", "pid=9", "sql=a %timestamp %projid %TIMESTAMP %projid%projid"});
+  early.app->SetParams();
+  EXPECT_EQ(early.app->pSql, "a 2015-12-24 9 %TIMESTAMP 99");
+
+  App defaults({"sql=%timestamp|%projid"});
+  const std::string initialTs = defaults.app->pTS;
+  defaults.app->SetParams();
+  EXPECT_EQ(defaults.app->pSql, initialTs + "|");
+  EXPECT_EQ(late.app->pSql, "a " + initialTs + "  " + initialTs);
+
+  // Inserted text is not scanned again.
+  App self({"ts=%timestamp", "sql=%timestamp"});
+  self.app->SetParams();
+  EXPECT_EQ(self.app->pSql, "%timestamp");
+}
+
+TEST(OptionTable, ModKeepsItsValueOnInvalidText) {
+  const struct {
+    std::string value;
+    int32_t mod;
+  } cases[] = {{"abc", 1000}, {"$10", 16}, {"0", 0}, {"-5", -5}, {"", 1000}, {" 12 ", 12}, {"3000000000", 1000}};
+  for (const auto& c : cases) {
+    App a({"mod=" + c.value});
+    a.app->SetParams();
+    EXPECT_EQ(a.app->pMod, c.mod) << c.value;
+  }
+}
+
+TEST(OptionTable, NamesAreCaseInsensitiveValuesKeepTheirCase) {
+  App a({"SQL=Select X", "TYPE=insert", "VERBOSE=0", "h=1", ";sql=comment", "bogus=1"});
+  a.app->SetParams();
+  EXPECT_EQ(a.app->pSql, "Select X");
+  EXPECT_EQ(a.app->pType, "insert");
+  EXPECT_TRUE(a.app->pVerbose);
+  EXPECT_FALSE(a.app->FHelp);
+}
+
+TEST(OptionTable, ConfigNamesAreNotOptions) {
+  App a({"--Config=x.ini", "CFG=y.ini"});
+  a.app->SetParams();
+  EXPECT_EQ(a.app->FConfigFile, "");
+  EXPECT_EQ(a.app->pMdb, "");
+}
+
+}  // namespace
+}  // namespace tablorn
