@@ -25,6 +25,8 @@ struct TFormatSettings {
   std::array<std::string, 7> ShortDayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   std::array<std::string, 7> LongDayNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                           "Thursday", "Friday", "Saturday"};
+
+  bool operator==(const TFormatSettings&) const = default;
 };
 
 // The settings of the current POSIX locale (LC_NUMERIC, LC_TIME); call after
