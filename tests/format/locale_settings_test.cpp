@@ -38,6 +38,8 @@ TEST(LocaleSettings, GermanCommaDecimalAndDotDates) {
   EXPECT_EQ(s.LongMonthNames[11], "Dezember");
   EXPECT_EQ(s.ShortDayNames[0], "So");
   EXPECT_EQ(s.LongDayNames[6], "Samstag");
+  EXPECT_EQ(s.TimeAMString, "");  // the locale's own (empty) AM/PM texts
+  EXPECT_EQ(s.TimePMString, "");
 
   EXPECT_EQ(FloatToStr(1.5), "1,5");
   EXPECT_EQ(FloatToStr(1234.5678), "1234,5678");
