@@ -51,6 +51,14 @@ struct Context {
   Output& out;
 };
 
+// How a format is processed: its expansion level, whether m means minutes
+// there, and whether an enclosing format asked for the 12-hour clock.
+struct Level {
+  int depth = 0;
+  bool timeContext = false;
+  bool twelveHours = false;
+};
+
 bool MatchesAt(std::string_view format, size_t i, std::string_view word) {
   return format.size() - i >= word.size() && SameTextAscii(format.substr(i, word.size()), word);
 }
@@ -87,19 +95,24 @@ bool IsTokenLetter(char lower) {
   }
 }
 
-void Expand(Context& ctx, std::string_view format, int level, bool timeContext);
+void Expand(Context& ctx, std::string_view format, Level level);
 
-void PutDate(Context& ctx, int level) { Expand(ctx, ctx.settings.ShortDateFormat, level + 1, false); }
+void ExpandDate(Context& ctx, std::string_view format, Level level) {
+  Expand(ctx, format, {level.depth + 1, false, level.twelveHours});
+}
 
-void PutLongTime(Context& ctx, int level) { Expand(ctx, ctx.settings.LongTimeFormat, level + 1, true); }
+void ExpandTime(Context& ctx, std::string_view format, Level level) {
+  Expand(ctx, format, {level.depth + 1, true, level.twelveHours});
+}
 
-void Expand(Context& ctx, std::string_view format, int level, bool timeContext) {
-  if (level >= kMaxLevel) return;
+void Expand(Context& ctx, std::string_view format, Level level) {
+  if (level.depth >= kMaxLevel) return;
   if (format.empty()) format = "c";
   const TDateTimeFields& f = ctx.fields;
   const TFormatSettings& s = ctx.settings;
   Output& out = ctx.out;
-  const bool twelveHours = UsesTwelveHours(format);
+  // A marker holds for the whole text of its format, expansions included.
+  level.twelveHours = level.twelveHours || UsesTwelveHours(format);
   char previous = 0;  // last letter token ('h', 'm', ...) or ' ' for blanks
 
   size_t i = 0;
@@ -159,10 +172,10 @@ void Expand(Context& ctx, std::string_view format, int level, bool timeContext) 
     i = end;
     switch (lower) {
       case 'c':
-        PutDate(ctx, level);
+        ExpandDate(ctx, s.ShortDateFormat, level);
         if (f.hour != 0 || f.minute != 0 || f.second != 0) {
           out.PutAscii(" ");
-          PutLongTime(ctx, level);
+          ExpandTime(ctx, s.LongTimeFormat, level);
         }
         break;
       case 'd':
@@ -173,19 +186,19 @@ void Expand(Context& ctx, std::string_view format, int level, bool timeContext) 
         } else if (k == 4) {
           out.Put(s.LongDayNames[f.dayOfWeek - 1]);
         } else if (k == 5) {
-          PutDate(ctx, level);
+          ExpandDate(ctx, s.ShortDateFormat, level);
         } else {
-          Expand(ctx, s.LongDateFormat, level + 1, false);
+          ExpandDate(ctx, s.LongDateFormat, level);
         }
         break;
       case 'f':
-        PutDate(ctx, level);
+        ExpandDate(ctx, s.ShortDateFormat, level);
         out.PutAscii(" ");
-        PutLongTime(ctx, level);
+        ExpandTime(ctx, s.LongTimeFormat, level);
         break;
       case 'h': {
         int hour = f.hour;
-        if (twelveHours) {
+        if (level.twelveHours) {
           hour %= 12;
           if (hour == 0) hour = 12;
         }
@@ -193,7 +206,7 @@ void Expand(Context& ctx, std::string_view format, int level, bool timeContext) 
         break;
       }
       case 'm':
-        if (previous == 'h' || timeContext) {
+        if (previous == 'h' || level.timeContext) {
           out.PutNumber(f.minute, k >= 2 ? 2 : 1);
         } else if (k <= 2) {
           out.PutNumber(f.month, static_cast<int>(k));
@@ -210,7 +223,7 @@ void Expand(Context& ctx, std::string_view format, int level, bool timeContext) 
         out.PutNumber(f.second, k >= 2 ? 2 : 1);
         break;
       case 't':
-        Expand(ctx, k == 1 ? s.ShortTimeFormat : s.LongTimeFormat, level + 1, true);
+        ExpandTime(ctx, k == 1 ? s.ShortTimeFormat : s.LongTimeFormat, level);
         break;
       case 'y':
         if (k <= 2) {
@@ -235,7 +248,7 @@ void AppendFormatDateTime(std::string& out, std::string_view format, TDateTime v
   Output output{out, IsUtf8Mode()};
   Context ctx{fields, FormatSettings(), output};
   try {
-    Expand(ctx, format, 0, false);
+    Expand(ctx, format, Level{});
   } catch (...) {
     out.resize(start);  // no half-formatted text left behind
     throw;

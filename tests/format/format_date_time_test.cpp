@@ -53,6 +53,9 @@ TEST_F(FormatDateTimeTest, TwelveHourClockAfterNoonAndMidnight) {
   EXPECT_EQ(FormatDateTime("hh:nn AM/PM", At(2015, 1, 5, 12, 30)), "12:30 PM");
   EXPECT_EQ(FormatDateTime("h:nn a/p", At(2015, 1, 5, 0, 30)), "12:30 a");
   EXPECT_EQ(FormatDateTime("h:nn", At(2015, 1, 5, 21)), "21:00");
+  // The marker also holds for the times that tokens expand to.
+  EXPECT_EQ(FormatDateTime("tt ampm", At(2015, 1, 5, 21, 5, 3)), "9:05:03 PM");
+  EXPECT_EQ(FormatDateTime("tt", At(2015, 1, 5, 21, 5, 3)), "21:05:03");
 }
 
 TEST_F(FormatDateTimeTest, StrayAIsAnError) {
