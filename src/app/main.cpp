@@ -10,6 +10,9 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   tablorn::SetSystemCodePage(tablorn::CodePageFromLocale());
   tablorn::SetFormatSettings(tablorn::FormatSettingsFromLocale());
+  // Numbers are formatted and parsed by the program itself; the C library
+  // and the driver work with the point as decimal symbol.
+  std::setlocale(LC_NUMERIC, "C");
 
   int exitCode;
   {

@@ -15,12 +15,20 @@ using test::ProgramResult;
 
 const std::map<std::string, std::string> kEnv = {{"LC_ALL", "C"}, {"ODBCSYSINI", "/nonexistent"}};
 
-ProgramResult Run(const std::vector<std::string>& args) { return test::RunProgram(TABLORN_EXE, args, kEnv); }
+ProgramResult RunTablorn(const std::vector<std::string>& args) { return test::RunProgram(TABLORN_EXE, args, kEnv); }
 
 struct HelpValues {
   std::string output, driver = "Microsoft Access Driver (*.mdb, *.accdb)", config, mod = "1000", user, mask, mdb, ts,
                       projid;
 };
+
+using Setting = std::pair<std::string HelpValues::*, std::string>;
+
+HelpValues With(std::initializer_list<Setting> settings) {
+  HelpValues v;
+  for (const auto& [member, value] : settings) v.*member = value;
+  return v;
+}
 
 std::vector<std::string> ExpectedHelp(bool verbose, const HelpValues& v) {
   std::vector<std::string> lines = {"Usage: tablorn [options ...] database.mdb", "Where options include:"};
@@ -97,7 +105,7 @@ void ExpectBannerWithStartTime(const std::string& line) {
 }
 
 TEST(Help, WithoutArgumentsTheBannerAndShortHelpGoToStandardOutput) {
-  const ProgramResult r = Run({});
+  const ProgramResult r = RunTablorn({});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err, "");
   std::vector<std::string> lines = CrLfLines(r.out);
@@ -115,23 +123,29 @@ TEST(Help, OptionsChooseShortOrVerboseHelpAndShowTheSettingsGivenSoFar) {
     bool verbose;
     HelpValues values;
   } cases[] = {
-      {{"-?"}, false, {}},
-      {{"--help"}, true, {}},
-      {{"/HELP"}, true, {}},
-      {{"--verbose", "-?"}, true, {}},
-      {{"-?", "--verbose"}, false, {}},
-      {{"--output=x.txt", "-?"}, false, {.output = "x.txt"}},
-      {{"-?", "--output=x.txt"}, false, {}},
-      {{"--password=s3cr\xC3\xA9t", "--user=admin", "-?"}, false, {.user = "admin", .mask = "*******"}},
-      {{"--mod=500", "--help"}, true, {.mod = "500"}},
+      {{"-?"}, false, With({})},
+      {{"--help"}, true, With({})},
+      {{"/HELP"}, true, With({})},
+      {{"--verbose", "-?"}, true, With({})},
+      {{"-?", "--verbose"}, false, With({})},
+      {{"--output=x.txt", "-?"}, false, With({{&HelpValues::output, "x.txt"}})},
+      {{"-?", "--output=x.txt"}, false, With({})},
+      {{"--password=s3cr\xC3\xA9t", "--user=admin", "-?"},
+       false,
+       With({{&HelpValues::user, "admin"}, {&HelpValues::mask, "*******"}})},
+      {{"--mod=500", "--help"}, true, With({{&HelpValues::mod, "500"}})},
       {{"--mod=-7", "--driver=SQLite3", "-c=my.ini", "db.mdb", "--pid=12", "--help"},
        true,
-       {.driver = "SQLite3", .config = "my.ini", .mod = "-7", .mdb = "db.mdb", .projid = "12"}},
-      {{"--ts=2015-12-24", "-?"}, false, {.ts = "2015-12-24"}},
+       With({{&HelpValues::driver, "SQLite3"},
+             {&HelpValues::config, "my.ini"},
+             {&HelpValues::mod, "-7"},
+             {&HelpValues::mdb, "db.mdb"},
+             {&HelpValues::projid, "12"}})},
+      {{"--ts=2015-12-24", "-?"}, false, With({{&HelpValues::ts, "2015-12-24"}})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0]);
-    const ProgramResult r = Run(c.args);
+    const ProgramResult r = RunTablorn(c.args);
     EXPECT_EQ(r.exitCode, 1);
     const std::vector<std::string> err = CrLfLines(r.err);
     ASSERT_EQ(err.size(), 1u);
@@ -143,13 +157,13 @@ TEST(Help, OptionsChooseShortOrVerboseHelpAndShowTheSettingsGivenSoFar) {
 }
 
 TEST(Help, MinusHIsNoHelpOption) {
-  const ProgramResult r = Run({"-h"});
+  const ProgramResult r = RunTablorn({"-h"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "\r\n");
 }
 
 TEST(Run, WithoutDatabasePathNothingIsExported) {
-  const ProgramResult r = Run({"--sql=SELECT 1", "--type=APPEND"});
+  const ProgramResult r = RunTablorn({"--sql=SELECT 1", "--type=APPEND"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "\r\n");
   const std::vector<std::string> err = CrLfLines(r.err);
@@ -158,7 +172,7 @@ TEST(Run, WithoutDatabasePathNothingIsExported) {
 }
 
 TEST(Run, AppendCopiesTheStatementWithoutTouchingTheDatabase) {
-  const ProgramResult r = Run({"--sql=SELECT * FROM [K\xC3\xBCnden] WHERE a=\"x\"", "--type=APPEND", "missing.mdb"});
+  const ProgramResult r = RunTablorn({"--sql=SELECT * FROM [K\xC3\xBCnden] WHERE a=\"x\"", "--type=APPEND", "missing.mdb"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "#\r\nSELECT * FROM [K\xC3\xBCnden] WHERE a=\"x\"\r\n\r\n");
   const std::vector<std::string> err = CrLfLines(r.err);
@@ -170,7 +184,7 @@ TEST(Run, AppendCopiesTheStatementWithoutTouchingTheDatabase) {
 TEST(Run, MissingConfigFileIsAnErrorReport) {
   test::TempDir dir;
   for (const std::string& path : {dir.file("nope.ini"), dir.path()}) {
-    const ProgramResult r = Run({"--config=" + path, "db.mdb"});
+    const ProgramResult r = RunTablorn({"--config=" + path, "db.mdb"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
     const std::vector<std::string> err = CrLfLines(r.err);
