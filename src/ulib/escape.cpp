@@ -232,14 +232,12 @@ void TScan::Run() {
           inSI = outChars_ + 1;
           inSQ = !inSQ;
         }
+        // Unlike the other deletions, a dropped sequence still marks the text.
+        needsQuotes = true;
         if (hasNext && InEscapeSet(next)) {
           taken = 2;  // the sequence is kept (or dropped) whole
-          if (!Flag(esDropEscapes)) {
-            needsQuotes = true;
-            Put2(c, next);
-          }
+          if (!Flag(esDropEscapes)) Put2(c, next);
         } else {
-          needsQuotes = true;
           Put2('\\', '\\');
         }
         break;

@@ -167,6 +167,7 @@ std::string Oracle(const std::string& s, int32_t flag, int32_t max, bool utf8) {
         inSQ = !inSQ;
       }
       const bool inSet = next.size() == 1 && escapeSet.find(next[0]) != std::string::npos;
+      b = true;
       if (inSet && has(esDropEscapes)) {
         w.erase(w.begin() + i, w.begin() + i + 2);
         continue;
