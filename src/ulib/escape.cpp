@@ -20,13 +20,16 @@ inline bool InEscapeSet(char c) {
 }
 
 // An ASCII character that only marks the text as no number and is copied:
-// letters (but U and u when UNION is stripped), punctuation without a rule
-// and the control characters without an escape.
-inline bool IsPlainAscii(char c, bool stripStatement) {
+// letters (but U and u when UNION is stripped), punctuation without a rule,
+// the blank unless runs of blanks shrink, and the control characters
+// without an escape.
+inline bool IsPlainAscii(char c, bool stripStatement, bool squeezeSpaces) {
   switch (c) {
     case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
       return true;  // after a plain character a digit changes nothing
-    case '.': case '-': case '#': case '/': case ';': case ' ': case '\t': case '\n': case '\r':
+    case ' ':
+      return !squeezeSpaces;
+    case '.': case '-': case '#': case '/': case ';': case '\t': case '\n': case '\r':
     case '\x1a': case '"': case '\'': case '\\':
       return false;
     case 'U': case 'u':
@@ -142,6 +145,8 @@ void TScan::Run() {
   size_t points = 0;
   const bool cutComment = Flag(esCutComment);
   const bool escapeControl = Flag(esEscapeControl);
+  const bool stripStatement = Flag(esStripStatement);
+  const bool squeezeSpaces = Flag(esSqueezeSpaces);
   bool cut = false;
   size_t i = 0;
   while (i < n && !cut) {
@@ -255,7 +260,7 @@ void TScan::Run() {
           // this one: copy them in one go.
           needsQuotes = true;
           size_t end = i + 1;
-          while (end < n && IsPlainAscii(t_[end], Flag(esStripStatement))) ++end;
+          while (end < n && IsPlainAscii(t_[end], stripStatement, squeezeSpaces)) ++end;
           out_.append(t_.data() + i, end - i);
           outChars_ += end - i;
           taken = end - i;
