@@ -11,7 +11,7 @@ namespace tablorn {
 // character and every byte that does not start one is a character of its own,
 // so no routine built on these ever splits or corrupts a sequence.
 
-// The Windows-1252 byte that the string routines' tables use for a character
+// The Windows-1252 byte that the byte-mapping routines use for a character
 // outside that repertoire, and for an invalid UTF-8 byte: one of the 127-191
 // class ("undefined" in Windows-1252, so never a real character).
 inline constexpr unsigned char kOtherCharClass = 0x81;
@@ -35,7 +35,8 @@ size_t CharPrefixLen(std::string_view s, size_t n, bool utf8);
 // The Windows-1252 byte of a code point; kOtherCharClass outside the repertoire.
 unsigned char Cp1252ByteOf(char32_t cp);
 
-// The Windows-1252 byte the tables use for one character, as cut by CharLen.
+// The Windows-1252 byte that stands for one character (as cut by CharLen) in
+// the byte-mapping routines.
 unsigned char CharClass(std::string_view ch, bool utf8);
 
 // Case mapping of single characters in the code page in force when the

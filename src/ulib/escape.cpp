@@ -19,6 +19,26 @@ inline bool InEscapeSet(char c) {
   }
 }
 
+// An ASCII character that only marks the text as no number and is copied:
+// letters (but U and u when UNION is stripped), punctuation without a rule,
+// the blank unless runs of blanks shrink, and the control characters
+// without an escape.
+inline bool IsPlainAscii(char c, bool stripStatement, bool squeezeSpaces) {
+  switch (c) {
+    case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+      return true;  // after a plain character a digit changes nothing
+    case ' ':
+      return !squeezeSpaces;
+    case '.': case '-': case '#': case '/': case ';': case '\t': case '\n': case '\r':
+    case '\x1a': case '"': case '\'': case '\\':
+      return false;
+    case 'U': case 'u':
+      return !stripStatement;
+    default:
+      return static_cast<unsigned char>(c) < 0x80;
+  }
+}
+
 // Removes quote pairs that enclose the whole text, one pair per pass.
 std::string_view Unquote(std::string_view t, int32_t flag) {
   if (!(flag & (esUnquoteDouble | esUnquoteSingle)) || t.empty()) return t;
@@ -122,10 +142,11 @@ void TScan::Apostrophe(bool atLast) {
 
 void TScan::Run() {
   const size_t n = t_.size();
-  size_t remChars = CharCount(t_, utf8_);  // characters from the scan position to the end
   size_t points = 0;
   const bool cutComment = Flag(esCutComment);
   const bool escapeControl = Flag(esEscapeControl);
+  const bool stripStatement = Flag(esStripStatement);
+  const bool squeezeSpaces = Flag(esSqueezeSpaces);
   bool cut = false;
   size_t i = 0;
   while (i < n && !cut) {
@@ -133,15 +154,16 @@ void TScan::Run() {
     const size_t len = CharLen(t_, i, utf8_);
     const bool hasNext = i + len < n;
     const char next = hasNext ? t_[i + len] : '\0';  // only ever compared with ASCII
-    const size_t length = outChars_ + remChars;      // current length of the text
-    size_t taken = 1;                                // input characters (all ASCII unless len > 1) consumed
+    // The text is one character long: nothing before the scan position, nothing after.
+    const bool single = outChars_ == 0 && !hasNext;
+    size_t taken = 1;                                // input bytes consumed (several only for ASCII pairs)
     switch (c) {
       case '0': case '1': case '2': case '3': case '4':
       case '5': case '6': case '7': case '8': case '9':
         Put(c);
         break;
       case '.':
-        if (points > 0 || length == 1) needsQuotes = true;
+        if (points > 0 || single) needsQuotes = true;
         ++points;
         Put(c);
         break;
@@ -149,7 +171,7 @@ void TScan::Run() {
         if (cutComment && next == '-' && !inDQ && !inSQ) {
           cut = true;
         } else {
-          if (outChars_ > 0 || length == 1) needsQuotes = true;
+          if (outChars_ > 0 || single) needsQuotes = true;
           Put(c);
         }
         break;
@@ -171,15 +193,6 @@ void TScan::Run() {
         break;
       case ';':
         if (!Flag(esStripStatement)) {
-          needsQuotes = true;
-          Put(c);
-        }
-        break;
-      case 'U':
-      case 'u':
-        if (Flag(esStripStatement) && n - i >= 6 && SameTextAscii(t_.substr(i, 6), "UNION ")) {
-          taken = 6;
-        } else {
           needsQuotes = true;
           Put(c);
         }
@@ -224,37 +237,52 @@ void TScan::Run() {
           inSI = outChars_ + 1;
           inSQ = !inSQ;
         }
+        // Unlike the other deletions, a dropped sequence still marks the text.
+        needsQuotes = true;
         if (hasNext && InEscapeSet(next)) {
           taken = 2;  // the sequence is kept (or dropped) whole
-          if (!Flag(esDropEscapes)) {
-            needsQuotes = true;
-            Put2(c, next);
-          }
+          if (!Flag(esDropEscapes)) Put2(c, next);
         } else {
-          needsQuotes = true;
           Put2('\\', '\\');
         }
         break;
+      case 'U':
+      case 'u':
+        if (Flag(esStripStatement) && n - i >= 6 && SameTextAscii(t_.substr(i, 6), "UNION ")) {
+          taken = 6;
+          break;
+        }
+        [[fallthrough]];
       default:
-        if (IsTypographicQuote(i, len)) {
+        if (static_cast<unsigned char>(c) < 0x80) {
+          // Letters, other punctuation, other control characters. The
+          // ordinary characters after it take no rule of their own beyond
+          // this one: copy them in one go.
+          needsQuotes = true;
+          size_t end = i + 1;
+          while (end < n && IsPlainAscii(t_[end], stripStatement, squeezeSpaces)) ++end;
+          out_.append(t_.data() + i, end - i);
+          outChars_ += end - i;
+          taken = end - i;
+        } else if (IsTypographicQuote(i, len)) {
           if (Flag(esEscapeDouble | esHtmlQuot)) {
             DoubleQuote(!hasNext);
           } else {
             out_.append(t_.data() + i, len);
             ++outChars_;
           }
+          taken = len;
         } else {
+          // Any other character of the code page, or a stray byte.
           needsQuotes = true;
           out_.append(t_.data() + i, len);
           ++outChars_;
+          taken = len;
         }
-        // A character of several bytes is consumed whole.
-        i += len - 1;
         break;
     }
     if (cut) break;
     i += taken;
-    remChars -= taken;
   }
   if (cut && Flag(esTrim)) {
     while (out_.size() > region_ && static_cast<unsigned char>(out_.back()) <= 32) out_.pop_back();

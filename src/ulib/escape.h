@@ -32,7 +32,8 @@ inline constexpr int32_t kNoLengthLimit = 2147483647;
 // of 0 or less means no length cut. Linear in the length of S.
 std::string SimpleEscapeStr(std::string_view S, int32_t Flag, int32_t MaxLength);
 
-// The same result appended to out, for callers that build a line.
+// The same result appended to out, for callers that build a line. S must
+// not point into out.
 void AppendSimpleEscapeStr(std::string& out, std::string_view S, int32_t Flag, int32_t MaxLength);
 
 }  // namespace tablorn

@@ -156,6 +156,8 @@ TEST_P(EscapeTable, SingleFlagsAndCombinations) {
       {0x200 | 0x20000 | esQuoteDouble, 0, {"abc", R"("abc")"}},
       // A deletion that leaves one character: "-" alone is not a number.
       {esStripStatement | esQuoteDouble, 0, {";-", R"("-")"}},
+      // A dropped escape sequence still marks the text as no number.
+      {esDropEscapes | esQuoteDouble, 0, {R"(\n5)", R"("5")"}},
       // The close-quote order when both quotes were seen at one position.
       {esDropEscapes | esEscapeSingle | esEscapeDouble | esCloseQuotes, 0, {R"(\"')", R"('\"\')"}},
   };

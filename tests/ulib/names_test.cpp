@@ -49,7 +49,7 @@ TEST_P(NamesTable, StrNameCase) {
   for (const Case& c : cases) EXPECT_EQ(StrNameCase(Enc(c.text)), Enc(c.result)) << c.text;
 }
 
-// The ASCII stand-in of each Windows-1252 byte, as the table gives it.
+// The ASCII stand-in of each Windows-1252 byte, written out range by range.
 char ExpectedAscii(int b) {
   if (b <= 32) return ' ';
   if (b <= 126) return static_cast<char>(b);
@@ -198,6 +198,19 @@ TEST_P(NamesTable, ExtractFName) {
       {"C:\\dir\\.cfg", ".cfg"},       {"", ""},               {"/tmp/Ärger.mdb", "Ärger"},
   };
   for (const Case& c : cases) EXPECT_EQ(ExtractFName(Enc(c.path)), Enc(c.result)) << c.path;
+}
+
+TEST(NamesSingleByte, CasePairsFollowTheCharacterSet) {
+  // Š and š sit at 0xA6 and 0xA8 in ISO-8859-15; in ISO-8859-1 these bytes
+  // are the broken bar and the diaeresis, which have no case.
+  {
+    testing::CodePageGuard guard(TextMode::SingleByte);
+    SetSystemCodePage(CodePage{TextMode::SingleByte, "ISO-8859-15"});
+    EXPECT_EQ(StrNameCase("\xA8x \xA6X"), "\xA6x \xA6x");
+    SetSystemCodePage(CodePage{TextMode::SingleByte, "ISO-8859-1"});
+    EXPECT_EQ(StrNameCase("\xA8x \xA6X"), "\xA8x \xA6x");
+    EXPECT_EQ(StrNameCase("\xE4 \xC4X"), "\xE4 \xC4x");
+  }
 }
 
 // ---- Cases only UTF-8 raises ----
