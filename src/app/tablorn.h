@@ -97,6 +97,7 @@ class TTablorn : public TCustomApplication {
   std::string ProgramName() const;
 
   std::string FScratch;  // a value's text while it is rendered
+  std::string FEscaped;  // the same with its backslashes protected
 };
 
 }  // namespace tablorn

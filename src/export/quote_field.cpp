@@ -1,4 +1,3 @@
-#include <climits>
 #include <string>
 
 #include "app/tablorn.h"
@@ -11,15 +10,47 @@
 namespace tablorn {
 namespace {
 
-constexpr int32_t kValueEscapeFlags = esTrim | esUnquoteDouble | esUnquoteSingle | esEscapeDouble |
-                                      esEscapeControl | esQuoteAuto;  // 0x1002F
-
 bool IsNumericKind(TFieldType kind) {
   switch (kind) {
     case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftAutoInc: case ftLargeint:
       return true;
     default:
       return false;
+  }
+}
+
+// The engine leaves backslash sequences alone, so a backslash in the data
+// would start a MySQL escape: the path C:\new would load as "C:", a line
+// feed and "ew". Doubling every backslash and writing NUL as \0 keeps the
+// bytes of the value.
+std::string_view ProtectBackslashes(std::string_view text, std::string& buffer) {
+  if (text.find_first_of(std::string_view("\\\0", 2)) == std::string_view::npos) return text;
+  buffer.clear();
+  for (char c : text) {
+    if (c == '\\') {
+      buffer += "\\\\";
+    } else if (c == '\0') {
+      buffer += "\\0";
+    } else {
+      buffer += c;
+    }
+  }
+  return buffer;
+}
+
+// Appends the escaped text. An empty result would leave an empty slot in the
+// value tuple, and a bare result without digits ("-.") is no number: both
+// are written as string literals so that the statement stays valid.
+void AppendEscapedText(std::string& out, std::string_view text) {
+  const size_t start = out.size();
+  AppendSimpleEscapeStr(out, text, esSqlValue, kNoLengthLimit);
+  const std::string_view result(out.data() + start, out.size() - start);
+  if (result.empty()) {
+    out += "\"\"";
+  } else if (result.front() != '"' && result.front() != '\'' &&
+             result.find_first_of("0123456789") == std::string_view::npos) {
+    out.insert(start, 1, '"');
+    out += '"';
   }
 }
 
@@ -57,10 +88,10 @@ void TTablorn::AppendQuotedValue(std::string& out, const Field& field, const Col
     return;
   }
   if (plan.nr12) {
-    AppendSimpleEscapeStr(out, ShortenNr12(text), kValueEscapeFlags, INT32_MAX);
+    AppendEscapedText(out, ShortenNr12(text));
     return;
   }
-  AppendSimpleEscapeStr(out, text, kValueEscapeFlags, INT32_MAX);
+  AppendEscapedText(out, ProtectBackslashes(text, FEscaped));
 }
 
 }  // namespace tablorn
