@@ -92,7 +92,7 @@ TableWriter::TableWriter(PageFile& file, MapStore& maps, std::string name, std::
   for (std::size_t i = 0; i < columns.size(); ++i) {
     CheckName(columns[i].name, "column");
     for (std::size_t j = 0; j < i; ++j) {
-      if (SameNameAscii(columns[i].name, columns[j].name)) {
+      if (SameNameAscii(columns[i].name, layout_[j].column.name)) {
         throw Error("table \"" + name_ + "\" has two columns named \"" + columns[i].name + "\"");
       }
     }
