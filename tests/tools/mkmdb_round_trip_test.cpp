@@ -326,5 +326,24 @@ TEST_F(MkmdbRoundTrip, CharactersOutsideTheBmpAreStoredAsSurrogatePairs) {
   EXPECT_EQ(exported[0], (std::vector<std::string>{"a??b", "x??y"}));
 }
 
+TEST_F(MkmdbRoundTrip, DemoShopDescriptionBuilds) {
+  std::ifstream in(std::string(MKMDB_EXAMPLES_DIR) + "/shop.txt", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  const std::string db = dir_.File("shop.mdb");
+  const WriteSummary summary = WriteDescription(in, db);
+  EXPECT_EQ(summary.tables, 3u);
+  EXPECT_EQ(RunCommand("mdb-tables -1 " + ShellQuote(db)), "Kunden\nArtikel\nBestellungen\n");
+  const auto kunden = Json(db, "Kunden");
+  ASSERT_EQ(kunden.size(), 6u);
+  EXPECT_EQ(kunden[0].at("Name"), "Müller");
+  EXPECT_EQ(kunden[1].count("EMail"), 0u);
+  EXPECT_EQ(kunden[3].at("Bemerkung"), "Zwei Zeilen:\nerste Zeile\nzweite Zeile");
+  const auto artikel = Export(db, "Artikel");
+  ASSERT_EQ(artikel.size(), 6u);
+  EXPECT_EQ(artikel[0][1], "Kaffeemühle \"Classic\"");
+  EXPECT_EQ(artikel[0][3], "49.9000");
+  EXPECT_EQ(Export(db, "Bestellungen").size(), 7u);
+}
+
 }  // namespace
 }  // namespace tablorn::mkmdb
