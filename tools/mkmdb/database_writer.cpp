@@ -24,6 +24,9 @@ constexpr const char* kContainerFlags = "-2147483648";  // 0x80000000
 // A fixed creation time keeps the output reproducible.
 constexpr const char* kCreated = "2000-01-01 00:00:00";
 constexpr double kCreatedDays = 36526.0;
+// An empty property block ("MR2" and no chunks): some readers look at
+// LvProp without checking for NULL.
+constexpr const char* kNoProperties = "4D523200";
 
 void Rc4(const std::uint8_t* key, std::size_t key_size, std::uint8_t* data, std::size_t size) {
   std::uint8_t s[256];
@@ -70,13 +73,14 @@ std::vector<Column> CatalogColumns() {
   return c;
 }
 
-bool IsCatalogName(std::string_view name) {
-  static constexpr std::string_view kName = "msysobjects";
-  if (name.size() != kName.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kName[i]) return false;
+// Readers look tables up by name ignoring ASCII case.
+bool SameNameAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
   }
   return true;
 }
@@ -101,9 +105,9 @@ DatabaseWriter::~DatabaseWriter() {
 void DatabaseWriter::BeginTable(std::string name, std::vector<Column> columns) {
   if (finished_) throw Error("database already finished");
   EndTable();
-  if (IsCatalogName(name)) throw Error("table name \"" + name + "\" is reserved");
+  if (SameNameAscii(name, "MSysObjects")) throw Error("table name \"" + name + "\" is reserved");
   for (const CatalogEntry& e : tables_) {
-    if (e.name == name) throw Error("two tables named \"" + name + "\"");
+    if (SameNameAscii(e.name, name)) throw Error("two tables named \"" + name + "\"");
   }
   table_ = std::make_unique<TableWriter>(*file_, *maps_, std::move(name), std::move(columns));
 }
@@ -131,7 +135,7 @@ void DatabaseWriter::Finish() {
                  const char* flags) {
     const std::string id_text = std::to_string(static_cast<std::int32_t>(id));
     const std::string parent_text = std::to_string(static_cast<std::int32_t>(parent));
-    const FieldText row[] = {id_text, parent_text, name, type, kCreated, kCreated, flags, std::nullopt};
+    const FieldText row[] = {id_text, parent_text, name, type, kCreated, kCreated, flags, kNoProperties};
     catalog.AddRow(row);
   };
   add(kTablesId, kRootId, "Tables", "3", kContainerFlags);
