@@ -10,6 +10,7 @@
 #include "mkmdb/database_writer.h"
 #include "mkmdb/description.h"
 #include "mkmdb_test_support.h"
+#include "ulib/error.h"
 
 namespace tablorn::mkmdb {
 namespace {
@@ -310,6 +311,31 @@ TEST_F(MkmdbRoundTrip, TwoHundredFiftyFiveColumnsWithLongNames) {
       EXPECT_EQ(json[static_cast<std::size_t>(r)].at(columns[static_cast<std::size_t>(c)].name), value(r, c));
     }
   }
+}
+
+TEST_F(MkmdbRoundTrip, RowFillingAWholePageComesBack) {
+  // 2 + 2 (Integer) + 7 * 510 + 484 text bytes + 9 offsets + count + mask:
+  // exactly the 4080 bytes an empty page holds; one character more fails.
+  std::vector<Column> columns = {ParseColumnSpec("N:Integer")};
+  for (int i = 0; i < 8; ++i) columns.push_back(ParseColumnSpec("T" + std::to_string(i) + ":Text(255)"));
+  const std::string full(255, 'x');
+  const std::string last(242, 'y');
+  const std::string db = dir_.File("full.mdb");
+  {
+    DatabaseWriter w(db);
+    w.BeginTable("Voll", columns);
+    for (const char* n : {"1", "2"}) {
+      const FieldText row[] = {n, full, full, full, full, full, full, full, last};
+      w.AddRow(row);
+    }
+    const std::string too_long(243, 'z');
+    const FieldText over[] = {"3", full, full, full, full, full, full, full, too_long};
+    EXPECT_THROW(w.AddRow(over), Error);
+    w.Finish();
+  }
+  const auto exported = Export(db, "Voll");
+  ASSERT_EQ(exported.size(), 2u);
+  EXPECT_EQ(exported[1], (std::vector<std::string>{"2", full, full, full, full, full, full, full, last}));
 }
 
 TEST_F(MkmdbRoundTrip, CharactersOutsideTheBmpAreStoredAsSurrogatePairs) {
