@@ -9,6 +9,7 @@
 
 #include "mkmdb/database_writer.h"
 #include "mkmdb/description.h"
+#include "mkmdb/sample.h"
 #include "mkmdb_test_support.h"
 #include "ulib/error.h"
 
@@ -336,6 +337,18 @@ TEST_F(MkmdbRoundTrip, RowFillingAWholePageComesBack) {
   const auto exported = Export(db, "Voll");
   ASSERT_EQ(exported.size(), 2u);
   EXPECT_EQ(exported[1], (std::vector<std::string>{"2", full, full, full, full, full, full, full, last}));
+}
+
+TEST_F(MkmdbRoundTrip, SampleDatabaseHoldsTheDocumentedRows) {
+  const std::string db = dir_.File("sample.mdb");
+  WriteSampleDatabase(db, 1500);
+  const auto rows = Export(db, "Sample");
+  ASSERT_EQ(rows.size(), 1500u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"0", "Kunde 0 Müller", "Köln", "0", "0.0000", "0",
+                                               "2020-01-01 00:00:00", "1", "Bestellung 0, bitte \"prüfen\"", "0"}));
+  EXPECT_EQ(rows[1449], (std::vector<std::string>{"1449", "Kunde 1449 Müller", "Ørsted", "449", "14.4900", "181.125",
+                                                  "2020-01-02 00:09:00", "1", kNull, "169"}));
+  EXPECT_EQ(rows[1003][2], "Łódź");
 }
 
 TEST_F(MkmdbRoundTrip, CharactersOutsideTheBmpAreStoredAsSurrogatePairs) {
