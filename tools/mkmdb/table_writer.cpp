@@ -108,9 +108,12 @@ TableWriter::TableWriter(PageFile& file, MapStore& maps, std::string name, std::
     layout_.push_back(std::move(l));
   }
   const std::size_t size = DefinitionSize();
+  // The first page holds kPageSize bytes of the definition, every further
+  // page kPageSize - 8 behind its own header.
+  constexpr std::size_t kMore = kPageSize - 8;
   tdef_pages_ = size <= static_cast<std::size_t>(kPageSize)
                     ? 1
-                    : 1 + static_cast<std::uint32_t>((size - kPageSize + kPageSize - 9) / (kPageSize - 8));
+                    : 1 + static_cast<std::uint32_t>((size - kPageSize + kMore - 1) / kMore);
   if (tdef_page != 0) {
     if (tdef_pages_ != 1) throw Error("table \"" + name_ + "\": definition does not fit its page");
     tdef_page_ = tdef_page;
