@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tablorn::mkmdb {
+
+// The Access column types the writer can store.
+enum class ColumnType {
+  kText,      // Text(n), n = 1..255 characters
+  kMemo,
+  kByte,
+  kInteger,   // 16 bits
+  kLong,      // Long Integer, 32 bits
+  kSingle,
+  kDouble,
+  kCurrency,
+  kDateTime,
+  kYesNo,
+  kOle,       // OLE Object (long binary)
+  kGuid,      // Replication ID
+  kDecimal,   // Decimal(p,s)
+};
+
+struct Column {
+  std::string name;  // UTF-8
+  ColumnType type = ColumnType::kText;
+  int size = 0;       // Text: characters
+  int precision = 0;  // Decimal
+  int scale = 0;      // Decimal
+};
+
+// Parses a type as written in a description header: "Text(50)", "Memo",
+// "Long", "Long Integer", "Decimal(10,2)", ... (case-insensitive).
+// Throws tablorn::Error on an unknown or malformed type.
+Column ParseColumnType(std::string_view type_text);
+
+// Parses "Name:Type"; the name ends at the last colon.
+Column ParseColumnSpec(std::string_view spec);
+
+// The canonical spelling of a column's type, e.g. "Text(50)".
+std::string TypeName(const Column& column);
+
+// Bytes the column takes in the fixed part of a row; 0 for variable-length
+// columns and for Yes/No, which lives in the null mask.
+int FixedSize(ColumnType type);
+bool IsFixed(ColumnType type);
+
+}  // namespace tablorn::mkmdb

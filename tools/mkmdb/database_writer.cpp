@@ -1,0 +1,160 @@
+#include "mkmdb/database_writer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "mkmdb/page_file.h"
+#include "mkmdb/usage_map.h"
+#include "ulib/error.h"
+
+namespace tablorn::mkmdb {
+namespace {
+
+constexpr std::uint32_t kHeaderPage = 0;
+constexpr std::uint32_t kGlobalMapPage = 1;
+constexpr std::uint32_t kCatalogPage = 2;  // where readers look for MSysObjects
+
+// Catalog ids of the containers every database has.
+constexpr std::uint32_t kRootId = 0x0F000000;
+constexpr std::uint32_t kTablesId = 0x0F000001;
+constexpr std::uint32_t kDatabasesId = 0x0F000002;
+constexpr std::uint32_t kRelationshipsId = 0x0F000003;
+constexpr const char* kSystemFlags = "-2147483646";     // 0x80000002: system table
+constexpr const char* kContainerFlags = "-2147483648";  // 0x80000000
+// A fixed creation time keeps the output reproducible.
+constexpr const char* kCreated = "2000-01-01 00:00:00";
+constexpr double kCreatedDays = 36526.0;
+// An empty property block ("MR2" and no chunks): some readers look at
+// LvProp without checking for NULL.
+constexpr const char* kNoProperties = "4D523200";
+
+void Rc4(const std::uint8_t* key, std::size_t key_size, std::uint8_t* data, std::size_t size) {
+  std::uint8_t s[256];
+  for (int i = 0; i < 256; ++i) s[i] = static_cast<std::uint8_t>(i);
+  std::uint8_t j = 0;
+  for (int i = 0; i < 256; ++i) {
+    j = static_cast<std::uint8_t>(j + s[i] + key[static_cast<std::size_t>(i) % key_size]);
+    std::swap(s[i], s[j]);
+  }
+  std::uint8_t x = 0, y = 0;
+  for (std::size_t n = 0; n < size; ++n) {
+    x = static_cast<std::uint8_t>(x + 1);
+    y = static_cast<std::uint8_t>(y + s[x]);
+    std::swap(s[x], s[y]);
+    data[n] ^= s[static_cast<std::uint8_t>(s[x] + s[y])];
+  }
+}
+
+Page HeaderPage() {
+  Page p{};
+  p[0] = 0x00;
+  p[1] = 0x01;
+  std::memcpy(&p[4], "Standard Jet DB", 15);
+  p[0x14] = 0x01;  // Jet 4
+  // The block from 0x18 is stored masked with a fixed RC4 key; inside it:
+  // code page, database key (0: pages not encrypted), sort order, date.
+  Put16(&p[0x3C], 1252);
+  Put32(&p[0x3E], 0);
+  Put16(&p[0x6E], 0x0409);
+  std::uint64_t bits;
+  std::memcpy(&bits, &kCreatedDays, 8);
+  for (int i = 0; i < 8; ++i) p[0x72 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (8 * i));
+  const std::uint8_t key[4] = {0xC7, 0xDA, 0x39, 0x6B};
+  Rc4(key, 4, &p[0x18], 128);
+  return p;
+}
+
+std::vector<Column> CatalogColumns() {
+  std::vector<Column> c;
+  for (const char* spec : {"Id:Long", "ParentId:Long", "Name:Text(128)", "Type:Integer", "DateCreate:DateTime",
+                           "DateUpdate:DateTime", "Flags:Long", "LvProp:OLE"}) {
+    c.push_back(ParseColumnSpec(spec));
+  }
+  return c;
+}
+
+// Readers look tables up by name ignoring ASCII case.
+bool SameNameAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DatabaseWriter::DatabaseWriter(std::string path) : path_(std::move(path)), part_path_(path_ + ".part") {
+  file_ = std::make_unique<PageFile>(part_path_);
+  maps_ = std::make_unique<MapStore>(*file_);
+  file_->Allocate(3);  // header, global map, catalog definition
+}
+
+DatabaseWriter::~DatabaseWriter() {
+  if (!finished_) {
+    table_.reset();
+    maps_.reset();
+    file_.reset();
+    std::remove(part_path_.c_str());
+  }
+}
+
+void DatabaseWriter::BeginTable(std::string name, std::vector<Column> columns) {
+  if (finished_) throw Error("database already finished");
+  EndTable();
+  if (SameNameAscii(name, "MSysObjects")) throw Error("table name \"" + name + "\" is reserved");
+  for (const CatalogEntry& e : tables_) {
+    if (SameNameAscii(e.name, name)) throw Error("two tables named \"" + name + "\"");
+  }
+  table_ = std::make_unique<TableWriter>(*file_, *maps_, std::move(name), std::move(columns));
+}
+
+void DatabaseWriter::AddRow(std::span<const FieldText> values) {
+  if (!table_) throw Error("a row before the first table");
+  table_->AddRow(values);
+}
+
+std::uint64_t DatabaseWriter::row_count() const { return table_ ? table_->row_count() : 0; }
+
+void DatabaseWriter::EndTable() {
+  if (!table_) return;
+  const std::uint32_t tdef = table_->Finish();
+  tables_.push_back({table_->name(), tdef});
+  table_.reset();
+}
+
+void DatabaseWriter::Finish() {
+  if (finished_) return;
+  EndTable();
+
+  TableWriter catalog(*file_, *maps_, "MSysObjects", CatalogColumns(), true, kCatalogPage);
+  auto add = [&](std::uint32_t id, std::uint32_t parent, const std::string& name, const char* type,
+                 const char* flags) {
+    const std::string id_text = std::to_string(static_cast<std::int32_t>(id));
+    const std::string parent_text = std::to_string(static_cast<std::int32_t>(parent));
+    const FieldText row[] = {id_text, parent_text, name, type, kCreated, kCreated, flags, kNoProperties};
+    catalog.AddRow(row);
+  };
+  add(kTablesId, kRootId, "Tables", "3", kContainerFlags);
+  add(kDatabasesId, kRootId, "Databases", "3", kContainerFlags);
+  add(kRelationshipsId, kRootId, "Relationships", "3", kContainerFlags);
+  add(kCatalogPage, kTablesId, "MSysObjects", "1", kSystemFlags);
+  for (const CatalogEntry& e : tables_) add(e.tdef_page, kTablesId, e.name, "1", "0");
+  catalog.Finish();
+  maps_->Flush();
+
+  RowPage global_map;
+  global_map.ResetData(0);
+  file_->Write(kGlobalMapPage, global_map.Finish());
+  file_->Write(kHeaderPage, HeaderPage());
+  file_->Close();
+  if (std::rename(part_path_.c_str(), path_.c_str()) != 0) {
+    throw Error("cannot rename \"" + part_path_ + "\" to \"" + path_ + "\"");
+  }
+  finished_ = true;
+}
+
+}  // namespace tablorn::mkmdb

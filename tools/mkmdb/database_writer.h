@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "mkmdb/column.h"
+#include "mkmdb/table_writer.h"
+
+namespace tablorn::mkmdb {
+
+class PageFile;
+class MapStore;
+
+// Writes an Access 2000-2003 (Jet 4) database, one table after the other,
+// streaming rows to disk. The file appears under its name only once Finish
+// succeeds; until then it is written to "<path>.part", which is removed
+// again if the writer is destroyed unfinished.
+//
+//   DatabaseWriter db("shop.mdb");
+//   db.BeginTable("Kunden", {ParseColumnSpec("Id:Long"), ParseColumnSpec("Name:Text(50)")});
+//   FieldText row[] = {"1", "Müller"};
+//   db.AddRow(row);
+//   db.Finish();
+//
+// Values are given in their text form, exactly as in a description file
+// after unescaping (see README.md); std::nullopt is NULL. Every failure
+// throws tablorn::Error.
+class DatabaseWriter {
+ public:
+  explicit DatabaseWriter(std::string path);
+  ~DatabaseWriter();
+  DatabaseWriter(const DatabaseWriter&) = delete;
+  DatabaseWriter& operator=(const DatabaseWriter&) = delete;
+
+  void BeginTable(std::string name, std::vector<Column> columns);
+  void AddRow(std::span<const FieldText> values);
+  void Finish();
+
+  // Rows written so far in the current table.
+  std::uint64_t row_count() const;
+
+ private:
+  void EndTable();
+
+  struct CatalogEntry {
+    std::string name;
+    std::uint32_t tdef_page;
+  };
+  std::string path_;
+  std::string part_path_;
+  std::unique_ptr<PageFile> file_;
+  std::unique_ptr<MapStore> maps_;
+  std::unique_ptr<TableWriter> table_;
+  std::vector<CatalogEntry> tables_;
+  bool finished_ = false;
+};
+
+}  // namespace tablorn::mkmdb

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tablorn::mkmdb {
+
+inline constexpr int kPageSize = 4096;
+using Page = std::array<std::uint8_t, kPageSize>;
+
+// The output file as a sequence of pages. Pages are handed out in order and
+// may be written in any order; every page handed out must be written once.
+class PageFile {
+ public:
+  explicit PageFile(const std::string& path);  // creates or truncates
+  ~PageFile();
+  PageFile(const PageFile&) = delete;
+  PageFile& operator=(const PageFile&) = delete;
+
+  // Reserves count consecutive pages and returns the number of the first.
+  std::uint32_t Allocate(std::uint32_t count = 1);
+  void Write(std::uint32_t page, const Page& data);
+  std::uint32_t page_count() const { return next_page_; }
+  // Flushes and closes; throws tablorn::Error on a write failure.
+  void Close();
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  std::uint32_t next_page_ = 0;
+};
+
+// Little-endian stores into a page or row buffer.
+inline void Put16(std::uint8_t* p, std::uint32_t v) {
+  p[0] = static_cast<std::uint8_t>(v);
+  p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+inline void Put32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+}  // namespace tablorn::mkmdb
