@@ -73,6 +73,10 @@ bool Injected(Handle* handle, Dbc* dbc, const char* call, int col, int64_t row, 
         (f.ctype != -1 && f.ctype != ctype)) {
       continue;
     }
+    if (f.skip > 0) {
+      --f.skip;
+      continue;
+    }
     if (f.count > 0) --f.count;
     handle->diags = f.diags;
     rc = static_cast<SQLRETURN>(f.rc);

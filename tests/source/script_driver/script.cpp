@@ -231,6 +231,8 @@ Script Load(const std::string& path) {
             failure.attr = std::stoi(value);
           } else if (key == "ctype") {
             failure.ctype = std::stoi(value);
+          } else if (key == "skip") {
+            failure.skip = std::stoi(value);
           } else if (key == "count") {
             failure.count = std::stoi(value);
           } else if (key == "rc") {

@@ -9,7 +9,9 @@
 //          [quirk=float4,bit4,ssneg,nolen]
 //   row VALUE ...            one row, a value per column
 //   generate N VALUE ...     N rows; "{n}" in a value becomes the row number
-//   fail CALL [col=N] [row=N] [attr=N] [ctype=N] [count=N] rc=N
+//   fail CALL [col=N] [row=N] [attr=N] [ctype=N] [skip=N] [count=N] rc=N
+//                            the first `skip` matching calls pass, then
+//                            `count` of them (default all) fail
 //   diag SQLSTATE NATIVE "message"    a record of the previous fail line
 //   trace                    log every call to SCRIPT.trace
 //
@@ -70,6 +72,7 @@ struct Failure {
   int64_t row = -1;
   int attr = -1;
   int ctype = -1;
+  int skip = 0;    // matching calls that still pass
   int count = -1;  // remaining failures; -1 for every matching call
   int rc = -1;
   std::vector<Diag> diags;
