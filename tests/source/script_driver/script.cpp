@@ -84,9 +84,13 @@ std::vector<Token> Tokenize(const std::string& line) {
       if (i >= line.size()) throw std::runtime_error("unclosed quote");
       ++i;
       if (token.hex) {
+        std::string digits;
+        for (char c : body) {
+          if (c != ' ') digits += c;
+        }
         std::string bytes;
-        for (size_t k = 0; k + 1 < body.size(); k += 2) {
-          bytes += static_cast<char>(HexDigit(body[k]) * 16 + HexDigit(body[k + 1]));
+        for (size_t k = 0; k + 1 < digits.size(); k += 2) {
+          bytes += static_cast<char>(HexDigit(digits[k]) * 16 + HexDigit(digits[k + 1]));
         }
         token.text = bytes;
       } else {
