@@ -7,9 +7,13 @@
 
 namespace tablorn {
 
-// Formats a value with the picture language of the regional settings.
-// Throws tablorn::Error("Illegal character in format string") on a stray "a".
+// Formats a value with the picture language of the regional settings; the
+// text holds at most 255 characters. Throws tablorn::Error("Illegal
+// character in format string") on a stray "a" (then `out` is unchanged),
+// and the errors of DecodeDateTime.
 std::string FormatDateTime(std::string_view format, TDateTime value);
+// Appends the text to `out` without any other allocation; the 255-character
+// limit counts only the appended text.
 void AppendFormatDateTime(std::string& out, std::string_view format, TDateTime value);
 
 std::string DateToStr(TDateTime value);      // "ddddd"

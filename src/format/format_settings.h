@@ -25,10 +25,13 @@ struct TFormatSettings {
   std::array<std::string, 7> ShortDayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   std::array<std::string, 7> LongDayNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                           "Thursday", "Friday", "Saturday"};
+
+  bool operator==(const TFormatSettings&) const = default;
 };
 
-// The settings of the current POSIX locale (LC_NUMERIC, LC_TIME); call after
-// setlocale. Items the locale does not supply keep their defaults.
+// The settings of the current POSIX locale (LC_NUMERIC, LC_TIME); call once
+// after setlocale. The C/POSIX locale (C.UTF-8 too) gives exactly the
+// defaults; elsewhere items the locale does not supply keep their defaults.
 TFormatSettings FormatSettingsFromLocale();
 
 // The process-wide instance read by every formatting routine.

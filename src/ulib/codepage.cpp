@@ -2,9 +2,6 @@
 
 #include <langinfo.h>
 
-#include <algorithm>
-#include <cctype>
-
 namespace tablorn {
 namespace {
 
@@ -13,10 +10,13 @@ CodePage& Current() {
   return codePage;
 }
 
-std::string Normalized(std::string name) {
+// Upper case of A to Z only: the locale's own toupper (Turkish, for one)
+// may map "i" elsewhere.
+std::string Normalized(const std::string& name) {
   std::string out;
   for (char c : name) {
-    if (c != '-' && c != '_') out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (c == '-' || c == '_') continue;
+    out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
   }
   return out;
 }

@@ -1,0 +1,103 @@
+#include "format/number_text.h"
+
+#include <cmath>
+
+#include "format/decimal_digits.h"
+#include "format/format_settings.h"
+
+namespace tablorn {
+namespace {
+
+// Writes the decimal digits of `value` ending just before `end`; returns the start.
+char* WriteDigits(char* end, uint64_t value) {
+  do {
+    *--end = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  return end;
+}
+
+}  // namespace
+
+void AppendIntToStr(std::string& out, int64_t value) {
+  char buffer[24];
+  char* end = buffer + sizeof buffer;
+  // Negate in unsigned arithmetic so the most negative value is safe.
+  const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  char* begin = WriteDigits(end, magnitude);
+  if (value < 0) *--begin = '-';
+  out.append(begin, end);
+}
+
+std::string IntToStr(int32_t value) {
+  std::string out;
+  AppendIntToStr(out, value);
+  return out;
+}
+
+std::string IntToStr(int64_t value) {
+  std::string out;
+  AppendIntToStr(out, value);
+  return out;
+}
+
+void AppendFloatToStr(std::string& out, double value) {
+  if (std::isnan(value)) {
+    out += "Nan";
+    return;
+  }
+  if (std::isinf(value)) {
+    out += value < 0 ? "-Inf" : "+Inf";
+    return;
+  }
+  if (value == 0) {  // -0 too: it is not negative
+    out += '0';
+    return;
+  }
+  const char separator = FormatSettings().DecimalSeparator;
+  const TDecimal15 d = RoundTo15Digits(std::fabs(value));
+  char digits[15];
+  WriteDigits(digits + 15, d.digits);
+  int count = 15;  // significant digits without the trailing zeros
+  while (digits[count - 1] == '0') --count;
+
+  // Longest text: "-0." + 4 zeros + 15 digits, or "-d." + 14 digits + "E-324".
+  char buffer[32];
+  char* p = buffer;
+  if (value < 0) *p++ = '-';
+  const int e = d.exponent;
+  if (e >= -5 && e <= 14) {
+    if (e >= 0) {
+      for (int i = 0; i <= e; ++i) *p++ = digits[i];
+      if (count > e + 1) {
+        *p++ = separator;
+        for (int i = e + 1; i < count; ++i) *p++ = digits[i];
+      }
+    } else {
+      *p++ = '0';
+      *p++ = separator;
+      for (int i = 0; i < -e - 1; ++i) *p++ = '0';
+      for (int i = 0; i < count; ++i) *p++ = digits[i];
+    }
+  } else {
+    *p++ = digits[0];
+    if (count > 1) {
+      *p++ = separator;
+      for (int i = 1; i < count; ++i) *p++ = digits[i];
+    }
+    *p++ = 'E';
+    if (e < 0) *p++ = '-';
+    char exponent[4];
+    char* begin = WriteDigits(exponent + 4, static_cast<uint64_t>(e < 0 ? -e : e));
+    while (begin != exponent + 4) *p++ = *begin++;
+  }
+  out.append(buffer, p);
+}
+
+std::string FloatToStr(double value) {
+  std::string out;
+  AppendFloatToStr(out, value);
+  return out;
+}
+
+}  // namespace tablorn

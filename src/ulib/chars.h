@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace tablorn {
+
+// Reading characters of a text in the system code page. In single-byte mode
+// every byte is one character. In UTF-8 mode a well-formed sequence is one
+// character and every byte that does not start one is a character of its own,
+// so no routine built on these ever splits or corrupts a sequence.
+
+// The Windows-1252 byte that the byte-mapping routines use for a character
+// outside that repertoire, and for an invalid UTF-8 byte: one of the 127-191
+// class ("undefined" in Windows-1252, so never a real character).
+inline constexpr unsigned char kOtherCharClass = 0x81;
+
+// Byte length of the UTF-8 character that starts at s[i] (i < s.size()):
+// 1 for ASCII and for a byte that does not start a well-formed sequence
+// (overlong forms, surrogates and code points above U+10FFFF are not).
+size_t Utf8CharLen(std::string_view s, size_t i);
+
+inline size_t CharLen(std::string_view s, size_t i, bool utf8) {
+  if (!utf8 || static_cast<unsigned char>(s[i]) < 0x80) return 1;
+  return Utf8CharLen(s, i);
+}
+
+// Number of characters in s.
+size_t CharCount(std::string_view s, bool utf8);
+
+// Byte length of the first n characters of s (s.size() when it has fewer).
+size_t CharPrefixLen(std::string_view s, size_t n, bool utf8);
+
+// The Windows-1252 byte of a code point; kOtherCharClass outside the repertoire.
+unsigned char Cp1252ByteOf(char32_t cp);
+
+// The Windows-1252 byte that stands for one character (as cut by CharLen) in
+// the byte-mapping routines.
+unsigned char CharClass(std::string_view ch, bool utf8);
+
+// Case mapping of single characters in the code page in force when the
+// mapper is made. The mapped form always has the length of the original;
+// characters without a case, and pairs whose encodings differ in length, are
+// left unchanged.
+class TCaseMapper {
+ public:
+  TCaseMapper();
+  // Writes ch.size() bytes, the upper- or lower-case form of ch, to out.
+  void Map(std::string_view ch, bool upper, char* out) const;
+
+ private:
+  bool utf8_;
+  const unsigned char* upper_;  // single-byte tables, 256 entries each
+  const unsigned char* lower_;
+};
+
+}  // namespace tablorn
