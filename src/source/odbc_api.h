@@ -37,7 +37,7 @@ inline constexpr const char* kOdbcLoadFailure = "Can not load ODBC client. Is it
 
 // The driver-manager library and one ODBC 3 environment. The process-wide
 // instance is made by the first connection of a run and lives until the
-// process ends; the library is unloaded when its use count falls to 0.
+// process ends; each connection holds a use of it.
 class OdbcEnvironment {
  public:
   // Loads the first library of `libraries` that opens and sets up the
@@ -50,9 +50,9 @@ class OdbcEnvironment {
   const OdbcApi& Api() const { return api_; }
   SQLHENV Handle() const { return env_; }
 
-  // Connections hold a use each, so the library stays while one exists.
   void AddUse() { ++uses_; }
   void DropUse();
+  int Uses() const { return uses_; }
 
  private:
   void Unload();

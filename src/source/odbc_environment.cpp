@@ -57,15 +57,16 @@ OdbcEnvironment::OdbcEnvironment(std::initializer_list<const char*> libraries) {
 }
 
 OdbcEnvironment::~OdbcEnvironment() {
-  // Process end: nothing is reported any more.
-  if (env_ != SQL_NULL_HENV && api_.FreeHandle(SQL_HANDLE_ENV, env_) != SQL_ERROR) env_ = SQL_NULL_HENV;
-  // An environment that could not be freed still has connections inside the
-  // library; leave it loaded.
-  if (env_ == SQL_NULL_HENV) DropUse();
+  // Process end: nothing is reported any more. The library itself stays
+  // mapped until the process is gone: unloading it this late gains nothing,
+  // and its caches would then show up as leaks.
+  if (env_ != SQL_NULL_HENV) api_.FreeHandle(SQL_HANDLE_ENV, env_);
+  env_ = SQL_NULL_HENV;
+  DropUse();
 }
 
 void OdbcEnvironment::DropUse() {
-  if (uses_ > 0 && --uses_ == 0) Unload();
+  if (uses_ > 0) --uses_;
 }
 
 void OdbcEnvironment::Unload() {
