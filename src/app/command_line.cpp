@@ -21,6 +21,12 @@ bool StripOptionPrefix(std::string_view& name) {
   return option;
 }
 
+// On Linux a bare word that begins with "/" is usually an absolute path: it
+// counts as an option (/verbose, /?) only when no further "/" or "." follows.
+bool IsAbsolutePath(std::string_view word) {
+  return StartsWith(word, "/") && word.find_first_of("/.", 1) != std::string_view::npos;
+}
+
 }  // namespace
 
 // Linux delivers the arguments already split; they are taken as delivered.
@@ -45,7 +51,7 @@ void TTablorn::ReadCmdLineToParams() {
       }
     } else {
       std::string_view word = Trim(arg);
-      if (StripOptionPrefix(word)) {
+      if (!IsAbsolutePath(word) && StripOptionPrefix(word)) {
         FParams.Values(word, "1");
       } else {
         FParams.Values("file", word);

@@ -45,6 +45,11 @@ TEST(CommandLine, ArgumentsBecomeEntries) {
       {{"--table=   "}, {"table="}, ""},
       {{"  --type =  TAB  "}, {"type=TAB"}, ""},
       {{" a.mdb ", "b.mdb"}, {"file=b.mdb"}, ""},
+      // Absolute paths are database files, not options.
+      {{"/home/me/shop.mdb"}, {"file=/home/me/shop.mdb"}, ""},
+      {{"/shop.mdb"}, {"file=/shop.mdb"}, ""},
+      {{"/?"}, {"?=1"}, ""},
+      {{"/o=x.txt"}, {"o=x.txt"}, ""},
   };
   for (const auto& c : cases) {
     App a(c.args);

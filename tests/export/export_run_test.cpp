@@ -1,0 +1,57 @@
+// Several exports in one run, and what a failing export leaves behind.
+#include <gtest/gtest.h>
+
+#include "export_test_support.h"
+
+namespace tablorn::test {
+namespace {
+
+TEST(ExportRun, SectionsExportInOrderIntoOneOutput) {
+  TempDir dir;
+  WriteFile(dir.file("a.script"), "column N type=INTEGER\nrow 1\nrow 2\n");
+  WriteFile(dir.file("b.script"), "column \"Kunden Name\" type=VARCHAR size=9\nrow \"Eva\"\n");
+  WriteFile(dir.file("run.ini"),
+            "[Global]\nDriver=Tablorn Script\nOutput=out.txt\nFile=a.script\n"
+            "[Numbers]\nSql=SELECT N\nType=TAB\n"
+            "[Names]\nFile=b.script\nSql=SELECT Name\nType=INSERT\nTable=kunden\n"
+            "[Appended]\nSql=DELETE FROM kunden\nType=APPEND\n");
+  const ProgramResult r = RunTablorn({"--config=run.ini", "--sql=SELECT first", "--type=TAB/HEAD", "a.script",
+                                      "--driver=Tablorn Script"},
+                                     "C", dir.path());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(ErrLines(r), (std::vector<std::string>{"SELECT first", "SELECT N", "SELECT Name", "DELETE FROM kunden",
+                                                   "Output to: out.txt"}));
+  EXPECT_EQ(ReadFile(dir.file("out.txt")),
+            "N\t\r\n1\t\r\n2\t\r\n"
+            "1\t\r\n2\t\r\n"
+            "# --1  # SELECT Name\r\nINSERT into kunden (KundenName) VALUES \r\n (\"Eva\");\r\n"
+            "#\r\nDELETE FROM kunden\r\n");
+}
+
+TEST(ExportRun, FailureOfTheSecondExportWritesNothing) {
+  TempDir dir;
+  WriteFile(dir.file("ok.script"), "column N type=INTEGER\nrow 1\n");
+  WriteFile(dir.file("bad.script"),
+            "column N type=INTEGER\nrow 1\nrow 2\nfail SQLFetch row=2 rc=-1\ndiag HY000 7 \"disk %s gone %d\"\n");
+  WriteFile(dir.file("out.txt"), "previous\r\n");
+  WriteFile(dir.file("run.ini"),
+            "[One]\nSql=SELECT 1\n[Two]\nSql=SELECT 2\nFile=bad.script\n[Three]\nSql=SELECT 3\nFile=ok.script\n");
+  for (const std::string output : {"--output=out.txt", ""}) {
+    std::vector<std::string> args = {"--config=run.ini", "--driver=Tablorn Script", "ok.script"};
+    if (!output.empty()) args.push_back(output);
+    const ProgramResult r = RunTablorn(args, "C", dir.path());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(ErrLines(r),
+              (std::vector<std::string>{
+                  "SELECT 1", "SELECT 2", "tablorn v0.8",
+                  "Syntax: tablorn [options] (database.mdb)  (help -? more --help)",
+                  "Could not fetch new row from result set. ODBC error details: LastReturnCode: SQL_ERROR; "
+                  "Record 1: SqlState: HY000; NativeError: 7; Message: disk %s gone %d;"}));
+    EXPECT_EQ(ReadFile(dir.file("out.txt")), "previous\r\n");
+  }
+}
+
+}  // namespace
+}  // namespace tablorn::test

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+namespace tablorn::test {
+
+// The tests' own driver registry: "Tablorn Script" (the scripted driver)
+// and the Access driver under its default name.
+std::map<std::string, std::string> OdbcEnv(const std::string& locale = "C");
+
+// A scripted database in a temporary directory.
+class ScriptDb {
+ public:
+  explicit ScriptDb(const std::string& script, const std::string& name = "db.script");
+  const std::string& path() const { return FPath; }
+  const TempDir& dir() const { return FDir; }
+
+ private:
+  TempDir FDir;
+  std::string FPath;
+};
+
+// Runs the program with --driver=Tablorn Script and the script as database.
+ProgramResult RunScripted(const ScriptDb& db, std::vector<std::string> args, const std::string& locale = "C");
+
+// Runs the program with the test registry and locale; no driver option.
+ProgramResult RunTablorn(const std::vector<std::string>& args, const std::string& locale = "C",
+                         const std::string& directory = "");
+
+// Writes an Access file from a description (the mkmdb text format).
+void WriteMdb(const std::string& description, const std::string& path);
+
+// Standard error without the banner line.
+std::vector<std::string> ErrLines(const ProgramResult& r);
+
+}  // namespace tablorn::test
