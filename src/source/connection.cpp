@@ -1,0 +1,75 @@
+#include "source/connection.h"
+
+#include "source/connection_string.h"
+#include "source/odbc_api.h"
+#include "source/odbc_error.h"
+
+namespace tablorn {
+
+OdbcConnection::OdbcConnection() : link_(std::make_shared<OdbcLink>()) {}
+
+OdbcConnection::~OdbcConnection() {
+  // Whatever was not released goes silently.
+  OdbcLink& link = *link_;
+  if (link.dbc == SQL_NULL_HDBC) return;
+  const OdbcApi& api = link.env->Api();
+  if (link.inTransaction) api.EndTran(SQL_HANDLE_DBC, link.dbc, SQL_ROLLBACK);
+  if (link.connected) api.Disconnect(link.dbc);
+  api.FreeHandle(SQL_HANDLE_DBC, link.dbc);
+  link.dbc = SQL_NULL_HDBC;
+  link.connected = false;
+  link.inTransaction = false;
+  link.env->DropUse();
+}
+
+void OdbcConnection::Connect() {
+  OdbcLink& link = *link_;
+  if (link.connected) return;
+  OdbcEnvironment& env = SharedOdbcEnvironment();
+  const OdbcApi& api = env.Api();
+
+  SQLHANDLE dbc = SQL_NULL_HANDLE;
+  ODBCCheckResult(api, api.AllocHandle(SQL_HANDLE_DBC, env.Handle(), &dbc), SQL_HANDLE_ENV, env.Handle(),
+                  "Could not allocate ODBC Connection handle.");
+
+  const ConnectionString connection = CreateConnectionString(DriverName, UserName, Password, Params);
+  SQLCHAR out[1024] = {};
+  SQLSMALLINT outLength = 0;
+  // The text is passed NUL-terminated as well: some drivers search it as a C string.
+  const auto length = connection.text.size() <= 32767 ? static_cast<SQLSMALLINT>(connection.text.size())
+                                                       : static_cast<SQLSMALLINT>(SQL_NTS);
+  const SQLRETURN rc =
+      api.DriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connection.text.c_str())),
+                        length, out, sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
+  if (!Succeeded(rc)) {
+    OdbcError failure = MakeOdbcError(api, rc, SQL_HANDLE_DBC, dbc,
+                                      FormatMessage("Could not connect with connection string \"%s\".",
+                                                    {connection.safe}));
+    ODBCCheckResult(api, api.FreeHandle(SQL_HANDLE_DBC, dbc), SQL_HANDLE_DBC, dbc,
+                    "Could not free ODBC Connection handle.");
+    throw failure;
+  }
+  env.AddUse();
+  link.env = &env;
+  link.dbc = dbc;
+  link.connected = true;
+}
+
+void OdbcConnection::Release() {
+  OdbcLink& link = *link_;
+  if (link.dbc == SQL_NULL_HDBC) return;
+  const OdbcApi& api = link.env->Api();
+  if (link.connected) {
+    ODBCCheckResult(api, api.Disconnect(link.dbc), SQL_HANDLE_DBC, link.dbc, "Could not disconnect.");
+    link.connected = false;
+    link.inTransaction = false;
+  }
+  const SQLRETURN rc = api.FreeHandle(SQL_HANDLE_DBC, link.dbc);
+  if (rc == SQL_ERROR) {
+    ODBCCheckResult(api, rc, SQL_HANDLE_DBC, link.dbc, "Could not free ODBC Connection handle.");
+  }
+  link.dbc = SQL_NULL_HDBC;
+  link.env->DropUse();
+}
+
+}  // namespace tablorn

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <sql.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "ulib/error.h"
+
+namespace tablorn {
+
+struct OdbcApi;
+
+// A failed ODBC call: the message the user sees plus the SQLSTATE and native
+// error of the first diagnostic record (empty and 0 when there was none).
+class OdbcError : public Error {
+ public:
+  OdbcError(const std::string& message, std::string sqlState, int32_t nativeError)
+      : Error(message), sqlState_(std::move(sqlState)), nativeError_(nativeError) {}
+  const std::string& SqlState() const { return sqlState_; }
+  int32_t NativeError() const { return nativeError_; }
+
+ private:
+  std::string sqlState_;
+  int32_t nativeError_;
+};
+
+// One argument of a message format: "%s" takes text, "%d" a number.
+struct MessageArg {
+  MessageArg(std::string_view text) : text(text), isText(true) {}
+  MessageArg(const std::string& text) : text(text), isText(true) {}
+  MessageArg(const char* text) : text(text), isText(true) {}
+  template <typename T, typename = std::enable_if_t<std::is_integral_v<T>>>
+  MessageArg(T number) : number(static_cast<int64_t>(number)) {}
+
+  std::string_view text;
+  int64_t number = 0;
+  bool isText = false;
+};
+
+// Fills "%s" and "%d" of `format` in order ("%%" is one percent sign).
+std::string FormatMessage(std::string_view format, std::initializer_list<MessageArg> args);
+
+// "SQL_SUCCESS", "SQL_ERROR", ...; the empty text for any other code.
+std::string_view ReturnCodeName(SQLRETURN code);
+
+inline bool Succeeded(SQLRETURN code) { return code == SQL_SUCCESS || code == SQL_SUCCESS_WITH_INFO; }
+
+// The error for a failed call: `message` followed by the return code and
+// every diagnostic record of the handle.
+OdbcError MakeOdbcError(const OdbcApi& api, SQLRETURN code, SQLSMALLINT handleType, SQLHANDLE handle,
+                        std::string message);
+
+// Returns on SQL_SUCCESS and SQL_SUCCESS_WITH_INFO and throws OdbcError
+// otherwise. The format is filled only when the call failed.
+inline void ODBCCheckResult(const OdbcApi& api, SQLRETURN code, SQLSMALLINT handleType, SQLHANDLE handle,
+                            std::string_view format, std::initializer_list<MessageArg> args = {}) {
+  if (Succeeded(code)) return;
+  throw MakeOdbcError(api, code, handleType, handle, FormatMessage(format, args));
+}
+
+}  // namespace tablorn

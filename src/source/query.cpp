@@ -1,0 +1,94 @@
+#include "source/query.h"
+
+#include "source/column_description.h"
+#include "source/connection.h"
+#include "source/odbc_api.h"
+#include "source/odbc_error.h"
+#include "source/row_reader.h"
+#include "source/sql_text.h"
+#include "source/transaction.h"
+
+namespace tablorn {
+
+OdbcQuery::~OdbcQuery() {
+  // A statement of a connection that is gone was freed with it.
+  const std::shared_ptr<OdbcLink> link = link_.lock();
+  if (stmt_ != SQL_NULL_HSTMT && link && link->connected) link->env->Api().FreeHandle(SQL_HANDLE_STMT, stmt_);
+}
+
+void OdbcQuery::SetSQL(std::string_view sql) {
+  sql_ = JoinSqlLines(sql);
+  params_ = ScanParamMarkers(sql_);
+}
+
+void OdbcQuery::Open() {
+  if (active_) return;
+  if (Database == nullptr) throw Error("The query has no database connection.");
+  set_.Clear();
+
+  Database->Connect();
+  if (Database->Transaction != nullptr && !Database->Transaction->Active()) {
+    Database->Transaction->Start(*Database);
+  }
+  const std::shared_ptr<OdbcLink>& link = Database->Link();
+  link_ = link;
+  const OdbcApi& api = link->env->Api();
+  if (stmt_ == SQL_NULL_HSTMT) {
+    SQLHANDLE stmt = SQL_NULL_HANDLE;
+    ODBCCheckResult(api, api.AllocHandle(SQL_HANDLE_STMT, link->dbc, &stmt), SQL_HANDLE_DBC, link->dbc,
+                    "Could not allocate ODBC Statement handle.");
+    stmt_ = stmt;
+  }
+
+  std::string text = StatementForDriver(sql_);
+  if (!params_.empty()) text = ReplaceParamMarkers(text);
+  ODBCCheckResult(api,
+                  api.Prepare(stmt_, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size())),
+                  SQL_HANDLE_STMT, stmt_, "Could not prepare statement.");
+  // Parameters never get a value, so such a statement is never executed.
+  if (!params_.empty()) {
+    throw Error(FormatMessage("Parameter %d is of type %s, which not supported yet", {0, "Unknown"}));
+  }
+  const SQLRETURN rc = api.Execute(stmt_);
+  if (rc != SQL_NO_DATA) ODBCCheckResult(api, rc, SQL_HANDLE_STMT, stmt_, "Could not execute statement.");
+  SQLSMALLINT columns = 0;
+  if (!Succeeded(api.NumResultCols(stmt_, &columns)) || columns == 0) {
+    throw Error("Cannot open a non-select statement");
+  }
+
+  std::vector<ColumnPlan> plans = DescribeColumns(api, stmt_, set_);
+  set_.FixLayout();
+  RowReader reader(api, stmt_, set_, std::move(plans));
+  while (reader.ReadRow()) {
+  }
+  set_.First();
+  active_ = true;
+}
+
+void OdbcQuery::Close() {
+  if (!active_) return;
+  const std::shared_ptr<OdbcLink> link = link_.lock();
+  active_ = false;
+  set_.Clear();
+  if (stmt_ != SQL_NULL_HSTMT && link) {
+    const OdbcApi& api = link->env->Api();
+    ODBCCheckResult(api, api.FreeStmt(stmt_, SQL_CLOSE), SQL_HANDLE_STMT, stmt_,
+                    "Could not close ODBC statement cursor.");
+  }
+}
+
+void OdbcQuery::Release() {
+  set_.Clear();
+  active_ = false;
+  const std::shared_ptr<OdbcLink> link = link_.lock();
+  if (stmt_ == SQL_NULL_HSTMT || !link) {
+    stmt_ = SQL_NULL_HSTMT;
+    return;
+  }
+  const OdbcApi& api = link->env->Api();
+  const SQLRETURN rc = api.FreeHandle(SQL_HANDLE_STMT, stmt_);
+  if (rc == SQL_ERROR) ODBCCheckResult(api, rc, SQL_HANDLE_STMT, stmt_, "Could not free ODBC Statement handle.");
+  stmt_ = SQL_NULL_HSTMT;
+}
+
+}  // namespace tablorn

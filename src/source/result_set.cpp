@@ -1,0 +1,90 @@
+#include "source/result_set.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "source/field_compare.h"
+#include "ulib/error.h"
+
+namespace tablorn {
+namespace {
+
+// Bytes of the fixed slot of a kind; 0 marks a variable-length kind.
+uint32_t FixedWidth(TFieldType type) {
+  switch (type) {
+    case ftBoolean: return 1;
+    case ftSmallint: case ftWord: return 2;
+    case ftInteger: case ftAutoInc: return 4;
+    case ftLargeint: case ftFloat: case ftCurrency: case ftDate: case ftTime: case ftDateTime: return 8;
+    case ftVariant: return 9;  // a tag byte and 8 value bytes
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void ResultSet::FixLayout() {
+  uint32_t offset = static_cast<uint32_t>(fields_.size());
+  uint32_t previousEnd = 0;
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    Field& field = fields_[i];
+    field.set_ = this;
+    field.slot_.state = static_cast<uint32_t>(i);
+    field.slot_.offset = offset;
+    const uint32_t width = FixedWidth(field.DataType());
+    field.slot_.variable = width == 0;
+    if (field.slot_.variable) {
+      field.slot_.previousEnd = previousEnd;
+      previousEnd = offset;
+      offset += sizeof(uint32_t);
+    } else {
+      offset += width;
+    }
+  }
+  fixedSize_ = offset;
+}
+
+bool ResultSet::HasFieldName(const std::string& name) const {
+  for (const Field& field : fields_) {
+    if (SameFieldName(field.FieldName(), name)) return true;
+  }
+  return false;
+}
+
+void ResultSet::BeginRow() { row_.assign(fixedSize_, '\0'); }
+
+void ResultSet::EndVariable(int index) {
+  if (row_.size() > UINT32_MAX) throw Error("A row of the result set is larger than 4 GB.");
+  const uint32_t end = static_cast<uint32_t>(row_.size());
+  std::memcpy(row_.data() + fields_[static_cast<size_t>(index)].slot_.offset, &end, sizeof end);
+}
+
+void ResultSet::EndRow() { store_.Append(row_.data(), row_.size()); }
+
+void ResultSet::First() {
+  position_ = 0;
+  eof_ = store_.Count() == 0;
+  current_ = eof_ ? nullptr : store_.Row(0);
+}
+
+void ResultSet::Next() {
+  if (eof_) return;
+  if (position_ + 1 < store_.Count()) {
+    current_ = store_.Row(++position_);
+  } else {
+    eof_ = true;  // the last row stays current
+  }
+}
+
+void ResultSet::Clear() {
+  fields_.clear();
+  fixedSize_ = 0;
+  row_.clear();
+  row_.shrink_to_fit();
+  store_.Clear();
+  position_ = 0;
+  current_ = nullptr;
+  eof_ = true;
+}
+
+}  // namespace tablorn
