@@ -7,17 +7,24 @@
 
 namespace tablorn {
 
-WideTextConverter::WideTextConverter() : charset_(SystemCodePage().charset) {
-  cd_ = iconv_open((charset_ + "//TRANSLIT").c_str(), "UTF-16LE");
-  if (cd_ == reinterpret_cast<iconv_t>(-1)) cd_ = iconv_open(charset_.c_str(), "UTF-16LE");
-  if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-    throw Error("Can not convert UTF-16 text to the character set " + charset_);
-  }
+namespace {
+
+const iconv_t kClosed = reinterpret_cast<iconv_t>(-1);
+
+}  // namespace
+
+WideTextConverter::~WideTextConverter() {
+  if (cd_ != kClosed) iconv_close(cd_);
 }
 
-WideTextConverter::~WideTextConverter() { iconv_close(cd_); }
-
 void WideTextConverter::Append(std::string_view utf16, std::string& out) {
+  if (utf16.empty()) return;
+  if (cd_ == kClosed) {
+    const std::string& charset = SystemCodePage().charset;
+    cd_ = iconv_open((charset + "//TRANSLIT").c_str(), "UTF-16LE");
+    if (cd_ == kClosed) cd_ = iconv_open(charset.c_str(), "UTF-16LE");
+    if (cd_ == kClosed) throw Error("Can not convert UTF-16 text to the character set " + charset);
+  }
   iconv(cd_, nullptr, nullptr, nullptr, nullptr);
   char* in = const_cast<char*>(utf16.data());
   size_t inLeft = utf16.size();

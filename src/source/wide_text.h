@@ -9,11 +9,11 @@ namespace tablorn {
 
 // Converts little-endian UTF-16 to the system's code page: transliterated
 // where the code page offers a similar character, "?" where nothing fits
-// (also for a broken surrogate or a trailing odd byte). One converter is kept
-// for the life of the object.
+// (also for a broken surrogate or a trailing odd byte). The converter is
+// opened on first use and kept for the life of the object.
 class WideTextConverter {
  public:
-  WideTextConverter();
+  WideTextConverter() = default;
   ~WideTextConverter();
   WideTextConverter(const WideTextConverter&) = delete;
   WideTextConverter& operator=(const WideTextConverter&) = delete;
@@ -22,8 +22,7 @@ class WideTextConverter {
   void Append(std::string_view utf16, std::string& out);
 
  private:
-  iconv_t cd_;
-  std::string charset_;
+  iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
 };
 
 }  // namespace tablorn

@@ -413,3 +413,39 @@ TEST(CompatFiles, Present) {
 
 }  // namespace
 }  // namespace tablorn::testing
+
+namespace tablorn::testing {
+namespace {
+
+// Failures as the real driver reports them: most carry no diagnostic record.
+TEST(CompatFailures, MissingFileAndUnparsableStatement) {
+  if (CompatFiles().empty()) GTEST_SKIP() << "no Access files in " << TABLORN_COMPAT_DIR << ": compat tests skipped";
+  TempDir dir;
+  const std::string missing = (dir.Path() / "missing.mdb").string();
+  EXPECT_EQ(ErrorOf([&] { Export(kAccessDriver, missing).Open("SELECT * FROM Table1"); }),
+            "Could not connect with connection string \"DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};DBQ=" +
+                missing + ";\". ODBC error details: LastReturnCode: SQL_ERROR;");
+
+  const std::string mdb = (dir.Path() / "testV2003.mdb").string();
+  std::filesystem::copy_file(std::filesystem::path(TABLORN_COMPAT_DIR) / "testV2003.mdb", mdb);
+  Export db(kAccessDriver, mdb);
+  EXPECT_EQ(ErrorOf([&] { db.Open("SELECT FROM WHERE"); }),
+            "Could not execute statement. ODBC error details: LastReturnCode: SQL_ERROR; Record 1: SqlState: ; "
+            "NativeError: 1; Message: Couldn't parse SQL\n;");
+}
+
+// The driver's dialect has no trailing ";"; one is dropped before prepare.
+TEST(CompatFailures, TrailingSemicolonIsAccepted) {
+  if (CompatFiles().empty()) GTEST_SKIP() << "no Access files in " << TABLORN_COMPAT_DIR << ": compat tests skipped";
+  TempDir dir;
+  const std::string mdb = (dir.Path() / "testV2003.mdb").string();
+  std::filesystem::copy_file(std::filesystem::path(TABLORN_COMPAT_DIR) / "testV2003.mdb", mdb);
+  Export db(kAccessDriver, mdb);
+  db.Open("SELECT A, E FROM Table1;\r\n");
+  EXPECT_EQ(ReadRows(*db.query), (std::vector<std::vector<std::string>>{{"abcdefg", "333333333"}, {"a", "0"}}));
+  db.query->Close();
+  db.Disconnect();
+}
+
+}  // namespace
+}  // namespace tablorn::testing

@@ -1,3 +1,4 @@
+#include <clocale>
 #include <cmath>
 
 #include "export_fixture.h"
@@ -106,6 +107,15 @@ TEST(ResultSet, FieldNamesAreMadeUnique) {
   std::vector<std::string> names;
   for (int k = 0; k < run.db.query->FieldCount(); ++k) names.push_back(run.db.query->Fields(k).FieldName());
   EXPECT_EQ(names, (std::vector<std::string>{"ID", "ID_1", "id_2", "A", "A_1", "a_2"}));
+}
+
+TEST(ResultSet, FieldNamesCompareAsTheLocaleFoldsLetters) {
+  const std::string previous = setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(setlocale(LC_CTYPE, "de_DE.UTF-8"), nullptr) << "locale de_DE.UTF-8 is not generated";
+  ScriptExport run("column \"\xC3\x84rger\" type=INTEGER\ncolumn \"\xC3\xA4rger\" type=INTEGER\n");
+  run.db.Open("SELECT * FROM t");
+  setlocale(LC_CTYPE, previous.c_str());
+  EXPECT_EQ(run.db.query->Fields(1).FieldName(), "\xC3\xA4rger_1");
 }
 
 TEST(ResultSet, LongNamesAreReadAgainInFull) {
