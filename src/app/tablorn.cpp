@@ -81,12 +81,14 @@ void TTablorn::ExportAppend() {
 }
 
 void TTablorn::ExportQuery() {
+  FProgress.Start();
   Connect();
   FQuery->PacketRecords = -1;
   FQuery->SetSQL(pSql);
   FQuery->Open();
   if (Contains(pType, "TAB")) ExportTab();
   if (Contains(pType, "INSERT")) ExportInsert();
+  FProgress.Finish();
   FQuery->Close();
   Disconnect();
 }

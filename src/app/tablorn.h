@@ -10,6 +10,7 @@
 #include "export/column_plan.h"
 #include "app/output_buffer.h"
 #include "app/param_list.h"
+#include "app/progress.h"
 
 namespace tablorn {
 
@@ -96,6 +97,7 @@ class TTablorn : public TCustomApplication {
   void AppendQuotedValue(std::string& out, const Field& field, const ColumnPlan& plan);
   std::string ProgramName() const;
 
+  TProgress FProgress;   // the progress line of the running export
   std::string FScratch;  // a value's text while it is rendered
   std::string FEscaped;  // the same with its backslashes protected
 };

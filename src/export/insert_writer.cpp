@@ -47,6 +47,7 @@ void TTablorn::ExportInsert() {
 
   int64_t rows = 0;
   for (; !FQuery->Eof(); FQuery->Next()) {
+    FProgress.Row();
     ++rows;
     if (pMod == 0) throw Error("Division by zero");
     if (rows % pMod == 0 && !pending.empty()) writeStatement("# " + pSql + " -- " + IntToStr(rows));

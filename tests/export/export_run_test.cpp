@@ -109,5 +109,26 @@ TEST(ExportRun, FailureAfterALargeOutputLeavesNothingBehind) {
   }
 }
 
+TEST(ExportRun, ProgressLineOnlyOnATerminalAndErasedAtTheEnd) {
+  TempDir dir;
+  // Long enough that the export runs for more than a second.
+  WriteFile(dir.file("long.script"), "column N type=INTEGER\ngenerate 8000000 {n}\n");
+  const std::string command = std::string("'") + TABLORN_EXE +
+                              "' '--driver=Tablorn Script' --type=TAB --fields=- --sql=S long.script >out.txt";
+
+  // `script` gives the program a terminal as standard error.
+  const ProgramResult tty = RunProgram("/usr/bin/script", {"-qfec", command, "/dev/null"}, OdbcEnv(), dir.path());
+  EXPECT_EQ(tty.exitCode, 0) << tty.out;
+  const std::string progressEnd = " rows/s\x1b[K";
+  const size_t shown = tty.out.rfind(progressEnd);
+  ASSERT_NE(shown, std::string::npos) << tty.out;
+  EXPECT_EQ(tty.out.substr(shown + progressEnd.size()), "\r\x1b[K");
+  EXPECT_EQ(ReadFile(dir.file("out.txt")).size(), 8000000u * 2 + 2);
+
+  const ProgramResult piped = RunProgram("/bin/sh", {"-c", command}, OdbcEnv(), dir.path());
+  EXPECT_EQ(piped.exitCode, 0);
+  EXPECT_EQ(ErrLines(piped), std::vector<std::string>{"S"});
+}
+
 }  // namespace
 }  // namespace tablorn::test
