@@ -24,8 +24,10 @@ bool TTablorn::IsInKeys(const Field& field) { return IsFieldInRange(field.FieldN
 bool TTablorn::ExportRow() {
   if (pLength0.empty()) return true;
   for (int k = 0; k < FQuery->FieldCount(); ++k) {
-    const Field& field = FQuery->Fields(k);
-    if (field.AsString().empty() && FColumns[k].length0) return false;
+    if (!FColumns[k].length0) continue;
+    FScratch.clear();
+    FQuery->Fields(k).AppendAsString(FScratch);
+    if (FScratch.empty()) return false;
   }
   return true;
 }
