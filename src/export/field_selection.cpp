@@ -33,10 +33,10 @@ bool TTablorn::ExportRow() {
 }
 
 void TTablorn::PlanColumns() {
-  FColumns.assign(FQuery->FieldCount(), ColumnPlan{});
+  FColumns.assign(FQuery->FieldCount(), ColumnSelection{});
   for (int k = 0; k < FQuery->FieldCount(); ++k) {
     const Field& field = FQuery->Fields(k);
-    ColumnPlan& plan = FColumns[k];
+    ColumnSelection& plan = FColumns[k];
     plan.exported = ExportField(field);
     plan.key = IsInKeys(field);
     plan.length0 = IsFieldInRange(field.FieldNo(), field.FieldName(), pLength0);

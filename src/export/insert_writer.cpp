@@ -22,7 +22,7 @@ void TTablorn::ExportInsert() {
   bool firstColumn = true;
   bool firstUpdate = true;
   for (int k = 0; k < count; ++k) {
-    const ColumnPlan& plan = FColumns[k];
+    const ColumnSelection& plan = FColumns[k];
     if (!plan.exported) continue;
     if (!firstColumn) columnList += ',';
     columnList += plan.name;

@@ -71,7 +71,7 @@ void AppendHexLiteral(std::string& out, std::string_view bytes) {
 }  // namespace
 
 std::string TTablorn::QuoteField(const Field& field) {
-  ColumnPlan plan;
+  ColumnSelection plan;
   plan.null = IsFieldInRange(field.FieldNo(), field.FieldName(), pNull);
   plan.bools = IsFieldInRange(field.FieldNo(), field.FieldName(), pBools);
   plan.nr12 = !pNr12.empty() && SameTextAscii(pNr12, field.FieldName());
@@ -80,7 +80,7 @@ std::string TTablorn::QuoteField(const Field& field) {
   return out;
 }
 
-void TTablorn::AppendQuotedValue(std::string& out, const Field& field, const ColumnPlan& plan) {
+void TTablorn::AppendQuotedValue(std::string& out, const Field& field, const ColumnSelection& plan) {
   if (field.IsNull()) {
     out += "NULL";
     return;
