@@ -2,17 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/param_entries.h"
+
 #include "app/failures.h"
 #include "support/run_program.h"
 
 namespace tablorn {
 namespace {
 
-std::vector<std::string> Entries(const TParamList& list) {
-  std::vector<std::string> out;
-  for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
-  return out;
-}
+using test::Entries;
 
 struct Loaded {
   std::vector<std::string> sections;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/param_entries.h"
 #include "app/tablorn.h"
 
 namespace tablorn {
@@ -13,11 +14,7 @@ struct App {
     app = std::make_unique<TTablorn>(static_cast<int>(argv_.size()), argv_.data());
     app->ReadCmdLineToParams();
   }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> out;
-    for (int i = 0; i < app->FParams.Count(); ++i) out.push_back(app->FParams[i]);
-    return out;
-  }
+  std::vector<std::string> Entries() const { return test::Entries(app->FParams); }
   std::vector<std::string> args_;
   std::vector<const char*> argv_;
   std::unique_ptr<TTablorn> app;

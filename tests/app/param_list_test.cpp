@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/param_entries.h"
+
 namespace tablorn {
 namespace {
 
-std::vector<std::string> Entries(const TParamList& list) {
-  std::vector<std::string> out;
-  for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
-  return out;
-}
+using test::Entries;
 
 TEST(ParamList, ValuesReplacesFirstEntryInPlaceWithTheNewCase) {
   TParamList list;
