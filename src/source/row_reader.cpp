@@ -49,7 +49,7 @@ bool ParseNumber(std::string_view text, double& value) {
 
 }  // namespace
 
-RowReader::RowReader(const OdbcApi& api, SQLHSTMT stmt, ResultSet& set, std::vector<ColumnPlan> plans)
+RowReader::RowReader(const OdbcApi& api, SQLHSTMT stmt, ResultSet& set, std::vector<ColumnRead> plans)
     : api_(api), stmt_(stmt), set_(set), plans_(std::move(plans)) {}
 
 bool RowReader::ReadRow() {

@@ -186,7 +186,7 @@ TEST(ResultSet, InvalidDatesAndTimesFailTheExport) {
   };
   for (const auto& c : cases) {
     ScriptExport run(c.script);
-    EXPECT_EQ(ErrorOf([&] { run.db.Open("SELECT * FROM t"); }), c.message) << c.script;
+    EXPECT_EQ(ErrorOf([&] { OpenAndWalk(run.db, "SELECT * FROM t"); }), c.message) << c.script;
   }
 }
 
