@@ -1,8 +1,12 @@
 #include <clocale>
 
+#include "app/foreign_leaks.h"
 #include "app/tablorn.h"
 #include "format/format_settings.h"
 #include "ulib/codepage.h"
+
+// Read by the leak checker of the sanitizer build only.
+extern "C" const char* __lsan_default_suppressions() { return tablorn::kForeignLeakSuppressions; }
 
 int main(int argc, char** argv) {
   // The user's locale decides the code page and the number and date formats,

@@ -31,6 +31,7 @@ std::string TTablorn::ProgramName() const { return ExtractFName(ExeName); }
 void TTablorn::WriteInfo(std::string_view message) {
   const std::string title = ProgramName() + " v" + FVersion;
   if (!message.empty()) {
+    FProgress.Finish();
     WriteLine(stderr, title);
     WriteLine(stderr, "Syntax: " + ProgramName() + " [options] (database.mdb)  (help -? more --help)");
     WriteLine(stderr, message);

@@ -1,23 +1,55 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace tablorn {
 
 // The output of a run: lines that are only ever appended, written once at
-// the end with CR LF after every line. Kept as that text directly.
+// the end with CR LF after every line. Up to a small limit the text stays in
+// memory; beyond it, it is spooled to a nameless temporary file, so memory
+// stays flat however large the export, and nothing of it can be seen or left
+// behind before the final write.
 class TOutputBuffer {
  public:
+  explicit TOutputBuffer(size_t memoryLimit = size_t{1} << 20);
+  ~TOutputBuffer();
+  TOutputBuffer(const TOutputBuffer&) = delete;
+  TOutputBuffer& operator=(const TOutputBuffer&) = delete;
+
   void Add(std::string_view line) {
-    FText.append(line);
-    FText.append("\r\n");
+    FPending.append(line);
+    FPending.append("\r\n");
+    if (FPending.size() >= FMemoryLimit) SpillOrThrow();
   }
-  // Every line followed by CR LF; the empty text when there is no line.
-  const std::string& Text() const { return FText; }
+
+  // Where a spool file goes once one is needed: beside the output file, so
+  // that the final write can be a rename; empty means the temporary directory.
+  void SpoolNear(const std::string& outputFile);
+
+  // Bytes of text so far (every line with its CR LF).
+  uint64_t Size() const { return FSpooled + FPending.size(); }
+
+  // Writes the whole text to the descriptor; false on a write failure.
+  // Spooling failures during the run throw tablorn::Error.
+  bool WriteTo(int fd) const;
+
+  // The final write into a file: see ReplaceFile. Throws FileCreateError or
+  // FileWriteError, leaving any previous file as it was.
+  void SaveAs(const std::string& path);
 
  private:
-  std::string FText;
+  // Moves the pending text into the spool file; false on failure.
+  bool Spill();
+  void SpillOrThrow();
+
+  size_t FMemoryLimit;
+  std::string FPending;  // text not yet in the spool file
+  int FSpool = -1;       // the nameless spool file, or -1
+  bool FSpoolLinkable = false;  // created with O_TMPFILE: can be given a name
+  uint64_t FSpooled = 0;
+  std::string FSpoolDirectory;
 };
 
 }  // namespace tablorn

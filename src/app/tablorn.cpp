@@ -1,5 +1,7 @@
 #include "app/tablorn.h"
 
+#include <unistd.h>
+
 #include <climits>
 #include <cstdio>
 #include <exception>
@@ -61,6 +63,7 @@ void TTablorn::DoRun() {
 void TTablorn::ExportStep() {
   if (pSql.empty() || pMdb.empty()) return;
   WriteLine(stderr, pSql);
+  FOutput.SpoolNear(pOutputFile);
   if (Contains(pType, "APPEND")) {
     ExportAppend();
     return;
@@ -78,28 +81,27 @@ void TTablorn::ExportAppend() {
 }
 
 void TTablorn::ExportQuery() {
+  FProgress.Start();
   Connect();
   FQuery->PacketRecords = -1;
   FQuery->SetSQL(pSql);
   FQuery->Open();
   if (Contains(pType, "TAB")) ExportTab();
   if (Contains(pType, "INSERT")) ExportInsert();
+  FProgress.Finish();
   FQuery->Close();
   Disconnect();
 }
 
 void TTablorn::WriteOutput() {
   if (pOutputFile.empty()) {
-    const std::string& text = FOutput.Text();
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fwrite("\r\n", 1, 2, stdout);
     // A failed write must not pass for a finished export.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    if (std::fflush(stdout) != 0 || !FOutput.WriteTo(STDOUT_FILENO) || !WriteAll(STDOUT_FILENO, "\r\n")) {
       throw UnexpectedFailure("StreamWriteError", "Unable to write to standard output");
     }
     return;
   }
-  ReplaceFile(pOutputFile, FOutput.Text());
+  FOutput.SaveAs(pOutputFile);
   WriteLine(stderr, "Output to: " + pOutputFile);
 }
 

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "app/custom_application.h"
-#include "export/column_plan.h"
+#include "export/column_selection.h"
 #include "app/output_buffer.h"
 #include "app/param_list.h"
+#include "app/progress.h"
 
 namespace tablorn {
 
@@ -81,7 +82,7 @@ class TTablorn : public TCustomApplication {
   std::string pTable = "xtablex";
   std::string pProjId;
 
-  std::vector<ColumnPlan> FColumns;  // the plan of the open query's columns
+  std::vector<ColumnSelection> FColumns;  // the plan of the open query's columns
 
  protected:
   void DoRun() override;
@@ -93,9 +94,10 @@ class TTablorn : public TCustomApplication {
   // Decides once per export what the field lists say about each column.
   void PlanColumns();
   // QuoteField with the column's list answers already known.
-  void AppendQuotedValue(std::string& out, const Field& field, const ColumnPlan& plan);
+  void AppendQuotedValue(std::string& out, const Field& field, const ColumnSelection& plan);
   std::string ProgramName() const;
 
+  TProgress FProgress;   // the progress line of the running export
   std::string FScratch;  // a value's text while it is rendered
   std::string FEscaped;  // the same with its backslashes protected
 };

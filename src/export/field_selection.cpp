@@ -24,17 +24,19 @@ bool TTablorn::IsInKeys(const Field& field) { return IsFieldInRange(field.FieldN
 bool TTablorn::ExportRow() {
   if (pLength0.empty()) return true;
   for (int k = 0; k < FQuery->FieldCount(); ++k) {
-    const Field& field = FQuery->Fields(k);
-    if (field.AsString().empty() && FColumns[k].length0) return false;
+    if (!FColumns[k].length0) continue;
+    FScratch.clear();
+    FQuery->Fields(k).AppendAsString(FScratch);
+    if (FScratch.empty()) return false;
   }
   return true;
 }
 
 void TTablorn::PlanColumns() {
-  FColumns.assign(FQuery->FieldCount(), ColumnPlan{});
+  FColumns.assign(FQuery->FieldCount(), ColumnSelection{});
   for (int k = 0; k < FQuery->FieldCount(); ++k) {
     const Field& field = FQuery->Fields(k);
-    ColumnPlan& plan = FColumns[k];
+    ColumnSelection& plan = FColumns[k];
     plan.exported = ExportField(field);
     plan.key = IsInKeys(field);
     plan.length0 = IsFieldInRange(field.FieldNo(), field.FieldName(), pLength0);

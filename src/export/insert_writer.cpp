@@ -22,7 +22,7 @@ void TTablorn::ExportInsert() {
   bool firstColumn = true;
   bool firstUpdate = true;
   for (int k = 0; k < count; ++k) {
-    const ColumnPlan& plan = FColumns[k];
+    const ColumnSelection& plan = FColumns[k];
     if (!plan.exported) continue;
     if (!firstColumn) columnList += ',';
     columnList += plan.name;
@@ -47,6 +47,7 @@ void TTablorn::ExportInsert() {
 
   int64_t rows = 0;
   for (; !FQuery->Eof(); FQuery->Next()) {
+    FProgress.Row();
     ++rows;
     if (pMod == 0) throw Error("Division by zero");
     if (rows % pMod == 0 && !pending.empty()) writeStatement("# " + pSql + " -- " + IntToStr(rows));

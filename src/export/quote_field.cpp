@@ -54,10 +54,24 @@ void AppendEscapedText(std::string& out, std::string_view text) {
   }
 }
 
+bool IsBinaryKind(TFieldType kind) { return kind == ftBlob || kind == ftBytes || kind == ftVarBytes; }
+
+// Binary values as a hexadecimal literal: trimming, the quote pairs and the
+// line-end rules of the text path would change their bytes.
+void AppendHexLiteral(std::string& out, std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  out.reserve(out.size() + 2 + 2 * bytes.size());
+  out += "0x";
+  for (unsigned char c : bytes) {
+    out += kDigits[c >> 4];
+    out += kDigits[c & 0xF];
+  }
+}
+
 }  // namespace
 
 std::string TTablorn::QuoteField(const Field& field) {
-  ColumnPlan plan;
+  ColumnSelection plan;
   plan.null = IsFieldInRange(field.FieldNo(), field.FieldName(), pNull);
   plan.bools = IsFieldInRange(field.FieldNo(), field.FieldName(), pBools);
   plan.nr12 = !pNr12.empty() && SameTextAscii(pNr12, field.FieldName());
@@ -66,14 +80,15 @@ std::string TTablorn::QuoteField(const Field& field) {
   return out;
 }
 
-void TTablorn::AppendQuotedValue(std::string& out, const Field& field, const ColumnPlan& plan) {
+void TTablorn::AppendQuotedValue(std::string& out, const Field& field, const ColumnSelection& plan) {
   if (field.IsNull()) {
     out += "NULL";
     return;
   }
   FScratch.clear();
   field.AppendAsString(FScratch);
-  const std::string_view text = Trim(FScratch);
+  const bool binary = IsBinaryKind(field.DataType());
+  const std::string_view text = binary ? std::string_view(FScratch) : Trim(FScratch);
   if (text.empty() && plan.null) {
     out += "NULL";
     return;
@@ -85,6 +100,14 @@ void TTablorn::AppendQuotedValue(std::string& out, const Field& field, const Col
   if (IsNumericKind(field.DataType())) {
     // A comma decimal separator would split the value tuple.
     for (char c : text) out += c == ',' ? '.' : c;
+    return;
+  }
+  if (binary) {
+    if (text.empty()) {
+      out += "\"\"";
+    } else {
+      AppendHexLiteral(out, text);
+    }
     return;
   }
   if (plan.nr12) {

@@ -21,6 +21,7 @@ void TTablorn::ExportTab() {
     FOutput.Add(line);
   }
   for (; !FQuery->Eof(); FQuery->Next()) {
+    FProgress.Row();
     line.clear();
     if (ExportRow()) {
       if (!pProjId.empty()) line.append(pProjId).append("\t");

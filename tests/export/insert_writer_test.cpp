@@ -42,6 +42,19 @@ TEST(InsertWriter, ValuesAreRenderedByKind) {
             "\r\n");
 }
 
+TEST(InsertWriter, BinaryValuesAreHexLiteralsWithEveryByte) {
+  const ScriptDb db(
+      "column Bild type=LONGVARBINARY\n"
+      "column Fest type=BINARY size=3\n"
+      "row x\"000D0A22275C6E20\" x\"414243\"\n"
+      "row x\"\" NULL\n");
+  const ProgramResult r = RunScripted(db, {"--type=INSERT", "--sql=S"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "# --2  # S\r\nINSERT into xtablex (Bild,Fest) VALUES \r\n"
+            " (0x000D0A22275C6E20,0x414243),\r\n (\"\",NULL);\r\n\r\n");
+}
+
 TEST(InsertWriter, IgnoreDuplicateKeysAndProjectId) {
   const ScriptDb db(
       "column A type=INTEGER\n"

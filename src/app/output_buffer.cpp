@@ -1,0 +1,86 @@
+#include "app/output_buffer.h"
+
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "app/failures.h"
+#include "app/file_io.h"
+#include "ulib/error.h"
+
+namespace tablorn {
+namespace {
+
+std::string TemporaryDirectory() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir != nullptr && *dir != '\0' ? dir : "/tmp";
+}
+
+// A nameless file in `dir`: with O_TMPFILE it can later be linked into the
+// directory; otherwise it is created and unlinked at once.
+int CreateNamelessFile(const std::string& dir, bool& linkable) {
+  const int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    linkable = true;
+    return fd;
+  }
+  linkable = false;
+  std::string path = dir + "/.tablorn-spool-XXXXXX";
+  const int tmp = ::mkostemp(path.data(), O_CLOEXEC);
+  if (tmp >= 0) ::unlink(path.c_str());
+  return tmp;
+}
+
+}  // namespace
+
+TOutputBuffer::TOutputBuffer(size_t memoryLimit) : FMemoryLimit(memoryLimit) {}
+
+TOutputBuffer::~TOutputBuffer() {
+  if (FSpool >= 0) ::close(FSpool);
+}
+
+void TOutputBuffer::SpoolNear(const std::string& outputFile) {
+  FSpoolDirectory = outputFile.empty() ? std::string() : DirectoryOf(outputFile);
+}
+
+void TOutputBuffer::SpillOrThrow() {
+  if (!Spill()) {
+    throw Error("Unable to write a temporary file in \"" +
+                (FSpoolDirectory.empty() ? TemporaryDirectory() : FSpoolDirectory) + "\"");
+  }
+}
+
+bool TOutputBuffer::Spill() {
+  if (FSpool < 0) {
+    if (!FSpoolDirectory.empty()) FSpool = CreateNamelessFile(FSpoolDirectory, FSpoolLinkable);
+    if (FSpool < 0) FSpool = CreateNamelessFile(TemporaryDirectory(), FSpoolLinkable);
+    if (FSpool < 0) return false;
+  }
+  if (!WriteAll(FSpool, FPending)) return false;
+  FSpooled += FPending.size();
+  FPending.clear();
+  return true;
+}
+
+bool TOutputBuffer::WriteTo(int fd) const {
+  for (off_t offset = 0; static_cast<uint64_t>(offset) < FSpooled;) {
+    const ssize_t n = ::sendfile(fd, FSpool, &offset, FSpooled - static_cast<uint64_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return CopyRange(FSpool, offset, FSpooled, fd);
+  }
+  return WriteAll(fd, FPending);
+}
+
+void TOutputBuffer::SaveAs(const std::string& path) {
+  // A spool file that lies beside the target becomes the target by a rename.
+  if (FSpool >= 0 && FSpoolLinkable) {
+    if (!FPending.empty() && !Spill()) throw FileWriteError(path);
+    if (ReplaceFileByLink(path, FSpool)) return;
+  }
+  ReplaceFile(path, [this](int fd) { return WriteTo(fd); });
+}
+
+}  // namespace tablorn

@@ -1,0 +1,92 @@
+#include "app/output_buffer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/failures.h"
+#include "support/run_program.h"
+
+namespace tablorn {
+namespace {
+
+std::vector<std::string> Entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Lines of the form "line N" with CR LF, as the buffer should hold them.
+std::string Fill(TOutputBuffer& buffer, int lines) {
+  std::string expected;
+  for (int i = 0; i < lines; ++i) {
+    const std::string line = "line " + std::to_string(i);
+    buffer.Add(line);
+    expected += line + "\r\n";
+  }
+  return expected;
+}
+
+TEST(OutputBuffer, SpooledTextIsSavedWholeAndNothingIsLeftBeside) {
+  for (const size_t limit : {size_t{1} << 20, size_t{64}, size_t{1}}) {
+    test::TempDir dir;
+    const std::string target = dir.file("out.txt");
+    test::WriteFile(target, "previous");
+    TOutputBuffer buffer(limit);
+    buffer.SpoolNear(target);
+    const std::string expected = Fill(buffer, 1000);
+    EXPECT_EQ(buffer.Size(), expected.size());
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"out.txt"}) << "spool must have no name";
+    EXPECT_EQ(test::ReadFile(target), "previous");
+    buffer.SaveAs(target);
+    EXPECT_EQ(test::ReadFile(target), expected) << limit;
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"out.txt"});
+  }
+}
+
+TEST(OutputBuffer, SpoolInAnotherDirectoryOrFileSystemIsCopied) {
+  test::TempDir spoolDir;
+  for (const std::string& base : {spoolDir.path(), std::string("/dev/shm")}) {
+    test::TempDir other;
+    const std::string target = base == "/dev/shm" ? "/dev/shm/tablorn-test-" + std::to_string(::getpid())
+                                                  : other.file("target.txt");
+    TOutputBuffer buffer(100);
+    buffer.SpoolNear(spoolDir.file("x"));
+    const std::string expected = Fill(buffer, 500);
+    buffer.SaveAs(target);
+    EXPECT_EQ(test::ReadFile(target), expected) << target;
+    std::filesystem::remove(target);
+  }
+  EXPECT_EQ(Entries(spoolDir.path()), std::vector<std::string>{});
+}
+
+TEST(OutputBuffer, WritesToADescriptor) {
+  test::TempDir dir;
+  TOutputBuffer buffer(128);
+  const std::string expected = Fill(buffer, 300);
+  const int fd = ::open(dir.file("copy").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(buffer.WriteTo(fd));
+  ::close(fd);
+  EXPECT_EQ(test::ReadFile(dir.file("copy")), expected);
+
+  const int full = ::open("/dev/full", O_WRONLY);
+  EXPECT_FALSE(buffer.WriteTo(full));
+  ::close(full);
+}
+
+TEST(OutputBuffer, FailedSaveKeepsThePreviousFile) {
+  test::TempDir dir;
+  TOutputBuffer buffer(64);
+  buffer.SpoolNear(dir.file("out.txt"));
+  Fill(buffer, 100);
+  EXPECT_THROW(buffer.SaveAs(dir.file("missing/out.txt")), UnexpectedFailure);
+  EXPECT_THROW(buffer.SaveAs(dir.path()), UnexpectedFailure);
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace tablorn
