@@ -6,10 +6,12 @@
 #include <sqlext.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "script.h"
@@ -467,6 +469,7 @@ EXPORT SQLRETURN SQLFetch(SQLHSTMT handle) {
   if (Injected(stmt, stmt->dbc, "SQLFetch", -1, stmt->row + 1, -1, -1, rc)) return rc;
   if (stmt->row >= RowCount(s)) return SQL_NO_DATA;
   ++stmt->row;
+  if (s.pauseMs > 0 && stmt->row == s.pauseRow) std::this_thread::sleep_for(std::chrono::milliseconds(s.pauseMs));
   stmt->offsets.assign(s.columns.size(), 0);
   stmt->finished.assign(s.columns.size(), false);
   if (stmt->row > static_cast<int64_t>(s.rows.size())) {
