@@ -1,5 +1,6 @@
-// Reading a 1,000,000-row result set from the scripted test driver: rows per
-// second at Open, stored bytes per field, and the writers' walk over all texts.
+// Streaming a 1,000,000-row result set from the scripted test driver and
+// making every field's text: rows and fields per second, and how much the
+// heap grows after the first rows (it should not).
 // Run with ODBCSYSINI pointing at <build>/tests/source/odbc.
 
 #include <benchmark/benchmark.h>
@@ -33,17 +34,15 @@ std::string WriteScript() {
   return path;
 }
 
-void BM_OpenMillionRows(benchmark::State& state) {
+void BM_StreamMillionRows(benchmark::State& state) {
   if (std::getenv("ODBCSYSINI") == nullptr) {
     state.SkipWithError("set ODBCSYSINI to <build>/tests/source/odbc");
     return;
   }
   const std::string path = WriteScript();
-  size_t rowBytes = 0;
   size_t heapBytes = 0;
   int fields = 0;
   size_t textBytes = 0;
-  double walkSeconds = 0;
   for (auto _ : state) {
     tablorn::OdbcConnection connection;
     tablorn::OdbcTransaction transaction;
@@ -54,14 +53,10 @@ void BM_OpenMillionRows(benchmark::State& state) {
     query.Database = &connection;
     query.PacketRecords = -1;
     query.SetSQL("SELECT * FROM t");
-    const size_t heapBefore = mallinfo2().uordblks;
     query.Open();
-    heapBytes = mallinfo2().uordblks - heapBefore;
-    rowBytes = query.RowBytes();
     fields = query.FieldCount();
-
-    state.PauseTiming();
-    const auto start = std::chrono::steady_clock::now();
+    // Heap held after the first rows: it must not grow with the rest.
+    size_t heapAfterFirst = 0;
     std::string line;
     for (; !query.Eof(); query.Next()) {
       line.clear();
@@ -70,19 +65,19 @@ void BM_OpenMillionRows(benchmark::State& state) {
         line += '\t';
       }
       textBytes += line.size();
+      if (query.RecordCount() == 100) heapAfterFirst = mallinfo2().uordblks;
     }
-    walkSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    heapBytes = mallinfo2().uordblks - heapAfterFirst;
     query.Close();
-    state.ResumeTiming();
   }
   benchmark::DoNotOptimize(textBytes);
   state.SetItemsProcessed(state.iterations() * kRows);
-  state.counters["stored_bytes_per_field"] = static_cast<double>(rowBytes) / (kRows * fields);
-  state.counters["heap_bytes_per_field"] = static_cast<double>(heapBytes) / (kRows * fields);
-  state.counters["walk_rows_per_s"] = kRows / walkSeconds;
+  state.counters["fields_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kRows * fields), benchmark::Counter::kIsRate);
+  state.counters["heap_growth_bytes"] = static_cast<double>(heapBytes);
   std::filesystem::remove_all(std::filesystem::path(path).parent_path());
 }
-BENCHMARK(BM_OpenMillionRows)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_StreamMillionRows)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

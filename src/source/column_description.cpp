@@ -100,11 +100,11 @@ std::string UniqueName(const ResultSet& set, const std::string& name) {
 
 }  // namespace
 
-std::vector<ColumnPlan> DescribeColumns(const OdbcApi& api, SQLHSTMT stmt, ResultSet& set) {
+std::vector<ColumnRead> DescribeColumns(const OdbcApi& api, SQLHSTMT stmt, ResultSet& set) {
   SQLSMALLINT count = 0;
   ODBCCheckResult(api, api.NumResultCols(stmt, &count), SQL_HANDLE_STMT, stmt,
                   "Could not determine number of columns in result set.");
-  std::vector<ColumnPlan> plans;
+  std::vector<ColumnRead> plans;
   plans.reserve(static_cast<size_t>(std::max<SQLSMALLINT>(count, 0)));
   bool autoUniqueSeen = false;
   for (SQLUSMALLINT i = 1; i <= count; ++i) {
@@ -146,7 +146,7 @@ std::vector<ColumnPlan> DescribeColumns(const OdbcApi& api, SQLHSTMT stmt, Resul
           {name, typeName, sqlType}));
     }
     set.AddField(Field(UniqueName(set, name), i, kind, size));
-    plans.push_back(ColumnPlan{sqlType, sqlType == SQL_NUMERIC || sqlType == SQL_DECIMAL});
+    plans.push_back(ColumnRead{sqlType, sqlType == SQL_NUMERIC || sqlType == SQL_DECIMAL});
   }
   return plans;
 }

@@ -11,7 +11,7 @@ namespace tablorn {
 struct OdbcApi;
 
 // How a column is read, beyond its field kind.
-struct ColumnPlan {
+struct ColumnRead {
   SQLSMALLINT sqlType = 0;
   // NUMERIC and DECIMAL values are read as text and converted exactly: a
   // driver may not deliver them as doubles.
@@ -20,6 +20,6 @@ struct ColumnPlan {
 
 // Describes the result columns of an executed statement: adds one field per
 // column to `set` (kind, size, unique name) and returns how each is read.
-std::vector<ColumnPlan> DescribeColumns(const OdbcApi& api, SQLHSTMT stmt, ResultSet& set);
+std::vector<ColumnRead> DescribeColumns(const OdbcApi& api, SQLHSTMT stmt, ResultSet& set);
 
 }  // namespace tablorn

@@ -24,6 +24,7 @@ void OdbcQuery::SetSQL(std::string_view sql) {
 void OdbcQuery::Open() {
   if (active_) return;
   if (Database == nullptr) throw Error("The query has no database connection.");
+  reader_.reset();
   set_.Clear();
 
   Database->Connect();
@@ -56,19 +57,23 @@ void OdbcQuery::Open() {
     throw Error("Cannot open a non-select statement");
   }
 
-  std::vector<ColumnPlan> plans = DescribeColumns(api, stmt_, set_);
+  std::vector<ColumnRead> plans = DescribeColumns(api, stmt_, set_);
   set_.FixLayout();
-  RowReader reader(api, stmt_, set_, std::move(plans));
-  while (reader.ReadRow()) {
-  }
-  set_.First();
+  reader_.emplace(api, stmt_, set_, std::move(plans));
+  if (!reader_->ReadRow()) set_.SetEof();
   active_ = true;
+}
+
+void OdbcQuery::Next() {
+  if (set_.Eof() || !reader_) return;
+  if (!reader_->ReadRow()) set_.SetEof();
 }
 
 void OdbcQuery::Close() {
   if (!active_) return;
   const std::shared_ptr<OdbcLink> link = link_.lock();
   active_ = false;
+  reader_.reset();
   set_.Clear();
   if (stmt_ != SQL_NULL_HSTMT && link) {
     const OdbcApi& api = link->env->Api();
@@ -78,6 +83,7 @@ void OdbcQuery::Close() {
 }
 
 void OdbcQuery::Release() {
+  reader_.reset();
   set_.Clear();
   active_ = false;
   const std::shared_ptr<OdbcLink> link = link_.lock();

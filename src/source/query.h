@@ -3,20 +3,24 @@
 #include <sql.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "source/field.h"
 #include "source/result_set.h"
+#include "source/row_reader.h"
 
 namespace tablorn {
 
 class OdbcConnection;
 struct OdbcLink;
 
-// One SQL statement and its result set. Open connects, executes and reads
-// every row; the writers then walk the rows with Eof, Next and Fields.
+// One SQL statement and its result set. Open connects, executes, describes
+// the columns and reads the first row; Next fetches each following row from
+// the driver into the same buffers, so a failure to read a later row
+// surfaces from Next.
 class OdbcQuery {
  public:
   OdbcQuery() = default;
@@ -25,7 +29,7 @@ class OdbcQuery {
   OdbcQuery& operator=(const OdbcQuery&) = delete;
 
   OdbcConnection* Database = nullptr;
-  int PacketRecords = 10;           // -1: the whole result set is read at Open
+  int PacketRecords = 10;           // kept for the run control; rows always stream
   bool UsePrimaryKeyAsKey = true;   // off: no key metadata is asked for
 
   // Sets the statement text (line breaks become CR LF) and finds its
@@ -44,11 +48,12 @@ class OdbcQuery {
   int FieldCount() const { return set_.FieldCount(); }
   const Field& Fields(int index) const { return set_.Fields(index); }
   bool Eof() const { return set_.Eof(); }
-  void Next() { set_.Next(); }
+  // Reads the next row; at the end sets Eof and keeps the last row current.
+  // Does nothing once Eof is set.
+  void Next();
 
+  // Rows read so far.
   size_t RecordCount() const { return set_.RowCount(); }
-  // Bytes reserved for the stored rows.
-  size_t RowBytes() const { return set_.BytesReserved(); }
 
  private:
   std::weak_ptr<OdbcLink> link_;
@@ -57,6 +62,7 @@ class OdbcQuery {
   std::string sql_;
   std::vector<std::string> params_;
   ResultSet set_;
+  std::optional<RowReader> reader_;
 };
 
 }  // namespace tablorn

@@ -51,7 +51,10 @@ bool ResultSet::HasFieldName(const std::string& name) const {
   return false;
 }
 
-void ResultSet::BeginRow() { row_.assign(fixedSize_, '\0'); }
+void ResultSet::BeginRow() {
+  hasRow_ = false;
+  row_.assign(fixedSize_, '\0');  // keeps the buffer's capacity
+}
 
 void ResultSet::EndVariable(int index) {
   if (row_.size() > UINT32_MAX) throw Error("A row of the result set is larger than 4 GB.");
@@ -59,21 +62,10 @@ void ResultSet::EndVariable(int index) {
   std::memcpy(row_.data() + fields_[static_cast<size_t>(index)].slot_.offset, &end, sizeof end);
 }
 
-void ResultSet::EndRow() { store_.Append(row_.data(), row_.size()); }
-
-void ResultSet::First() {
-  position_ = 0;
-  eof_ = store_.Count() == 0;
-  current_ = eof_ ? nullptr : store_.Row(0);
-}
-
-void ResultSet::Next() {
-  if (eof_) return;
-  if (position_ + 1 < store_.Count()) {
-    current_ = store_.Row(++position_);
-  } else {
-    eof_ = true;  // the last row stays current
-  }
+void ResultSet::EndRow() {
+  hasRow_ = true;
+  eof_ = false;
+  ++rows_;
 }
 
 void ResultSet::Clear() {
@@ -81,9 +73,8 @@ void ResultSet::Clear() {
   fixedSize_ = 0;
   row_.clear();
   row_.shrink_to_fit();
-  store_.Clear();
-  position_ = 0;
-  current_ = nullptr;
+  rows_ = 0;
+  hasRow_ = false;
   eof_ = true;
 }
 

@@ -6,12 +6,12 @@
 
 #include "source/field.h"
 #include "source/row_layout.h"
-#include "source/row_store.h"
 
 namespace tablorn {
 
-// The fields and rows of an open query and the current row. Rows are built
-// one at a time with BeginRow ... EndRow in the layout of row_layout.h.
+// The fields of an open query and its current row. Only the current row is
+// held: the next one is built in the same buffer with BeginRow ... EndRow in
+// the layout of row_layout.h, so memory does not grow with the result set.
 class ResultSet {
  public:
   ResultSet() = default;
@@ -35,26 +35,27 @@ class ResultSet {
   std::string& VariableData() { return row_; }
   bool IsVariable(int index) const { return fields_[static_cast<size_t>(index)].slot_.variable; }
   void EndVariable(int index);
+  // The built row becomes current and Eof is cleared.
   void EndRow();
+  // No further row: the last one stays current.
+  void SetEof() { eof_ = true; }
 
-  // The walk: First makes the first row current; Next moves on or sets Eof.
-  void First();
   bool Eof() const { return eof_; }
-  void Next();
-  const char* CurrentRow() const { return current_; }
+  // The current row, or nullptr when there is none (also while the next one
+  // is being built).
+  const char* CurrentRow() const { return hasRow_ ? row_.data() : nullptr; }
   uint32_t VariableBase() const { return fixedSize_; }
 
-  size_t RowCount() const { return store_.Count(); }
-  size_t BytesReserved() const { return store_.BytesReserved(); }
+  // Rows built since the fields were described.
+  size_t RowCount() const { return rows_; }
   void Clear();
 
  private:
   std::vector<Field> fields_;
   uint32_t fixedSize_ = 0;
   std::string row_;
-  RowStore store_;
-  size_t position_ = 0;
-  const char* current_ = nullptr;
+  size_t rows_ = 0;
+  bool hasRow_ = false;
   bool eof_ = true;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 #include "source/date_value.h"
 #include "source/odbc_api.h"
@@ -28,6 +29,12 @@ void Store(char* slot, T value) {
 
 // Cuts `text` after `start` at the first NUL unit of `unit` bytes.
 void CutAtNul(std::string& text, size_t start, size_t unit) {
+  if (unit == 1) {
+    if (start >= text.size()) return;
+    const void* nul = std::memchr(text.data() + start, '\0', text.size() - start);
+    if (nul != nullptr) text.resize(static_cast<size_t>(static_cast<const char*>(nul) - text.data()));
+    return;
+  }
   for (size_t i = start; i + unit <= text.size(); i += unit) {
     bool zero = true;
     for (size_t k = 0; k < unit; ++k) zero = zero && text[i + k] == '\0';
@@ -49,7 +56,7 @@ bool ParseNumber(std::string_view text, double& value) {
 
 }  // namespace
 
-RowReader::RowReader(const OdbcApi& api, SQLHSTMT stmt, ResultSet& set, std::vector<ColumnPlan> plans)
+RowReader::RowReader(const OdbcApi& api, SQLHSTMT stmt, ResultSet& set, std::vector<ColumnRead> plans)
     : api_(api), stmt_(stmt), set_(set), plans_(std::move(plans)) {}
 
 bool RowReader::ReadRow() {
@@ -112,12 +119,28 @@ ValueState RowReader::LoadSmallint(int index, char* slot) {
   if (rc == SQL_NO_DATA) return ValueState::kEmpty;
   if (!Succeeded(rc)) {
     // Some drivers refuse negative values as SQL_C_SSHORT but deliver the
-    // same 16 bits as SQL_C_USHORT.
-    const Field& field = set_.Fields(index);
-    OdbcError first = MakeOdbcError(api_, rc, SQL_HANDLE_STMT, stmt_,
-                                    FormatMessage(kGetDataFailed, {field.FieldName(), field.FieldNo()}));
+    // same 16 bits as SQL_C_USHORT. Such a driver does this for every
+    // negative value, so the first failure's message is only made when it
+    // has diagnostic records, which the second call would replace.
+    const SQLRETURN firstRc = rc;
+    SQLCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    SQLCHAR probe[1] = {0};
+    std::optional<OdbcError> first;
+    if (api_.GetDiagRec(SQL_HANDLE_STMT, stmt_, 1, state, &native, probe, 0, &length) != SQL_NO_DATA) {
+      const Field& field = set_.Fields(index);
+      first = MakeOdbcError(api_, rc, SQL_HANDLE_STMT, stmt_,
+                            FormatMessage(kGetDataFailed, {field.FieldName(), field.FieldNo()}));
+    }
     rc = ReadFixed(index, SQL_C_USHORT, 2, indicator);
-    if (!Succeeded(rc)) throw first;
+    if (!Succeeded(rc)) {
+      if (first) throw *first;
+      const Field& field = set_.Fields(index);
+      std::string message = FormatMessage(kGetDataFailed, {field.FieldName(), field.FieldNo()});
+      message.append(" ODBC error details: LastReturnCode: ").append(ReturnCodeName(firstRc)).append(";");
+      throw OdbcError(message, "", 0);
+    }
   }
   if (indicator == SQL_NULL_DATA) return ValueState::kNull;
   int16_t value;

@@ -18,7 +18,7 @@ struct OdbcApi;
 // their first buffer are read on until complete.
 class RowReader {
  public:
-  RowReader(const OdbcApi& api, SQLHSTMT stmt, ResultSet& set, std::vector<ColumnPlan> plans);
+  RowReader(const OdbcApi& api, SQLHSTMT stmt, ResultSet& set, std::vector<ColumnRead> plans);
 
   // Fetches and stores the next row; false when the result set has no more.
   bool ReadRow();
@@ -41,7 +41,7 @@ class RowReader {
   const OdbcApi& api_;
   SQLHSTMT stmt_;
   ResultSet& set_;
-  std::vector<ColumnPlan> plans_;
+  std::vector<ColumnRead> plans_;
   WideTextConverter wide_;
   std::string chunk_;
   std::string text_;

@@ -111,8 +111,9 @@ TEST(ExportRun, FailureAfterALargeOutputLeavesNothingBehind) {
 
 TEST(ExportRun, ProgressLineOnlyOnATerminalAndErasedAtTheEnd) {
   TempDir dir;
-  // Long enough that the export runs for more than a second.
-  WriteFile(dir.file("long.script"), "column N type=INTEGER\ngenerate 8000000 {n}\n");
+  // The first fetch pauses, so the export runs for more than a second at any
+  // speed.
+  WriteFile(dir.file("long.script"), "column N type=INTEGER\npause 1200\ngenerate 8000000 {n}\n");
   const std::string command = std::string("'") + TABLORN_EXE +
                               "' '--driver=Tablorn Script' --type=TAB --fields=- --sql=S long.script >out.txt";
 

@@ -102,6 +102,13 @@ inline std::vector<std::vector<std::string>> ReadRows(OdbcQuery& query) {
   return rows;
 }
 
+// Opens the query and walks every row as the writers do: reading failures
+// surface from Open for the first row and from Next for every later one.
+inline void OpenAndWalk(Export& db, const std::string& sql) {
+  db.Open(sql);
+  while (!db.query->Eof()) db.query->Next();
+}
+
 // The message of the tablorn::Error that `action` throws, or "no error".
 inline std::string ErrorOf(const std::function<void()>& action) {
   try {

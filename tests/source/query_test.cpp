@@ -140,7 +140,7 @@ TEST(Query, FailuresOfOpenCarryTheStepsMessageAndEveryRecord) {
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.script);
     ScriptExport run(columns + c.script);
-    EXPECT_EQ(ErrorOf([&] { run.db.Open(c.sql); }), c.message);
+    EXPECT_EQ(ErrorOf([&] { OpenAndWalk(run.db, c.sql); }), c.message);
   }
 }
 

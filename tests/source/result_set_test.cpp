@@ -186,7 +186,7 @@ TEST(ResultSet, InvalidDatesAndTimesFailTheExport) {
   };
   for (const auto& c : cases) {
     ScriptExport run(c.script);
-    EXPECT_EQ(ErrorOf([&] { run.db.Open("SELECT * FROM t"); }), c.message) << c.script;
+    EXPECT_EQ(ErrorOf([&] { OpenAndWalk(run.db, "SELECT * FROM t"); }), c.message) << c.script;
   }
 }
 
@@ -215,6 +215,10 @@ TEST(ResultSet, ReadingFailures) {
        "fail SQLGetData ctype=-17 rc=-1\ndiag HY000 2 \"second\"\n",
        "Could not get field data for field \"n\" (index 1). ODBC error details: LastReturnCode: SQL_ERROR; Record 1: "
        "SqlState: 22003; NativeError: 1; Message: first;"},
+      // ... also when only the second failure has a diagnostic record.
+      {"column n type=SMALLINT\nrow 5\nfail SQLGetData ctype=-15 rc=-1\n"
+       "fail SQLGetData ctype=-17 rc=-2\ndiag HY000 2 \"second\"\n",
+       "Could not get field data for field \"n\" (index 1). ODBC error details: LastReturnCode: SQL_ERROR;"},
       {"column c type=DECIMAL\nrow \"twelve\"\n", "Could not read \"twelve\" as a number for field \"c\" (index 1)."},
   };
   for (const auto& c : cases) {

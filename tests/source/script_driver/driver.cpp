@@ -6,10 +6,12 @@
 #include <sqlext.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "script.h"
@@ -45,6 +47,8 @@ struct Stmt : Handle {
   std::vector<script::Value> generatedRow;
   std::vector<size_t> offsets;  // bytes delivered of each column's value
   std::vector<bool> finished;   // value delivered completely
+  std::string wide;             // UTF-16 form of the value being read
+  int wideColumn = 0;           // ... and its column
 };
 
 void Trace(Dbc* dbc, const std::string& line) {
@@ -149,24 +153,31 @@ double ToDouble(const std::string& text) {
   return v;
 }
 
-// "y-m-d", "h:m:s" or "y-m-d h:m:s.fffffffff" into numbers, unchecked; a
-// "-" at the start or after a blank makes the number negative.
-std::vector<int64_t> Numbers(const std::string& text) {
-  std::vector<int64_t> out;
+// "y-m-d", "h:m:s" or "y-m-d h:m:s.fffffffff" into up to seven numbers
+// (the missing ones 0), unchecked; a "-" at the start or after a blank makes
+// the number negative.
+struct Parts {
+  int64_t n[7] = {};
+};
+
+Parts Numbers(const std::string& text) {
+  Parts out;
+  size_t count = 0;
   size_t i = 0;
-  while (i < text.size()) {
+  while (i < text.size() && count < 7) {
     if (text[i] < '0' || text[i] > '9') {
       ++i;
       continue;
     }
     size_t j = i;
     while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
-    int64_t v = ToInt(text.substr(i, j - i));
+    int64_t v = 0;
+    std::from_chars(text.data() + i, text.data() + j, v);
     if (i > 0 && text[i - 1] == '.') {  // a fraction: nanoseconds
       for (size_t digits = j - i; digits < 9; ++digits) v *= 10;
     }
     const bool negative = i > 0 && text[i - 1] == '-' && (i == 1 || text[i - 2] == ' ');
-    out.push_back(negative ? -v : v);
+    out.n[count++] = negative ? -v : v;
     i = j;
   }
   return out;
@@ -458,15 +469,29 @@ EXPORT SQLRETURN SQLFetch(SQLHSTMT handle) {
   if (Injected(stmt, stmt->dbc, "SQLFetch", -1, stmt->row + 1, -1, -1, rc)) return rc;
   if (stmt->row >= RowCount(s)) return SQL_NO_DATA;
   ++stmt->row;
+  if (s.pauseMs > 0 && stmt->row == s.pauseRow) std::this_thread::sleep_for(std::chrono::milliseconds(s.pauseMs));
   stmt->offsets.assign(s.columns.size(), 0);
   stmt->finished.assign(s.columns.size(), false);
   if (stmt->row > static_cast<int64_t>(s.rows.size())) {
-    const std::string n = std::to_string(stmt->row - static_cast<int64_t>(s.rows.size()));
-    stmt->generatedRow = s.pattern;
-    for (script::Value& v : stmt->generatedRow) {
-      for (size_t at = v.bytes.find("{n}"); at != std::string::npos; at = v.bytes.find("{n}", at + n.size())) {
-        v.bytes.replace(at, 3, n);
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, stmt->row - static_cast<int64_t>(s.rows.size()));
+    const std::string_view n(digits, static_cast<size_t>(end.ptr - digits));
+    if (stmt->generatedRow.size() != s.pattern.size()) stmt->generatedRow = s.pattern;
+    // Each value made again in place from its pattern, keeping its buffer.
+    for (size_t k = 0; k < s.pattern.size(); ++k) {
+      const script::Value& p = s.pattern[k];
+      script::Value& v = stmt->generatedRow[k];
+      std::string bytes = std::move(v.bytes);
+      v = script::Value{p.null, p.raw, p.noTotal, p.noData, p.info, p.indicator, {}};
+      bytes.clear();
+      for (size_t from = 0;;) {
+        const size_t at = p.bytes.find("{n}", from);
+        bytes.append(p.bytes, from, at == std::string::npos ? std::string::npos : at - from);
+        if (at == std::string::npos) break;
+        bytes.append(n);
+        from = at + 3;
       }
+      v.bytes = std::move(bytes);
     }
   }
   return SQL_SUCCESS;
@@ -507,12 +532,13 @@ EXPORT SQLRETURN SQLGetData(SQLHSTMT handle, SQLUSMALLINT col, SQLSMALLINT cType
     case SQL_C_WCHAR:
     case SQL_C_BINARY: {
       if (stmt->finished[col - 1]) return SQL_NO_DATA;
-      std::string data;
-      if (cType == SQL_C_CHAR) {
-        data = v.bytes;
-      } else {
-        data = IsWide(c.sqlType) && !v.raw ? Utf16(v.bytes) : v.bytes;
+      const std::string* source = &v.bytes;
+      if (cType != SQL_C_CHAR && IsWide(c.sqlType) && !v.raw) {
+        if (offset == 0 || stmt->wideColumn != col) stmt->wide = Utf16(v.bytes);
+        stmt->wideColumn = col;
+        source = &stmt->wide;
       }
+      const std::string& data = *source;
       const size_t terminator = cType == SQL_C_CHAR ? 1 : cType == SQL_C_WCHAR ? 2 : 0;
       const size_t remaining = data.size() - offset;
       size_t room = length > static_cast<SQLLEN>(terminator) ? static_cast<size_t>(length) - terminator : 0;
@@ -575,31 +601,34 @@ EXPORT SQLRETURN SQLGetData(SQLHSTMT handle, SQLUSMALLINT col, SQLSMALLINT cType
       return fixed(&b, sizeof b);
     }
     case SQL_C_TYPE_DATE: {
-      const std::vector<int64_t> n = Numbers(v.bytes);
+      const Parts parts = Numbers(v.bytes);
+      const int64_t* n = parts.n;
       SQL_DATE_STRUCT d{};
-      d.year = static_cast<SQLSMALLINT>(n.size() > 0 ? n[0] : 0);
-      d.month = static_cast<SQLUSMALLINT>(n.size() > 1 ? n[1] : 0);
-      d.day = static_cast<SQLUSMALLINT>(n.size() > 2 ? n[2] : 0);
+      d.year = static_cast<SQLSMALLINT>(n[0]);
+      d.month = static_cast<SQLUSMALLINT>(n[1]);
+      d.day = static_cast<SQLUSMALLINT>(n[2]);
       return fixed(&d, sizeof d);
     }
     case SQL_C_TYPE_TIME: {
-      const std::vector<int64_t> n = Numbers(v.bytes);
+      const Parts parts = Numbers(v.bytes);
+      const int64_t* n = parts.n;
       SQL_TIME_STRUCT t{};
-      t.hour = static_cast<SQLUSMALLINT>(n.size() > 0 ? n[0] : 0);
-      t.minute = static_cast<SQLUSMALLINT>(n.size() > 1 ? n[1] : 0);
-      t.second = static_cast<SQLUSMALLINT>(n.size() > 2 ? n[2] : 0);
+      t.hour = static_cast<SQLUSMALLINT>(n[0]);
+      t.minute = static_cast<SQLUSMALLINT>(n[1]);
+      t.second = static_cast<SQLUSMALLINT>(n[2]);
       return fixed(&t, sizeof t);
     }
     case SQL_C_TYPE_TIMESTAMP: {
-      const std::vector<int64_t> n = Numbers(v.bytes);
+      const Parts parts = Numbers(v.bytes);
+      const int64_t* n = parts.n;
       SQL_TIMESTAMP_STRUCT t{};
-      t.year = static_cast<SQLSMALLINT>(n.size() > 0 ? n[0] : 0);
-      t.month = static_cast<SQLUSMALLINT>(n.size() > 1 ? n[1] : 0);
-      t.day = static_cast<SQLUSMALLINT>(n.size() > 2 ? n[2] : 0);
-      t.hour = static_cast<SQLUSMALLINT>(n.size() > 3 ? n[3] : 0);
-      t.minute = static_cast<SQLUSMALLINT>(n.size() > 4 ? n[4] : 0);
-      t.second = static_cast<SQLUSMALLINT>(n.size() > 5 ? n[5] : 0);
-      t.fraction = static_cast<SQLUINTEGER>(n.size() > 6 ? n[6] : 0);
+      t.year = static_cast<SQLSMALLINT>(n[0]);
+      t.month = static_cast<SQLUSMALLINT>(n[1]);
+      t.day = static_cast<SQLUSMALLINT>(n[2]);
+      t.hour = static_cast<SQLUSMALLINT>(n[3]);
+      t.minute = static_cast<SQLUSMALLINT>(n[4]);
+      t.second = static_cast<SQLUSMALLINT>(n[5]);
+      t.fraction = static_cast<SQLUINTEGER>(n[6]);
       return fixed(&t, sizeof t);
     }
     default: return SQL_ERROR;

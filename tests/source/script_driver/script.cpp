@@ -252,6 +252,13 @@ Script Load(const std::string& path) {
             Diag{tokens.at(1).text, static_cast<int32_t>(std::stol(tokens.at(2).text)), tokens.at(3).text});
       } else if (directive == "trace") {
         script.trace = true;
+      } else if (directive == "pause") {
+        script.pauseMs = std::stoi(tokens.at(1).text);
+        for (size_t i = 2; i < tokens.size(); ++i) {
+          const auto [key, value] = KeyValue(tokens[i]);
+          if (key != "row") throw std::runtime_error("unknown pause key " + key);
+          script.pauseRow = std::stoll(value);
+        }
       } else {
         throw std::runtime_error("unknown directive " + directive);
       }

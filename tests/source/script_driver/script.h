@@ -14,6 +14,8 @@
 //                            `count` of them (default all) fail
 //   diag SQLSTATE NATIVE "message"    a record of the previous fail line
 //   trace                    log every call to SCRIPT.trace
+//   pause MS [row=N]         the fetch of row N (default 1) first sleeps MS
+//                            milliseconds: an export that lasts, at any speed
 //
 // Values: NULL, a bare word, "quoted text" (escapes \\ \" \t \r \n \0 \xHH),
 // x"hex bytes" (raw UTF-16LE for wide columns), each optionally followed by
@@ -85,6 +87,8 @@ struct Script {
   std::vector<Value> pattern;
   std::vector<Failure> failures;
   bool trace = false;
+  int pauseMs = 0;
+  int64_t pauseRow = 1;
 };
 
 // Reads a script file; throws std::runtime_error with the line on errors.
