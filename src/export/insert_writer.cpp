@@ -49,7 +49,12 @@ void TTablorn::ExportInsert() {
   for (; !FQuery->Eof(); FQuery->Next()) {
     FProgress.Row();
     ++rows;
-    if (pMod == 0) throw Error("Division by zero");
+    if (pMod == 0) {
+      // Rows stream from the driver: a failure to read a later row is still
+      // the one the user sees, as when every row was read before writing.
+      while (!FQuery->Eof()) FQuery->Next();
+      throw Error("Division by zero");
+    }
     if (rows % pMod == 0 && !pending.empty()) writeStatement("# " + pSql + " -- " + IntToStr(rows));
     if (!ExportRow()) continue;
     if (!pending.empty()) pending.append(",\r\n");

@@ -138,6 +138,13 @@ TEST(InsertWriter, ModZeroIsADivisionByZeroOnceARowIsRead) {
                                                    "Syntax: tablorn [options] (database.mdb)  (help -? more --help)",
                                                    "Division by zero"}));
 
+  // A later read failure is reported in its place.
+  const ScriptDb failing("column N type=INTEGER\nrow 1\nrow 2\nfail SQLFetch row=2 rc=-1\n");
+  const ProgramResult late = RunScripted(failing, {"--type=INSERT", "--mod=0", "--sql=S"});
+  EXPECT_EQ(late.exitCode, 2);
+  EXPECT_EQ(ErrLines(late).back(),
+            "Could not fetch new row from result set. ODBC error details: LastReturnCode: SQL_ERROR;");
+
   const ScriptDb empty("column N type=INTEGER\n");
   const ProgramResult none = RunScripted(empty, {"--type=INSERT", "--mod=0", "--sql=S"});
   EXPECT_EQ(none.exitCode, 0);
