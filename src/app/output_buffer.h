@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,10 @@ class TOutputBuffer {
   TOutputBuffer(const TOutputBuffer&) = delete;
   TOutputBuffer& operator=(const TOutputBuffer&) = delete;
 
-  void Add(std::string_view line) {
-    FPending.append(line);
+  void Add(std::string_view line) { Add({line}); }
+  // One line made of several pieces, without joining them first.
+  void Add(std::initializer_list<std::string_view> pieces) {
+    for (std::string_view piece : pieces) FPending.append(piece);
     FPending.append("\r\n");
     if (FPending.size() >= FMemoryLimit) SpillOrThrow();
   }

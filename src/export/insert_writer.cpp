@@ -38,10 +38,7 @@ void TTablorn::ExportInsert() {
   std::string pending;
   const auto writeStatement = [&](const std::string& comment) {
     FOutput.Add(comment);
-    std::string statement;
-    statement.reserve(head.size() + pending.size() + updateClause.size() + 1);
-    statement.append(head).append(pending).append(updateClause).append(";");
-    FOutput.Add(statement);
+    FOutput.Add({head, pending, updateClause, ";"});
     pending.clear();
   };
 
