@@ -22,13 +22,13 @@ std::string FormatMessage(std::string_view format, std::initializer_list<Message
   for (size_t i = 0; i < format.size(); ++i) {
     const char c = format[i];
     if (c == '%' && i + 1 < format.size()) {
-      const char spec = format[i + 1];
-      if (spec == '%') {
+      const char conversion = format[i + 1];
+      if (conversion == '%') {
         out += '%';
         ++i;
         continue;
       }
-      if ((spec == 's' || spec == 'd') && next != args.end()) {
+      if ((conversion == 's' || conversion == 'd') && next != args.end()) {
         if (next->isText) {
           out += next->text;
         } else {
