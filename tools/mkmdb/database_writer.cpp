@@ -6,6 +6,7 @@
 #include "mkmdb/page_file.h"
 #include "mkmdb/usage_map.h"
 #include "ulib/error.h"
+#include "ulib/text.h"
 
 namespace tablorn::mkmdb {
 namespace {
@@ -73,18 +74,6 @@ std::vector<Column> CatalogColumns() {
   return c;
 }
 
-// Readers look tables up by name ignoring ASCII case.
-bool SameNameAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 DatabaseWriter::DatabaseWriter(std::string path) : path_(std::move(path)), part_path_(path_ + ".part") {
@@ -105,9 +94,9 @@ DatabaseWriter::~DatabaseWriter() {
 void DatabaseWriter::BeginTable(std::string name, std::vector<Column> columns) {
   if (finished_) throw Error("database already finished");
   EndTable();
-  if (SameNameAscii(name, "MSysObjects")) throw Error("table name \"" + name + "\" is reserved");
+  if (SameTextAscii(name, "MSysObjects")) throw Error("table name \"" + name + "\" is reserved");
   for (const CatalogEntry& e : tables_) {
-    if (SameNameAscii(e.name, name)) throw Error("two tables named \"" + name + "\"");
+    if (SameTextAscii(e.name, name)) throw Error("two tables named \"" + name + "\"");
   }
   table_ = std::make_unique<TableWriter>(*file_, *maps_, std::move(name), std::move(columns));
 }

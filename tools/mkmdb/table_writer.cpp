@@ -5,6 +5,7 @@
 
 #include "mkmdb/value_encoding.h"
 #include "ulib/error.h"
+#include "ulib/text.h"
 
 namespace tablorn::mkmdb {
 namespace {
@@ -51,17 +52,6 @@ int ColumnLength(const Column& c) {
   }
 }
 
-bool SameNameAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 void CheckName(const std::string& name, const std::string& what) {
   std::string utf16;
   const std::size_t units = AppendUtf16(name, utf16);
@@ -92,7 +82,7 @@ TableWriter::TableWriter(PageFile& file, MapStore& maps, std::string name, std::
   for (std::size_t i = 0; i < columns.size(); ++i) {
     CheckName(columns[i].name, "column");
     for (std::size_t j = 0; j < i; ++j) {
-      if (SameNameAscii(columns[i].name, layout_[j].column.name)) {
+      if (SameTextAscii(columns[i].name, layout_[j].column.name)) {
         throw Error("table \"" + name_ + "\" has two columns named \"" + columns[i].name + "\"");
       }
     }
