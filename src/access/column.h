@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tablorn::access {
+
+// Access's column types; the values are the type codes in the file.
+enum class ColumnKind : std::uint8_t {
+  Boolean = 0x01,           // Yes/No
+  Byte = 0x02,
+  Integer = 0x03,           // 16 bits
+  Long = 0x04,              // 32 bits (AutoNumber too)
+  Currency = 0x05,          // 64-bit ten-thousandths
+  Single = 0x06,
+  Double = 0x07,
+  DateTime = 0x08,          // days since 1899-12-30 as a double
+  Binary = 0x09,            // fixed-size binary up to 255 bytes
+  Text = 0x0A,
+  Ole = 0x0B,               // OLE Object / Long Binary
+  Memo = 0x0C,              // Memo / Long Text / Hyperlink
+  Guid = 0x0F,              // Replication ID
+  Numeric = 0x10,           // Decimal
+  BigBinary = 0x11,         // fixed-size binary over 255 bytes (system tables)
+  Complex = 0x12,           // attachment, multi-value or version history
+  BigInt = 0x13,            // Large Number
+  DateTimeExtended = 0x14,  // Date/Time Extended
+  Unknown = 0xFF,           // any other code; its values read as bytes
+};
+
+// What a Complex column holds.
+enum class ComplexKind : std::uint8_t { None, Attachment, MultiValue, VersionHistory, Unknown };
+
+// Access's name of a kind: "Yes/No", "Long Integer", "Date/Time Extended" ...
+std::string_view ColumnKindName(ColumnKind kind);
+
+namespace detail {
+// Where a column's value lives in a row.
+struct ColumnStorage {
+  std::uint16_t number = 0;       // position in the null mask
+  std::uint16_t varIndex = 0;     // slot in the variable-offset table
+  std::uint16_t fixedOffset = 0;  // offset in the fixed part
+  std::uint16_t length = 0;       // declared length in bytes
+  bool fixed = false;
+  std::uint32_t complexId = 0;    // Complex: the column's id in MSysComplexColumns
+};
+}  // namespace detail
+
+struct Column {
+  std::string name;  // UTF-8
+  ColumnKind kind = ColumnKind::Unknown;
+  std::uint8_t typeCode = 0;   // as stored (kept for Unknown)
+  std::uint16_t size = 0;      // Text: characters; fixed-size kinds: bytes; Memo, OLE: 0
+  std::uint8_t precision = 0;  // Numeric
+  std::uint8_t scale = 0;      // Numeric
+  bool nullable = true;        // false for Yes/No and for columns with the Required property
+  bool autoNumber = false;     // AutoNumber (Long increment or GUID)
+  bool calculated = false;     // the stored value of a calculated column is read
+  bool hyperlink = false;      // Memo holding a hyperlink
+  std::string format;          // the Access Format property ("Short Date" ...), empty when none
+  std::string expression;      // calculated columns: the Expression property
+  ComplexKind complexKind = ComplexKind::None;
+  detail::ColumnStorage storage;
+};
+
+// A table's definition as read from the file.
+struct TableDef {
+  std::string name;             // UTF-8, as in the catalog
+  std::vector<Column> columns;  // in Access's column order
+  std::uint32_t definitionPage = 0;
+  std::uint32_t rowCountHint = 0;  // the count kept in the definition
+  bool system = false;
+
+  // Index of the column with this name (exact first, then ignoring the case
+  // of A to Z), or -1.
+  int ColumnIndex(std::string_view columnName) const;
+};
+
+}  // namespace tablorn::access

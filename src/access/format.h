@@ -1,0 +1,137 @@
+#pragma once
+
+// Layout constants of Access database files (Jet 3, Jet 4 and ACE), shared
+// by the reader and by the test-database writer tools/mkmdb.
+
+#include <cstdint>
+
+namespace tablorn::access {
+
+// The first byte of every page.
+enum class PageType : std::uint8_t {
+  kHeader = 0x00,
+  kData = 0x01,
+  kTableDefinition = 0x02,
+  kIndexNode = 0x03,
+  kIndexLeaf = 0x04,
+  kUsageBitmap = 0x05,
+};
+
+// Column type codes as stored in a table definition.
+namespace type_code {
+inline constexpr std::uint8_t kBoolean = 0x01;
+inline constexpr std::uint8_t kByte = 0x02;
+inline constexpr std::uint8_t kInteger = 0x03;
+inline constexpr std::uint8_t kLong = 0x04;
+inline constexpr std::uint8_t kCurrency = 0x05;
+inline constexpr std::uint8_t kSingle = 0x06;
+inline constexpr std::uint8_t kDouble = 0x07;
+inline constexpr std::uint8_t kDateTime = 0x08;
+inline constexpr std::uint8_t kBinary = 0x09;
+inline constexpr std::uint8_t kText = 0x0A;
+inline constexpr std::uint8_t kOle = 0x0B;
+inline constexpr std::uint8_t kMemo = 0x0C;
+inline constexpr std::uint8_t kGuid = 0x0F;
+inline constexpr std::uint8_t kNumeric = 0x10;
+inline constexpr std::uint8_t kBigBinary = 0x11;
+inline constexpr std::uint8_t kComplex = 0x12;
+inline constexpr std::uint8_t kBigInt = 0x13;
+inline constexpr std::uint8_t kDateTimeExtended = 0x14;
+}  // namespace type_code
+
+// Column flags (byte 15 of a Jet 4 column entry, byte 13 in Jet 3).
+inline constexpr std::uint8_t kColumnFixed = 0x01;
+inline constexpr std::uint8_t kColumnUpdatable = 0x02;
+inline constexpr std::uint8_t kColumnAutoLong = 0x04;
+inline constexpr std::uint8_t kColumnAutoGuid = 0x40;
+inline constexpr std::uint8_t kColumnHyperlink = 0x80;
+// Extended column flags (byte 16, Jet 4 and later only).
+inline constexpr std::uint8_t kColumnCompressedUnicode = 0x01;
+inline constexpr std::uint8_t kColumnComplexKey = 0x08;
+inline constexpr std::uint8_t kColumnCalculated = 0xC0;
+
+// Row offsets on a data page: the low 13 bits are the offset.
+inline constexpr std::uint16_t kRowOffsetMask = 0x1FFF;
+inline constexpr std::uint16_t kRowOverflowPointer = 0x4000;  // the row holds a pointer to the real row
+inline constexpr std::uint16_t kRowDeleted = 0x8000;          // deleted, or the target of an overflow pointer
+
+// The 12-byte reference to a memo or OLE value inside a row: length in the
+// low 30 bits of the first word, where the value lives in the top two.
+inline constexpr std::uint32_t kLongValueInline = 0x80000000u;
+inline constexpr std::uint32_t kLongValueSingleRow = 0x40000000u;
+inline constexpr std::uint32_t kLongValueKindMask = 0xC0000000u;
+inline constexpr std::uint32_t kLongValueLengthMask = 0x3FFFFFFFu;
+inline constexpr int kLongValueHeaderSize = 12;
+
+// A calculated column's stored value sits in a 23-byte wrapper that gives
+// its length at offset 16; the value follows at 20.
+inline constexpr int kCalculatedLengthOffset = 16;
+inline constexpr int kCalculatedDataOffset = 20;
+
+// The header page: engine name, version byte, and the block from 0x18
+// masked with a fixed RC4 key.
+inline constexpr int kHeaderEngineOffset = 0x04;
+inline constexpr int kHeaderVersionOffset = 0x14;
+inline constexpr int kHeaderMaskedOffset = 0x18;
+inline constexpr int kHeaderCodePageOffset = 0x3C;
+inline constexpr int kHeaderDatabaseKeyOffset = 0x3E;
+inline constexpr int kHeaderPasswordOffset = 0x42;
+inline constexpr int kHeaderCreationDateOffset = 0x72;  // Jet 4 and later
+inline constexpr int kHeaderSortOrderOffsetJet4 = 0x6E;
+inline constexpr std::uint8_t kHeaderMaskKey[4] = {0xC7, 0xDA, 0x39, 0x6B};
+
+// The catalog table MSysObjects always starts on page 2.
+inline constexpr std::uint32_t kCatalogPage = 2;
+
+// Everything that differs between Jet 3 and the later formats.
+struct Layout {
+  int pageSize;
+  int headerMaskedSize;  // bytes of the masked header block
+  int passwordSize;
+  // Data pages.
+  int rowCountOffset;  // the row offsets follow it
+  // Rows: width of the column count, of the variable-column count and of
+  // each variable-column offset.
+  int rowCountWidth;
+  // Table definition.
+  int tdefRowCountOffset;
+  int tdefMaxColumnsOffset;
+  int tdefVarColumnsOffset;
+  int tdefColumnCountOffset;
+  int tdefIndexCountOffset;
+  int tdefRealIndexCountOffset;
+  int tdefUsageMapOffset;
+  int tdefFirstEntryOffset;  // the real-index entries, then the columns
+  int realIndexEntrySize;
+  int columnEntrySize;
+  int nameLengthWidth;
+  // Offsets inside a column entry.
+  int colNumberOffset;
+  int colVarIndexOffset;
+  int colIdOffset;
+  int colMiscOffset;  // precision and scale, complex id
+  int colFlagsOffset;
+  int colExtFlagsOffset;  // -1: none
+  int colFixedOffsetOffset;
+  int colLengthOffset;
+  // Usage map pages: bytes before the bitmap.
+  int usageBitmapHeader;
+};
+
+inline constexpr Layout kJet3Layout{
+    2048, 126, 20,
+    8, 1,
+    12, 21, 23, 25, 27, 31, 35, 43, 8, 18, 1,
+    1, 3, 5, 11, 13, -1, 14, 16,
+    4,
+};
+
+inline constexpr Layout kJet4Layout{
+    4096, 128, 40,
+    12, 2,
+    16, 41, 43, 45, 47, 51, 55, 63, 12, 25, 2,
+    5, 7, 9, 11, 15, 16, 21, 23,
+    4,
+};
+
+}  // namespace tablorn::access
