@@ -45,6 +45,14 @@ struct ColumnStorage {
   std::uint16_t length = 0;       // declared length in bytes
   bool fixed = false;
   std::uint32_t complexId = 0;    // Complex: the column's id in MSysComplexColumns
+  std::uint8_t extFlags = 0;
+  std::uint32_t flatTable = 0;    // Complex: definition page of the table holding the values
+};
+
+// Where a table's rows live.
+struct TableStorage {
+  std::uint32_t usageMap = 0;  // row pointer of the map of the table's data pages
+  std::uint16_t varColumns = 0;
 };
 }  // namespace detail
 
@@ -72,6 +80,7 @@ struct TableDef {
   std::uint32_t definitionPage = 0;
   std::uint32_t rowCountHint = 0;  // the count kept in the definition
   bool system = false;
+  detail::TableStorage storage;
 
   // Index of the column with this name (exact first, then ignoring the case
   // of A to Z), or -1.

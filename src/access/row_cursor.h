@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "access/column.h"
@@ -26,6 +27,7 @@ class CursorState;
 class RowCursor {
  public:
   RowCursor(const Database& database, const TableDef& table);
+  RowCursor(std::shared_ptr<detail::DatabaseState> state, const TableDef& table);
   ~RowCursor();
   RowCursor(RowCursor&&) noexcept;
   RowCursor& operator=(RowCursor&&) noexcept;
@@ -63,5 +65,17 @@ class RowCursor {
  private:
   std::unique_ptr<detail::CursorState> state_;
 };
+
+}  // namespace tablorn::access
+
+namespace tablorn::access {
+
+// Appends the canonical text of a column's value on the current row
+// (nothing for NULL): Yes/No "1"/"0"; integers in decimal; Currency and
+// Decimal exact with every digit of their scale; Single and Double in the
+// shortest form that reads back to the same value; Date/Time as
+// "YYYY-MM-DD HH:MM:SS[.mmm]"; GUID "{...}"; text as delivered; binary
+// values as uppercase hexadecimal; complex columns in their text form.
+void AppendCanonicalText(RowCursor& rows, int column, std::string& out);
 
 }  // namespace tablorn::access

@@ -1,0 +1,83 @@
+#include "access/database.h"
+
+#include "access/catalog.h"
+#include "access/database_state.h"
+#include "ulib/error.h"
+#include "ulib/text.h"
+
+namespace tablorn::access {
+namespace {
+
+using detail::DatabaseState;
+
+// Which table holds a complex column's values, and what they are.
+void ResolveComplex(DatabaseState& db, TableDef& table) {
+  for (Column& c : table.columns) {
+    if (c.kind != ColumnKind::Complex) continue;
+    c.complexKind = ComplexKind::Unknown;
+    for (const detail::ComplexColumnEntry& e : db.ComplexColumns()) {
+      if ((static_cast<std::uint32_t>(e.conceptualTableId) & 0xFFFFFFu) != table.definitionPage) continue;
+      if (static_cast<std::uint32_t>(e.complexId) != c.storage.complexId && !SameTextAscii(e.columnName, c.name)) continue;
+      c.storage.flatTable = static_cast<std::uint32_t>(e.flatTableId) & 0xFFFFFFu;
+      const detail::CatalogEntry* flatEntry = db.TableByPage(c.storage.flatTable);
+      if (flatEntry == nullptr) break;
+      const TableDef flat = detail::ReadTableDef(db, c.storage.flatTable, flatEntry->name, flatEntry);
+      if (flat.ColumnIndex("FileName") >= 0 && flat.ColumnIndex("FileData") >= 0) {
+        c.complexKind = ComplexKind::Attachment;
+      } else if ((c.storage.extFlags & 0x20) != 0) {
+        c.complexKind = ComplexKind::VersionHistory;
+      } else {
+        c.complexKind = ComplexKind::MultiValue;
+      }
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+std::string_view FileFormatName(FileFormat format) {
+  switch (format) {
+    case FileFormat::Jet3: return "Jet 3 (Access 97)";
+    case FileFormat::Jet4: return "Jet 4 (Access 2000-2003)";
+    case FileFormat::Ace12: return "ACE 12 (Access 2007)";
+    case FileFormat::Ace14: return "ACE 14 (Access 2010)";
+    case FileFormat::Ace15: return "ACE 15 (Access 2013)";
+    case FileFormat::Ace16: return "ACE 16 (Access 2016)";
+    case FileFormat::Ace17: return "ACE 17 (Access 2019)";
+  }
+  return "unknown";
+}
+
+Database::Database(const std::string& path, const OpenOptions& options)
+    : state_(std::make_shared<DatabaseState>(path, options)) {
+  detail::ReadCatalog(state_);
+}
+
+Database::~Database() = default;
+Database::Database(Database&&) noexcept = default;
+Database& Database::operator=(Database&&) noexcept = default;
+
+const std::string& Database::Path() const { return state_->file.Path(); }
+FileFormat Database::Format() const { return state_->header.format; }
+int Database::CodePage() const { return state_->header.codePage; }
+
+std::vector<std::string> Database::TableNames(bool includeSystem) const {
+  std::vector<std::string> names;
+  for (const detail::CatalogEntry& e : state_->catalog) {
+    if (detail::IsLocalTable(e) && (includeSystem || !detail::IsSystemObject(e))) names.push_back(e.name);
+  }
+  return names;
+}
+
+bool Database::HasTable(std::string_view name) const { return state_->FindTable(name) != nullptr; }
+
+TableDef Database::Table(std::string_view name) const {
+  const detail::CatalogEntry* entry = state_->FindTable(name);
+  if (entry == nullptr) state_->file.Fail("no table named \"" + std::string(name) + "\"");
+  TableDef table = detail::ReadTableDef(*state_, detail::TablePage(*entry), entry->name, entry);
+  ResolveComplex(*state_, table);
+  return table;
+}
+
+}  // namespace tablorn::access

@@ -1,0 +1,168 @@
+// Reading a table definition (TDEF) and describing its columns.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "access/bytes.h"
+#include "access/database_state.h"
+#include "access/properties.h"
+#include "ulib/text.h"
+
+namespace tablorn::access::detail {
+namespace {
+
+// A definition spans its first page and a chain of continuation pages,
+// whose 8-byte headers are left out.
+std::string ReadDefinitionPages(DatabaseState& db, std::uint32_t first, const std::string& what) {
+  const Layout& layout = db.layout();
+  const auto pageSize = static_cast<std::size_t>(layout.pageSize);
+  std::string def;
+  std::string page(pageSize, '\0');
+  auto* p = reinterpret_cast<std::uint8_t*>(page.data());
+  std::uint32_t next = first;
+  // Every page of the file at most once: a chain that loops is damage.
+  for (std::uint32_t count = 0; next != 0; ++count) {
+    if (count >= db.file.PageCount() || next >= db.file.PageCount()) {
+      db.file.Fail(what + ": the definition's page chain is broken at page " + std::to_string(next));
+    }
+    db.file.ReadPages(next, 1, p);
+    if (p[0] != static_cast<std::uint8_t>(PageType::kTableDefinition)) {
+      db.file.Fail(what + ": page " + std::to_string(next) + " is not a table definition page");
+    }
+    def.append(page, def.empty() ? 0 : 8, std::string::npos);
+    next = Load32(p + 4);
+  }
+  return def;
+}
+
+ColumnKind KindOf(std::uint8_t code) {
+  switch (code) {
+    case 0x01: case 0x02: case 0x03: case 0x04: case 0x05: case 0x06: case 0x07: case 0x08: case 0x09:
+    case 0x0A: case 0x0B: case 0x0C: case 0x0F: case 0x10: case 0x11: case 0x12: case 0x13: case 0x14:
+      return static_cast<ColumnKind>(code);
+    default:
+      return ColumnKind::Unknown;
+  }
+}
+
+// The size of a kind's value, for calculated columns whose declared
+// length includes the wrapper.
+std::uint16_t NaturalSize(ColumnKind kind, std::uint16_t declared) {
+  switch (kind) {
+    case ColumnKind::Byte: return 1;
+    case ColumnKind::Integer: return 2;
+    case ColumnKind::Long: case ColumnKind::Single: case ColumnKind::Complex: return 4;
+    case ColumnKind::Currency: case ColumnKind::Double: case ColumnKind::DateTime: case ColumnKind::BigInt: return 8;
+    case ColumnKind::Guid: return 16;
+    case ColumnKind::Numeric: return 17;
+    case ColumnKind::DateTimeExtended: return 42;
+    default: return declared;
+  }
+}
+
+Column DescribeColumn(const Layout& layout, const std::uint8_t* e) {
+  Column c;
+  c.typeCode = e[0];
+  c.kind = KindOf(e[0]);
+  ColumnStorage& s = c.storage;
+  s.number = Load16(e + layout.colNumberOffset);
+  s.varIndex = Load16(e + layout.colVarIndexOffset);
+  s.fixedOffset = Load16(e + layout.colFixedOffsetOffset);
+  s.length = Load16(e + layout.colLengthOffset);
+  const std::uint8_t flags = e[layout.colFlagsOffset];
+  s.extFlags = layout.colExtFlagsOffset >= 0 ? e[layout.colExtFlagsOffset] : 0;
+  s.fixed = (flags & kColumnFixed) != 0;
+  c.autoNumber = (c.kind == ColumnKind::Long && (flags & kColumnAutoLong) != 0) ||
+                 (c.kind == ColumnKind::Guid && (flags & kColumnAutoGuid) != 0);
+  c.hyperlink = c.kind == ColumnKind::Memo && (flags & kColumnHyperlink) != 0;
+  c.calculated = (s.extFlags & kColumnCalculated) != 0;
+  const bool jet3 = layout.pageSize == kJet3Layout.pageSize;
+  switch (c.kind) {
+    case ColumnKind::Text: {
+      int bytes = s.length - (c.calculated ? kCalculatedDataOffset + 3 : 0);
+      c.size = static_cast<std::uint16_t>(std::max(0, jet3 ? bytes : bytes / 2));
+      break;
+    }
+    case ColumnKind::Memo: case ColumnKind::Ole: break;
+    case ColumnKind::Numeric:
+      c.precision = e[layout.colMiscOffset];
+      c.scale = e[layout.colMiscOffset + 1];
+      c.size = 17;
+      break;
+    case ColumnKind::Complex:
+      s.complexId = Load32(e + layout.colMiscOffset);
+      c.size = 4;
+      break;
+    default:
+      c.size = c.calculated ? NaturalSize(c.kind, s.length) : s.length;
+  }
+  if (c.kind == ColumnKind::Boolean) {
+    c.size = 1;
+    c.nullable = false;
+  }
+  return c;
+}
+
+void ApplyResultType(Column& c, std::uint8_t code) {
+  const ColumnKind kind = KindOf(code);
+  if (kind == ColumnKind::Unknown || kind == c.kind) return;
+  c.kind = kind;
+  c.typeCode = code;
+  c.size = NaturalSize(kind, c.size);
+  c.precision = kind == ColumnKind::Numeric ? 28 : 0;
+  c.scale = 0;
+  if (kind == ColumnKind::Boolean) c.size = 1;
+}
+
+}  // namespace
+
+TableDef ReadTableDef(DatabaseState& db, std::uint32_t page, const std::string& name, const CatalogEntry* entry) {
+  const Layout& layout = db.layout();
+  const std::string what = "table \"" + name + "\"";
+  const std::string def = ReadDefinitionPages(db, page, what);
+  const auto* d = reinterpret_cast<const std::uint8_t*>(def.data());
+  if (def.size() < static_cast<std::size_t>(layout.tdefFirstEntryOffset)) db.file.Fail(what + ": definition too short");
+  TableDef t;
+  t.name = name;
+  t.definitionPage = page;
+  t.rowCountHint = Load32(d + layout.tdefRowCountOffset);
+  t.system = entry != nullptr && IsSystemObject(*entry);
+  t.storage.usageMap = Load32(d + layout.tdefUsageMapOffset);
+  t.storage.varColumns = Load16(d + layout.tdefVarColumnsOffset);
+  const std::size_t columns = Load16(d + layout.tdefColumnCountOffset);
+  const std::size_t realIndexes = Load32(d + layout.tdefRealIndexCountOffset);
+  const std::size_t entries = static_cast<std::size_t>(layout.tdefFirstEntryOffset) +
+                              std::min<std::size_t>(realIndexes, def.size()) * static_cast<std::size_t>(layout.realIndexEntrySize);
+  std::size_t names = entries + columns * static_cast<std::size_t>(layout.columnEntrySize);
+  if (columns == 0 || names > def.size()) db.file.Fail(what + ": the column definitions are damaged");
+  const auto nameWidth = static_cast<std::size_t>(layout.nameLengthWidth);
+  TextDecoder decoder(db.header.codePage, "UTF-8");
+  for (std::size_t i = 0; i < columns; ++i) {
+    Column c = DescribeColumn(layout, d + entries + i * static_cast<std::size_t>(layout.columnEntrySize));
+    if (names + nameWidth > def.size()) db.file.Fail(what + ": the column names are damaged");
+    const std::size_t length = nameWidth == 1 ? d[names] : Load16(d + names);
+    names += nameWidth;
+    if (length > def.size() - names) db.file.Fail(what + ": the column names are damaged");
+    decoder.DecodeUtf8(d + names, length, c.name);
+    names += length;
+    t.columns.push_back(std::move(c));
+  }
+  std::stable_sort(t.columns.begin(), t.columns.end(),
+                   [](const Column& a, const Column& b) { return a.storage.number < b.storage.number; });
+  if (entry != nullptr && !entry->properties.empty()) {
+    const auto props = ReadProperties(entry->properties, decoder);
+    for (Column& c : t.columns) {
+      auto it = props.find(c.name);
+      if (it == props.end()) continue;
+      c.format = it->second.format;
+      c.expression = it->second.expression;
+      if (it->second.required) c.nullable = false;
+      // A calculated column stores its result in the result's own type,
+      // which the definition's type code does not always match.
+      if (c.calculated && it->second.resultType >= 0) ApplyResultType(c, static_cast<std::uint8_t>(it->second.resultType));
+    }
+  }
+  return t;
+}
+
+}  // namespace tablorn::access::detail

@@ -1,0 +1,198 @@
+#include "access/text_decoder.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "ulib/error.h"
+#include "ulib/text.h"
+
+namespace tablorn::access::detail {
+namespace {
+
+const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
+
+void AppendCodePoint(std::uint32_t c, std::string& out) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    const char b[2] = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    out.append(b, 2);
+  } else if (c < 0x10000) {
+    const char b[3] = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                       static_cast<char>(0x80 | (c & 0x3F))};
+    out.append(b, 3);
+  } else {
+    const char b[4] = {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+                       static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    out.append(b, 4);
+  }
+}
+
+// Plain UTF-16LE code units; a high surrogate pairs with the next unit.
+void AppendUtf16(const std::uint8_t* p, std::size_t units, std::string& out) {
+  for (std::size_t i = 0; i < units; ++i) {
+    std::uint32_t c = static_cast<std::uint32_t>(p[2 * i] | (p[2 * i + 1] << 8));
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units) {
+      const std::uint32_t low = static_cast<std::uint32_t>(p[2 * i + 2] | (p[2 * i + 3] << 8));
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        ++i;
+      }
+    }
+    if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+    AppendCodePoint(c, out);
+  }
+}
+
+// Compressed form: after FF FE, runs of single bytes (code points 1..255)
+// alternate with runs of UTF-16 units; each 00 byte switches the mode.
+void AppendCompressed(const std::uint8_t* p, std::size_t size, std::string& out) {
+  bool compressed = true;
+  std::size_t i = 2;
+  while (i < size) {
+    if (p[i] == 0) {
+      compressed = !compressed;
+      ++i;
+    } else if (compressed) {
+      AppendCodePoint(p[i], out);
+      ++i;
+    } else {
+      std::size_t end = i;
+      while (end + 1 < size && p[end] != 0) end += 2;
+      AppendUtf16(p + i, (end - i) / 2, out);
+      if (end + 1 >= size && end < size && p[end] != 0) break;  // a trailing odd byte
+      i = end;
+    }
+  }
+}
+
+}  // namespace
+
+void AppendUcs2AsUtf8(const std::uint8_t* data, std::size_t size, std::string& out) {
+  if (size >= 2 && data[0] == 0xFF && data[1] == 0xFE) {
+    AppendCompressed(data, size, out);
+  } else {
+    AppendUtf16(data, size / 2, out);
+  }
+}
+
+std::string CodePageCharset(int codePage) {
+  switch (codePage) {
+    case 0: return "CP1252";
+    case 437: case 737: case 775: case 850: case 852: case 855: case 857: case 860: case 861: case 862:
+    case 863: case 864: case 865: case 866: case 869: case 874: case 932: case 936: case 949: case 950:
+    case 1250: case 1251: case 1252: case 1253: case 1254: case 1255: case 1256: case 1257: case 1258:
+      return "CP" + std::to_string(codePage);
+    default: return "";
+  }
+}
+
+TextDecoder::TextDecoder(int codePage, const std::string& targetCharset) : unicode_(codePage == 0) {
+  const std::string target = LowerAscii(targetCharset);
+  if (target != "utf-8" && target != "utf8") {
+    toTarget_ = iconv_open((targetCharset + "//TRANSLIT").c_str(), "UTF-8");
+    if (toTarget_ == kNoIconv) throw Error("unknown character set \"" + targetCharset + "\"");
+  }
+  if (unicode_) return;
+  std::string charset = CodePageCharset(codePage);
+  if (charset.empty()) charset = "CP1252";  // Access's own default
+  fromCodePage_ = iconv_open("UTF-8", charset.c_str());
+  if (fromCodePage_ == kNoIconv) throw Error("code page " + std::to_string(codePage) + " is not available");
+  // A byte that does not convert on its own (a lead byte) makes the code
+  // page multi-byte; unassigned bytes become U+FFFD.
+  for (int b = 0; b < 256 && singleByte_; ++b) {
+    char in[1] = {static_cast<char>(b)};
+    char outBuf[8];
+    char* inPtr = in;
+    char* outPtr = outBuf;
+    std::size_t inLeft = 1, outLeft = sizeof outBuf;
+    iconv(fromCodePage_, nullptr, nullptr, nullptr, nullptr);
+    const std::size_t r = iconv(fromCodePage_, &inPtr, &inLeft, &outPtr, &outLeft);
+    std::string utf8;
+    if (r == static_cast<std::size_t>(-1)) {
+      if (errno == EINVAL) singleByte_ = false;
+      utf8 = "\xEF\xBF\xBD";
+    } else {
+      utf8.assign(outBuf, static_cast<std::size_t>(outPtr - outBuf));
+    }
+    table_[b][3] = static_cast<char>(utf8.size());
+    std::memcpy(table_[b], utf8.data(), utf8.size() > 3 ? 3 : utf8.size());
+  }
+}
+
+TextDecoder::~TextDecoder() {
+  if (fromCodePage_ != kNoIconv) iconv_close(fromCodePage_);
+  if (toTarget_ != kNoIconv) iconv_close(toTarget_);
+}
+
+void TextDecoder::AppendCodePage(const std::uint8_t* data, std::size_t size, std::string& out) {
+  if (singleByte_) {
+    for (std::size_t i = 0; i < size; ++i) {
+      const std::uint8_t b = data[i];
+      if (b < 0x80) {
+        out.push_back(static_cast<char>(b));
+      } else {
+        out.append(table_[b], static_cast<std::size_t>(table_[b][3]));
+      }
+    }
+    return;
+  }
+  iconv(fromCodePage_, nullptr, nullptr, nullptr, nullptr);
+  char* in = reinterpret_cast<char*>(const_cast<std::uint8_t*>(data));
+  std::size_t inLeft = size;
+  while (inLeft > 0) {
+    char buf[1024];
+    char* outPtr = buf;
+    std::size_t outLeft = sizeof buf;
+    const std::size_t r = iconv(fromCodePage_, &in, &inLeft, &outPtr, &outLeft);
+    out.append(buf, static_cast<std::size_t>(outPtr - buf));
+    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      out += "\xEF\xBF\xBD";  // an invalid or cut sequence
+      ++in;
+      --inLeft;
+    }
+  }
+}
+
+void TextDecoder::DecodeUtf8(const std::uint8_t* data, std::size_t size, std::string& out) {
+  out.clear();
+  if (unicode_) {
+    AppendUcs2AsUtf8(data, size, out);
+  } else {
+    AppendCodePage(data, size, out);
+  }
+}
+
+void TextDecoder::Decode(const std::uint8_t* data, std::size_t size, std::string& out) {
+  DecodeUtf8(data, size, out);
+  if (toTarget_ != kNoIconv) ConvertToTarget(out);
+}
+
+void TextDecoder::ConvertToTarget(std::string& text) {
+  scratch_.clear();
+  iconv(toTarget_, nullptr, nullptr, nullptr, nullptr);
+  char* in = text.data();
+  std::size_t inLeft = text.size();
+  while (inLeft > 0) {
+    char buf[1024];
+    char* outPtr = buf;
+    std::size_t outLeft = sizeof buf;
+    const std::size_t r = iconv(toTarget_, &in, &inLeft, &outPtr, &outLeft);
+    scratch_.append(buf, static_cast<std::size_t>(outPtr - buf));
+    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      // Nothing fits: one "?" for the whole UTF-8 sequence.
+      scratch_.push_back('?');
+      do {
+        ++in;
+        --inLeft;
+      } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+    }
+  }
+  text.swap(scratch_);
+}
+
+}  // namespace tablorn::access::detail
