@@ -2,6 +2,7 @@
 #include "access/catalog.h"
 
 #include "access/row_cursor.h"
+#include "ulib/error.h"
 #include "ulib/text.h"
 
 namespace tablorn::access::detail {
@@ -58,7 +59,15 @@ void ReadCatalog(const std::shared_ptr<DatabaseState>& db) {
     e.type = IntOrZero(rows, type);
     e.flags = static_cast<std::uint32_t>(IntOrZero(rows, flags));
     if (!rows.IsNull(name)) e.name = std::string(rows.AsText(name));
-    if (IsLocalTable(e) && props >= 0 && !rows.IsNull(props)) e.properties = std::string(rows.AsBytes(props));
+    if (IsLocalTable(e) && props >= 0) {
+      // Properties only describe columns; a damaged block is left out and
+      // the table is still read.
+      try {
+        if (!rows.IsNull(props)) e.properties = std::string(rows.AsBytes(props));
+      } catch (const Error&) {
+        e.properties.clear();
+      }
+    }
     db->catalog.push_back(std::move(e));
   }
 }

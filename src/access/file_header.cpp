@@ -38,6 +38,11 @@ std::string StoredPassword(const std::uint8_t* head, const FileHeader& h) {
   std::uint8_t raw[40] = {};
   const int size = h.layout->passwordSize;
   std::memcpy(raw, head + kHeaderPasswordOffset, static_cast<std::size_t>(size));
+  // Access always stores at least the mask; a field of zeros comes from a
+  // writer that leaves it out, and means no password.
+  bool allZero = true;
+  for (int i = 0; i < size; ++i) allZero = allZero && raw[i] == 0;
+  if (allZero) return {};
   if (h.format != FileFormat::Jet3) {
     const double created = LoadDouble(head + kHeaderCreationDateOffset);
     std::uint8_t mask[4] = {};
@@ -64,13 +69,14 @@ std::string StoredPassword(const std::uint8_t* head, const FileHeader& h) {
 FileHeader ReadFileHeader(PageFile& file, const std::string& password) {
   if (file.Size() == 0) NotAccess(file, "the file is empty");
   std::uint8_t head[kHeadSize] = {};
-  if (!file.ReadHead(head, kHeadSize)) NotAccess(file, "the file is too short for a header page");
+  const bool whole = file.ReadHead(head, kHeadSize);
   const bool jet = std::memcmp(head + kHeaderEngineOffset, "Standard Jet DB", 15) == 0;
   const bool ace = std::memcmp(head + kHeaderEngineOffset, "Standard ACE DB", 15) == 0;
   if (std::memcmp(head + kHeaderEngineOffset, "MSISAM Database", 15) == 0) {
     throw Error("\"" + file.Path() + "\" is a Microsoft Money (MSISAM) file, which is not supported");
   }
   if (head[0] != 0x00 || (!jet && !ace)) NotAccess(file, "unknown file header");
+  if (!whole) NotAccess(file, "the file is too short for a header page");
 
   FileHeader h;
   h.format = FormatOf(file, head[kHeaderVersionOffset]);

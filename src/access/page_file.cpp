@@ -46,7 +46,10 @@ bool PageFile::ReadHead(std::uint8_t* out, std::size_t size) const {
     const ssize_t n = ::pread(fd_, out + done, size - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) Fail(std::string("cannot read: ") + std::strerror(errno));
-    if (n == 0) return false;
+    if (n == 0) {
+      std::memset(out + done, 0, size - done);
+      return false;
+    }
     done += static_cast<std::size_t>(n);
   }
   return true;

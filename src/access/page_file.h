@@ -29,7 +29,7 @@ class PageFile {
   void SetDatabaseKey(std::uint32_t key) { key_ = key; }
 
   // Reads bytes from the start of the file (the header page); false when
-  // the file is shorter.
+  // the file is shorter (the rest of `out` is then zero).
   bool ReadHead(std::uint8_t* out, std::size_t size) const;
   // Reads `count` whole pages from `first`. Throws when they lie beyond the
   // end of the file or the file shrank.

@@ -60,6 +60,11 @@ Page HeaderPage() {
   std::uint64_t bits;
   std::memcpy(&bits, &kCreatedDays, 8);
   for (int i = 0; i < 8; ++i) p[0x72 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (8 * i));
+  // The password field holds the password masked with the whole days of
+  // the creation date; no password leaves the mask itself.
+  for (int i = 0; i < 40; ++i) {
+    p[0x42 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(kCreatedDays) >> (8 * (i % 4)));
+  }
   const std::uint8_t key[4] = {0xC7, 0xDA, 0x39, 0x6B};
   Rc4(key, 4, &p[0x18], 128);
   return p;

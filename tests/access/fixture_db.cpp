@@ -1,0 +1,37 @@
+#include "fixture_db.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "access/bytes.h"
+#include "access/format.h"
+#include "access/rc4.h"
+#include "mkmdb/description.h"
+#include "support/run_program.h"
+
+namespace tablorn::test {
+
+void WriteDatabase(const std::string& description, const std::string& path) {
+  std::istringstream in(description);
+  mkmdb::WriteDescription(in, path);
+}
+
+void SetJet4Password(const std::string& path, const std::u16string& password) {
+  std::string bytes = ReadFile(path);
+  auto* p = reinterpret_cast<std::uint8_t*>(bytes.data());
+  using namespace access;
+  Rc4(kHeaderMaskKey, 4, p + kHeaderMaskedOffset, static_cast<std::size_t>(kJet4Layout.headerMaskedSize));
+  const double created = LoadDouble(p + kHeaderCreationDateOffset);
+  std::uint8_t mask[4];
+  Store32(mask, static_cast<std::uint32_t>(static_cast<std::int32_t>(created)));
+  for (int i = 0; i < kJet4Layout.passwordSize; ++i) {
+    const std::size_t unit = static_cast<std::size_t>(i / 2);
+    const std::uint8_t plain =
+        unit < password.size() ? static_cast<std::uint8_t>(password[unit] >> (8 * (i % 2))) : 0;
+    p[kHeaderPasswordOffset + i] = plain ^ mask[i % 4];
+  }
+  Rc4(kHeaderMaskKey, 4, p + kHeaderMaskedOffset, static_cast<std::size_t>(kJet4Layout.headerMaskedSize));
+  WriteFile(path, bytes);
+}
+
+}  // namespace tablorn::test
