@@ -73,6 +73,7 @@ Column ParseColumnType(std::string_view type_text) {
     else if (base == "yesno" || base == "boolean" || base == "bool") c.type = ColumnType::kYesNo;
     else if (base == "ole" || base == "oleobject") c.type = ColumnType::kOle;
     else if (base == "guid" || base == "replicationid") c.type = ColumnType::kGuid;
+    else if (base == "bigint" || base == "largenumber") c.type = ColumnType::kBigInt;
     else throw Error("unknown column type \"" + std::string(type_text) + "\"");
   }
   return c;
@@ -102,6 +103,7 @@ std::string TypeName(const Column& column) {
     case ColumnType::kYesNo: return "YesNo";
     case ColumnType::kOle: return "OLE";
     case ColumnType::kGuid: return "GUID";
+    case ColumnType::kBigInt: return "BigInt";
     case ColumnType::kDecimal:
       return "Decimal(" + std::to_string(column.precision) + "," + std::to_string(column.scale) + ")";
   }
@@ -118,6 +120,7 @@ int FixedSize(ColumnType type) {
     case ColumnType::kCurrency: return 8;
     case ColumnType::kDateTime: return 8;
     case ColumnType::kGuid: return 16;
+    case ColumnType::kBigInt: return 8;
     case ColumnType::kDecimal: return 17;
     default: return 0;
   }

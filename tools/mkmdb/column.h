@@ -20,6 +20,7 @@ enum class ColumnType {
   kOle,       // OLE Object (long binary)
   kGuid,      // Replication ID
   kDecimal,   // Decimal(p,s)
+  kBigInt,    // Large Number (64 bits; makes the file an ACE 16 database)
 };
 
 struct Column {

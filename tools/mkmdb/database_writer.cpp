@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "access/rc4.h"
 #include "mkmdb/page_file.h"
 #include "mkmdb/usage_map.h"
 #include "ulib/error.h"
@@ -13,7 +14,7 @@ namespace {
 
 constexpr std::uint32_t kHeaderPage = 0;
 constexpr std::uint32_t kGlobalMapPage = 1;
-constexpr std::uint32_t kCatalogPage = 2;  // where readers look for MSysObjects
+constexpr std::uint32_t kCatalogPage = access::kCatalogPage;  // where readers look for MSysObjects
 
 // Catalog ids of the containers every database has.
 constexpr std::uint32_t kRootId = 0x0F000000;
@@ -29,44 +30,28 @@ constexpr double kCreatedDays = 36526.0;
 // LvProp without checking for NULL.
 constexpr const char* kNoProperties = "4D523200";
 
-void Rc4(const std::uint8_t* key, std::size_t key_size, std::uint8_t* data, std::size_t size) {
-  std::uint8_t s[256];
-  for (int i = 0; i < 256; ++i) s[i] = static_cast<std::uint8_t>(i);
-  std::uint8_t j = 0;
-  for (int i = 0; i < 256; ++i) {
-    j = static_cast<std::uint8_t>(j + s[i] + key[static_cast<std::size_t>(i) % key_size]);
-    std::swap(s[i], s[j]);
-  }
-  std::uint8_t x = 0, y = 0;
-  for (std::size_t n = 0; n < size; ++n) {
-    x = static_cast<std::uint8_t>(x + 1);
-    y = static_cast<std::uint8_t>(y + s[x]);
-    std::swap(s[x], s[y]);
-    data[n] ^= s[static_cast<std::uint8_t>(s[x] + s[y])];
-  }
-}
-
-Page HeaderPage() {
+// Jet 4, or ACE 16 when a table needs a type that only ACE 16 knows.
+Page HeaderPage(bool ace16) {
+  using namespace access;
   Page p{};
   p[0] = 0x00;
   p[1] = 0x01;
-  std::memcpy(&p[4], "Standard Jet DB", 15);
-  p[0x14] = 0x01;  // Jet 4
+  std::memcpy(&p[kHeaderEngineOffset], ace16 ? "Standard ACE DB" : "Standard Jet DB", 15);
+  p[kHeaderVersionOffset] = ace16 ? 0x05 : 0x01;
   // The block from 0x18 is stored masked with a fixed RC4 key; inside it:
   // code page, database key (0: pages not encrypted), sort order, date.
-  Put16(&p[0x3C], 1252);
-  Put32(&p[0x3E], 0);
-  Put16(&p[0x6E], 0x0409);
+  Store16(&p[kHeaderCodePageOffset], 1252);
+  Store32(&p[kHeaderDatabaseKeyOffset], 0);
+  Store16(&p[kHeaderSortOrderOffsetJet4], 0x0409);
   std::uint64_t bits;
   std::memcpy(&bits, &kCreatedDays, 8);
-  for (int i = 0; i < 8; ++i) p[0x72 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (8 * i));
+  for (int i = 0; i < 8; ++i) p[kHeaderCreationDateOffset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
   // The password field holds the password masked with the whole days of
   // the creation date; no password leaves the mask itself.
-  for (int i = 0; i < 40; ++i) {
-    p[0x42 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(kCreatedDays) >> (8 * (i % 4)));
+  for (int i = 0; i < kJet4Layout.passwordSize; ++i) {
+    p[kHeaderPasswordOffset + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(kCreatedDays) >> (8 * (i % 4)));
   }
-  const std::uint8_t key[4] = {0xC7, 0xDA, 0x39, 0x6B};
-  Rc4(key, 4, &p[0x18], 128);
+  Rc4(kHeaderMaskKey, 4, &p[kHeaderMaskedOffset], static_cast<std::size_t>(kJet4Layout.headerMaskedSize));
   return p;
 }
 
@@ -103,6 +88,7 @@ void DatabaseWriter::BeginTable(std::string name, std::vector<Column> columns) {
   for (const CatalogEntry& e : tables_) {
     if (SameTextAscii(e.name, name)) throw Error("two tables named \"" + name + "\"");
   }
+  for (const Column& c : columns) ace16_ = ace16_ || c.type == ColumnType::kBigInt;
   table_ = std::make_unique<TableWriter>(*file_, *maps_, std::move(name), std::move(columns));
 }
 
@@ -143,7 +129,7 @@ void DatabaseWriter::Finish() {
   RowPage global_map;
   global_map.ResetData(0);
   file_->Write(kGlobalMapPage, global_map.Finish());
-  file_->Write(kHeaderPage, HeaderPage());
+  file_->Write(kHeaderPage, HeaderPage(ace16_));
   file_->Close();
   if (std::rename(part_path_.c_str(), path_.c_str()) != 0) {
     throw Error("cannot rename \"" + part_path_ + "\" to \"" + path_ + "\"");

@@ -56,6 +56,7 @@ class DatabaseWriter {
   std::unique_ptr<TableWriter> table_;
   std::vector<CatalogEntry> tables_;
   bool finished_ = false;
+  bool ace16_ = false;  // a Large Number column makes the file ACE 16
 };
 
 }  // namespace tablorn::mkmdb

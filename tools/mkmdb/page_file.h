@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "access/bytes.h"
+#include "access/format.h"
+
 namespace tablorn::mkmdb {
 
-inline constexpr int kPageSize = 4096;
+inline constexpr int kPageSize = access::kJet4Layout.pageSize;
 using Page = std::array<std::uint8_t, kPageSize>;
 
 // The output file as a sequence of pages. Pages are handed out in order and
@@ -32,12 +35,7 @@ class PageFile {
 };
 
 // Little-endian stores into a page or row buffer.
-inline void Put16(std::uint8_t* p, std::uint32_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-inline void Put32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+using access::Store16;
+using access::Store32;
 
 }  // namespace tablorn::mkmdb

@@ -14,7 +14,7 @@ void RowPage::Reset() {
 
 void RowPage::ResetData(std::uint32_t owner) {
   Reset();
-  Put32(&page_[4], owner);
+  Store32(&page_[4], owner);
 }
 
 void RowPage::ResetLongValue() {
@@ -31,14 +31,14 @@ bool RowPage::Fits(std::size_t length) const {
 int RowPage::Add(const std::uint8_t* data, std::size_t length) {
   row_start_ -= static_cast<int>(length);
   if (length) std::memcpy(&page_[static_cast<std::size_t>(row_start_)], data, length);
-  Put16(&page_[static_cast<std::size_t>(kRowTableOffset + 2 * rows_)], static_cast<std::uint32_t>(row_start_));
+  Store16(&page_[static_cast<std::size_t>(kRowTableOffset + 2 * rows_)], static_cast<std::uint32_t>(row_start_));
   return rows_++;
 }
 
 const Page& RowPage::Finish() {
-  Put16(&page_[kRowCountOffset], static_cast<std::uint32_t>(rows_));
+  Store16(&page_[kRowCountOffset], static_cast<std::uint32_t>(rows_));
   const int free_space = row_start_ - (kRowTableOffset + 2 * rows_);
-  Put16(&page_[2], static_cast<std::uint32_t>(free_space));
+  Store16(&page_[2], static_cast<std::uint32_t>(free_space));
   return page_;
 }
 

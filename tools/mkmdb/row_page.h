@@ -9,8 +9,8 @@ namespace tablorn::mkmdb {
 
 // Page header of a data page: type, 1, free space, owner, stamp, row count,
 // then the row offsets; the rows themselves fill the page from its end.
-inline constexpr int kRowCountOffset = 12;
-inline constexpr int kRowTableOffset = 14;
+inline constexpr int kRowCountOffset = access::kJet4Layout.rowCountOffset;
+inline constexpr int kRowTableOffset = kRowCountOffset + 2;
 // The longest row an empty page takes (the page minus header and one offset).
 inline constexpr int kMaxRowSize = kPageSize - kRowTableOffset - 2;
 // A row pointer keeps the row number in one byte.

@@ -11,11 +11,11 @@ namespace tablorn::mkmdb {
 namespace {
 
 constexpr std::uint32_t kStructureTag = 1625;
-constexpr int kColumnEntrySize = 25;
-constexpr int kColumnsStart = 63;
+constexpr int kColumnEntrySize = access::kJet4Layout.columnEntrySize;
+constexpr int kColumnsStart = access::kJet4Layout.tdefFirstEntryOffset;
 constexpr int kMaxColumns = 255;
 constexpr int kMaxNameUnits = 64;
-constexpr std::size_t kLongValueHeader = 12;
+constexpr std::size_t kLongValueHeader = access::kLongValueHeaderSize;
 // Longest memo or OLE value kept inside its row when the row has room.
 constexpr std::size_t kInlineLongValueMax = 1024;
 // A chained long value keeps a 4-byte pointer to the next piece in each row.
@@ -24,20 +24,22 @@ constexpr std::size_t kChainPiece = kMaxRowSize - 4;
 constexpr std::size_t kMaxLongValue = 0xFFFFFF;
 
 std::uint8_t TypeCode(ColumnType type) {
+  namespace code = access::type_code;
   switch (type) {
-    case ColumnType::kYesNo: return 0x01;
-    case ColumnType::kByte: return 0x02;
-    case ColumnType::kInteger: return 0x03;
-    case ColumnType::kLong: return 0x04;
-    case ColumnType::kCurrency: return 0x05;
-    case ColumnType::kSingle: return 0x06;
-    case ColumnType::kDouble: return 0x07;
-    case ColumnType::kDateTime: return 0x08;
-    case ColumnType::kText: return 0x0A;
-    case ColumnType::kOle: return 0x0B;
-    case ColumnType::kMemo: return 0x0C;
-    case ColumnType::kGuid: return 0x0F;
-    case ColumnType::kDecimal: return 0x10;
+    case ColumnType::kYesNo: return code::kBoolean;
+    case ColumnType::kByte: return code::kByte;
+    case ColumnType::kInteger: return code::kInteger;
+    case ColumnType::kLong: return code::kLong;
+    case ColumnType::kCurrency: return code::kCurrency;
+    case ColumnType::kSingle: return code::kSingle;
+    case ColumnType::kDouble: return code::kDouble;
+    case ColumnType::kDateTime: return code::kDateTime;
+    case ColumnType::kText: return code::kText;
+    case ColumnType::kOle: return code::kOle;
+    case ColumnType::kMemo: return code::kMemo;
+    case ColumnType::kGuid: return code::kGuid;
+    case ColumnType::kDecimal: return code::kNumeric;
+    case ColumnType::kBigInt: return code::kBigInt;
   }
   return 0;
 }
@@ -135,7 +137,7 @@ void TableWriter::EncodeRow(std::span<const FieldText> values) {
   const std::size_t columns = layout_.size();
   const std::size_t mask_size = (columns + 7) / 8;
   row_.assign(2 + static_cast<std::size_t>(fixed_size_), '\0');
-  Put16(reinterpret_cast<std::uint8_t*>(row_.data()), static_cast<std::uint32_t>(columns));
+  Store16(reinterpret_cast<std::uint8_t*>(row_.data()), static_cast<std::uint32_t>(columns));
   mask_.assign(mask_size, 0);
   auto* fixed = reinterpret_cast<std::uint8_t*>(row_.data()) + 2;
 
@@ -197,31 +199,31 @@ void TableWriter::EncodeRow(std::span<const FieldText> values) {
     std::uint8_t header[kLongValueHeader] = {};
     const auto length = static_cast<std::uint32_t>(bytes.size());
     if (bytes.size() <= kInlineLongValueMax && size + bytes.size() <= static_cast<std::size_t>(kMaxRowSize)) {
-      Put32(header, length | 0x80000000u);
+      Store32(header, length | access::kLongValueInline);
       size += bytes.size();
       row_.append(reinterpret_cast<const char*>(header), sizeof header);
       row_ += bytes;
       continue;
     }
     if (bytes.size() <= static_cast<std::size_t>(kMaxRowSize)) {
-      Put32(header, length | 0x40000000u);
-      Put32(header + 4, StoreSinglePage(bytes));
+      Store32(header, length | access::kLongValueSingleRow);
+      Store32(header + 4, StoreSinglePage(bytes));
     } else {
-      Put32(header, length);
-      Put32(header + 4, StoreChain(bytes));
+      Store32(header, length);
+      Store32(header + 4, StoreChain(bytes));
     }
     row_.append(reinterpret_cast<const char*>(header), sizeof header);
   }
   if (var_count_ > 0) {
     // Offsets from the end backwards: end of data, last column ... first.
     std::uint8_t two[2];
-    Put16(two, static_cast<std::uint32_t>(row_.size()));
+    Store16(two, static_cast<std::uint32_t>(row_.size()));
     row_.append(reinterpret_cast<const char*>(two), 2);
     for (auto it = var_offsets_.rbegin(); it != var_offsets_.rend(); ++it) {
-      Put16(two, static_cast<std::uint32_t>(*it));
+      Store16(two, static_cast<std::uint32_t>(*it));
       row_.append(reinterpret_cast<const char*>(two), 2);
     }
-    Put16(two, static_cast<std::uint32_t>(var_count_));
+    Store16(two, static_cast<std::uint32_t>(var_count_));
     row_.append(reinterpret_cast<const char*>(two), 2);
   }
   row_.append(reinterpret_cast<const char*>(mask_.data()), mask_.size());
@@ -247,7 +249,7 @@ std::uint32_t TableWriter::StoreChain(std::string_view bytes) {
   for (std::uint32_t k = 0; k < pieces; ++k) {
     const std::string_view piece = bytes.substr(k * kChainPiece, kChainPiece);
     scratch_.assign(4, '\0');
-    Put32(reinterpret_cast<std::uint8_t*>(scratch_.data()), k + 1 < pieces ? RowPointer(first + k + 1, 0) : 0);
+    Store32(reinterpret_cast<std::uint8_t*>(scratch_.data()), k + 1 < pieces ? RowPointer(first + k + 1, 0) : 0);
     scratch_ += piece;
     page.ResetLongValue();
     page.Add(reinterpret_cast<const std::uint8_t*>(scratch_.data()), scratch_.size());
@@ -293,32 +295,33 @@ void TableWriter::WriteDefinition(std::uint32_t usage_map, std::uint32_t free_ma
   auto* d = reinterpret_cast<std::uint8_t*>(def.data());
   d[0] = 0x02;
   d[1] = 0x01;
-  Put32(d + 12, kStructureTag);
-  Put32(d + 16, static_cast<std::uint32_t>(std::min<std::uint64_t>(row_count_, 0xFFFFFFFFu)));
+  Store32(d + 12, kStructureTag);
+  Store32(d + 16, static_cast<std::uint32_t>(std::min<std::uint64_t>(row_count_, 0xFFFFFFFFu)));
   d[24] = 0x01;
   d[40] = system_table_ ? 0x53 : 0x4E;
-  Put16(d + 41, static_cast<std::uint32_t>(layout_.size()));
-  Put16(d + 43, static_cast<std::uint32_t>(var_count_));
-  Put16(d + 45, static_cast<std::uint32_t>(layout_.size()));
-  Put32(d + 55, usage_map);
-  Put32(d + 59, free_map);
+  Store16(d + 41, static_cast<std::uint32_t>(layout_.size()));
+  Store16(d + 43, static_cast<std::uint32_t>(var_count_));
+  Store16(d + 45, static_cast<std::uint32_t>(layout_.size()));
+  Store32(d + 55, usage_map);
+  Store32(d + 59, free_map);
   for (const ColumnLayout& l : layout_) {
     std::uint8_t e[kColumnEntrySize] = {};
     const Column& c = l.column;
     e[0] = TypeCode(c.type);
-    Put32(e + 1, kStructureTag);
-    Put16(e + 5, static_cast<std::uint32_t>(l.number));
-    Put16(e + 7, static_cast<std::uint32_t>(std::max(l.var_index, 0)));
-    Put16(e + 9, static_cast<std::uint32_t>(l.number));
+    Store32(e + 1, kStructureTag);
+    Store16(e + 5, static_cast<std::uint32_t>(l.number));
+    Store16(e + 7, static_cast<std::uint32_t>(std::max(l.var_index, 0)));
+    Store16(e + 9, static_cast<std::uint32_t>(l.number));
     if (c.type == ColumnType::kDecimal) {
       e[11] = static_cast<std::uint8_t>(c.precision);
       e[12] = static_cast<std::uint8_t>(c.scale);
     } else {
-      Put16(e + 11, 0x0409);  // General sort order
+      Store16(e + 11, 0x0409);  // General sort order
     }
-    e[15] = IsFixed(c.type) ? 0x03 : 0x02;  // fixed, updatable
-    Put16(e + 21, static_cast<std::uint32_t>(l.fixed_offset));
-    Put16(e + 23, static_cast<std::uint32_t>(ColumnLength(c)));
+    e[access::kJet4Layout.colFlagsOffset] =
+        IsFixed(c.type) ? access::kColumnFixed | access::kColumnUpdatable : access::kColumnUpdatable;
+    Store16(e + 21, static_cast<std::uint32_t>(l.fixed_offset));
+    Store16(e + 23, static_cast<std::uint32_t>(ColumnLength(c)));
     def.append(reinterpret_cast<const char*>(e), sizeof e);
   }
   std::string name;
@@ -326,12 +329,12 @@ void TableWriter::WriteDefinition(std::uint32_t usage_map, std::uint32_t free_ma
     name.clear();
     AppendUtf16(l.column.name, name);
     std::uint8_t len[2];
-    Put16(len, static_cast<std::uint32_t>(name.size()));
+    Store16(len, static_cast<std::uint32_t>(name.size()));
     def.append(reinterpret_cast<const char*>(len), 2);
     def += name;
   }
   def += "\xFF\xFF";  // end of the (empty) list of long-value column maps
-  Put32(reinterpret_cast<std::uint8_t*>(def.data()) + 8, static_cast<std::uint32_t>(def.size() - 8));
+  Store32(reinterpret_cast<std::uint8_t*>(def.data()) + 8, static_cast<std::uint32_t>(def.size() - 8));
 
   // The first page carries the definition from its start; each further
   // page repeats the 8-byte page header and continues the definition.
@@ -349,8 +352,8 @@ void TableWriter::WriteDefinition(std::uint32_t usage_map, std::uint32_t free_ma
     const std::size_t n = std::min(def.size() - pos, static_cast<std::size_t>(kPageSize) - at);
     std::memcpy(page.data() + at, def.data() + pos, n);
     pos += n;
-    Put16(page.data() + 2, static_cast<std::uint32_t>(kPageSize - (at + n)));
-    Put32(page.data() + 4, k + 1 < tdef_pages_ ? tdef_page_ + k + 1 : 0);
+    Store16(page.data() + 2, static_cast<std::uint32_t>(kPageSize - (at + n)));
+    Store32(page.data() + 4, k + 1 < tdef_pages_ ? tdef_page_ + k + 1 : 0);
     file_.Write(tdef_page_ + k, page);
   }
 }

@@ -38,7 +38,7 @@ std::string BuildUsageMap(PageFile& file, const std::vector<std::uint32_t>& page
   const std::uint32_t first = pages.front();
   if (pages.back() - first < kInlineBitmapBytes * 8) {
     // Type 0: start page, then one bit per page from there.
-    Put32(reinterpret_cast<std::uint8_t*>(&row[1]), first);
+    Store32(reinterpret_cast<std::uint8_t*>(&row[1]), first);
     for (std::uint32_t p : pages) {
       const std::uint32_t bit = p - first;
       row[5 + bit / 8] = static_cast<char>(row[5 + bit / 8] | (1 << (bit % 8)));
@@ -63,7 +63,7 @@ std::string BuildUsageMap(PageFile& file, const std::vector<std::uint32_t>& page
     }
     const std::uint32_t map_page = file.Allocate();
     file.Write(map_page, bitmap);
-    Put32(reinterpret_cast<std::uint8_t*>(&row[1 + 4 * slot]), map_page);
+    Store32(reinterpret_cast<std::uint8_t*>(&row[1 + 4 * slot]), map_page);
   }
   return row;
 }

@@ -221,6 +221,12 @@ void EncodeFixed(const Column& column, std::string_view text, std::uint8_t* out)
       PutLe(out, static_cast<std::uint32_t>(v), 4);
       return;
     }
+    case ColumnType::kBigInt: {
+      std::int64_t v = 0;
+      if (!ParseWhole(text, v)) Bad(column, text, "not a Large Number (64-bit integer)");
+      PutLe(out, static_cast<std::uint64_t>(v), 8);
+      return;
+    }
     case ColumnType::kSingle: {
       float v = 0;
       if (!ParseWhole(text, v) || !std::isfinite(v)) Bad(column, text, "not a Single");
