@@ -51,7 +51,7 @@ void ReadCatalog(const std::shared_ptr<DatabaseState>& db) {
   const int id = Need(t, "Id", *db), parent = Need(t, "ParentId", *db), name = Need(t, "Name", *db);
   const int type = Need(t, "Type", *db), flags = Need(t, "Flags", *db);
   const int props = t.ColumnIndex("LvProp");
-  RowCursor rows(db, t);
+  RowCursor rows(db, t, true);
   while (rows.Next()) {
     CatalogEntry e;
     e.id = IntOrZero(rows, id);
@@ -84,7 +84,7 @@ const std::vector<ComplexColumnEntry>& DatabaseState::ComplexColumns() {
   const int name = t.ColumnIndex("ColumnName"), complexId = t.ColumnIndex("ComplexID");
   const int table = t.ColumnIndex("ConceptualTableID"), flat = t.ColumnIndex("FlatTableID");
   if (name < 0 || table < 0 || flat < 0) return complexColumns;
-  RowCursor rows(self, t);
+  RowCursor rows(self, t, true);
   while (rows.Next()) {
     ComplexColumnEntry e;
     if (!rows.IsNull(name)) e.columnName = std::string(rows.AsText(name));

@@ -17,12 +17,12 @@ constexpr int kMaxOverflowHops = 4;
 
 }  // namespace
 
-CursorState::CursorState(std::shared_ptr<DatabaseState> db, TableDef table)
+CursorState::CursorState(std::shared_ptr<DatabaseState> db, TableDef table, bool utf8)
     : db_(std::move(db)),
       table_(std::move(table)),
       layout_(db_->layout()),
       longValues_(*db_),
-      decoder_(db_->header.codePage, db_->options.textCharset),
+      decoder_(db_->header.codePage, utf8 ? std::string("UTF-8") : db_->options.textCharset),
       raw_(table_.columns.size()),
       text_(table_.columns.size()),
       complex_(table_.columns.size()) {

@@ -20,7 +20,7 @@ using ComplexTexts = std::unordered_map<std::int32_t, std::string>;
 // The state behind RowCursor.
 class CursorState {
  public:
-  CursorState(std::shared_ptr<DatabaseState> db, TableDef table);
+  CursorState(std::shared_ptr<DatabaseState> db, TableDef table, bool utf8);
 
   bool Next();
   std::uint64_t RowNumber() const { return rowNumber_; }

@@ -2,6 +2,7 @@
 
 #include "access/catalog.h"
 #include "access/database_state.h"
+#include "access/text_decoder.h"
 #include "ulib/error.h"
 #include "ulib/text.h"
 
@@ -51,6 +52,7 @@ std::string_view FileFormatName(FileFormat format) {
 
 Database::Database(const std::string& path, const OpenOptions& options)
     : state_(std::make_shared<DatabaseState>(path, options)) {
+  detail::TextDecoder check(0, options.textCharset);  // an unknown set fails here, before any reading
   detail::ReadCatalog(state_);
 }
 

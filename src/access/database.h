@@ -23,7 +23,8 @@ struct OpenOptions {
   std::string password;
   // The character set text values are delivered in (an iconv name). Text is
   // decoded to UTF-8 and converted only when this names something else;
-  // characters the set lacks are transliterated or become "?".
+  // characters the set lacks are transliterated or become "?". Table and
+  // column names are always UTF-8.
   std::string textCharset = "UTF-8";
 };
 
@@ -39,6 +40,7 @@ struct OpenOptions {
 //   }
 class Database {
  public:
+  // Throws for an unknown textCharset too.
   explicit Database(const std::string& path, const OpenOptions& options = {});
   ~Database();
   Database(Database&&) noexcept;

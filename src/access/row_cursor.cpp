@@ -10,8 +10,8 @@ namespace tablorn::access {
 using detail::CursorState;
 
 RowCursor::RowCursor(const Database& database, const TableDef& table) : RowCursor(database.State(), table) {}
-RowCursor::RowCursor(std::shared_ptr<detail::DatabaseState> state, const TableDef& table)
-    : state_(std::make_unique<CursorState>(std::move(state), table)) {}
+RowCursor::RowCursor(std::shared_ptr<detail::DatabaseState> state, const TableDef& table, bool utf8)
+    : state_(std::make_unique<CursorState>(std::move(state), table, utf8)) {}
 RowCursor::~RowCursor() = default;
 RowCursor::RowCursor(RowCursor&&) noexcept = default;
 RowCursor& RowCursor::operator=(RowCursor&&) noexcept = default;

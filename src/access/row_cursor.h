@@ -27,7 +27,9 @@ class CursorState;
 class RowCursor {
  public:
   RowCursor(const Database& database, const TableDef& table);
-  RowCursor(std::shared_ptr<detail::DatabaseState> state, const TableDef& table);
+  // Internal: utf8 delivers text in UTF-8 whatever the database's text
+  // character set (the catalog's names).
+  RowCursor(std::shared_ptr<detail::DatabaseState> state, const TableDef& table, bool utf8 = false);
   ~RowCursor();
   RowCursor(RowCursor&&) noexcept;
   RowCursor& operator=(RowCursor&&) noexcept;

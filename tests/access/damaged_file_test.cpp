@@ -90,6 +90,19 @@ TEST(DamagedFile, PasswordIsChecked) {
   EXPECT_EQ(ReadError(path, "Geheimä"), "");
 }
 
+TEST(DamagedFile, EncryptedPages) {
+  TempDir dir;
+  const std::string path = dir.file("jet4.mdb");
+  WriteDatabase(std::string(kSmall), path);
+  EncryptPages(path, 0x5A17C0DE);
+  ExpectSameTables(ReadWithAccessReader(path), ReadWithMdbReader(path), "encrypted Jet 4 file");
+  // ACE files are encrypted with Office's scheme, keyed by the password.
+  const std::string ace = dir.file("ace.accdb");
+  WriteDatabase("#table T\nN:BigInt\n1\n", ace);
+  EncryptPages(ace, 0x5A17C0DE);
+  EXPECT_EQ(ReadError(ace), "\"" + ace + "\" is encrypted with Office (ACE) encryption, which is not supported");
+}
+
 // The files of ../shared/corrupt: a clear error; where only the catalog's
 // property blocks are damaged, the tables read as mdb-reader reads them and
 // the damaged block is named when the catalog itself is read.

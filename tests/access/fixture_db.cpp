@@ -34,4 +34,20 @@ void SetJet4Password(const std::string& path, const std::u16string& password) {
   WriteFile(path, bytes);
 }
 
+void EncryptPages(const std::string& path, std::uint32_t key) {
+  std::string bytes = ReadFile(path);
+  auto* p = reinterpret_cast<std::uint8_t*>(bytes.data());
+  using namespace access;
+  const auto pageSize = static_cast<std::size_t>(kJet4Layout.pageSize);
+  for (std::size_t page = 1; page * pageSize < bytes.size(); ++page) {
+    std::uint8_t pageKey[4];
+    Store32(pageKey, key ^ static_cast<std::uint32_t>(page));
+    Rc4(pageKey, 4, p + page * pageSize, pageSize);
+  }
+  Rc4(kHeaderMaskKey, 4, p + kHeaderMaskedOffset, static_cast<std::size_t>(kJet4Layout.headerMaskedSize));
+  Store32(p + kHeaderDatabaseKeyOffset, key);
+  Rc4(kHeaderMaskKey, 4, p + kHeaderMaskedOffset, static_cast<std::size_t>(kJet4Layout.headerMaskedSize));
+  WriteFile(path, bytes);
+}
+
 }  // namespace tablorn::test
