@@ -70,6 +70,25 @@ void AppendCompressed(const std::uint8_t* p, std::size_t size, std::string& out)
   }
 }
 
+// Appends the conversion of all input; `skip` handles what does not
+// convert (it must consume input).
+template <typename Skip>
+void ConvertAll(iconv_t cd, const char* data, std::size_t size, std::string& out, Skip skip) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  const char* in = data;
+  std::size_t inLeft = size;
+  while (inLeft > 0) {
+    char buf[1024];
+    char* outPtr = buf;
+    std::size_t outLeft = sizeof buf;
+    char* inPtr = const_cast<char*>(in);
+    const std::size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    in = inPtr;
+    out.append(buf, static_cast<std::size_t>(outPtr - buf));
+    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) skip(in, inLeft, out);
+  }
+}
+
 }  // namespace
 
 void AppendUcs2AsUtf8(const std::uint8_t* data, std::size_t size, std::string& out) {
@@ -141,21 +160,12 @@ void TextDecoder::AppendCodePage(const std::uint8_t* data, std::size_t size, std
     }
     return;
   }
-  iconv(fromCodePage_, nullptr, nullptr, nullptr, nullptr);
-  char* in = reinterpret_cast<char*>(const_cast<std::uint8_t*>(data));
-  std::size_t inLeft = size;
-  while (inLeft > 0) {
-    char buf[1024];
-    char* outPtr = buf;
-    std::size_t outLeft = sizeof buf;
-    const std::size_t r = iconv(fromCodePage_, &in, &inLeft, &outPtr, &outLeft);
-    out.append(buf, static_cast<std::size_t>(outPtr - buf));
-    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      out += "\xEF\xBF\xBD";  // an invalid or cut sequence
-      ++in;
-      --inLeft;
-    }
-  }
+  ConvertAll(fromCodePage_, reinterpret_cast<const char*>(data), size, out,
+             [](const char*& in, std::size_t& inLeft, std::string& to) {
+               to += "\xEF\xBF\xBD";  // an invalid or cut sequence
+               ++in;
+               --inLeft;
+             });
 }
 
 void TextDecoder::DecodeUtf8(const std::uint8_t* data, std::size_t size, std::string& out) {
@@ -174,24 +184,15 @@ void TextDecoder::Decode(const std::uint8_t* data, std::size_t size, std::string
 
 void TextDecoder::ConvertToTarget(std::string& text) {
   scratch_.clear();
-  iconv(toTarget_, nullptr, nullptr, nullptr, nullptr);
-  char* in = text.data();
-  std::size_t inLeft = text.size();
-  while (inLeft > 0) {
-    char buf[1024];
-    char* outPtr = buf;
-    std::size_t outLeft = sizeof buf;
-    const std::size_t r = iconv(toTarget_, &in, &inLeft, &outPtr, &outLeft);
-    scratch_.append(buf, static_cast<std::size_t>(outPtr - buf));
-    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      // Nothing fits: one "?" for the whole UTF-8 sequence.
-      scratch_.push_back('?');
-      do {
-        ++in;
-        --inLeft;
-      } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
-    }
-  }
+  ConvertAll(toTarget_, text.data(), text.size(), scratch_,
+             [](const char*& in, std::size_t& inLeft, std::string& to) {
+               // Nothing fits: one "?" for the whole UTF-8 sequence.
+               to.push_back('?');
+               do {
+                 ++in;
+                 --inLeft;
+               } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+             });
   text.swap(scratch_);
 }
 

@@ -37,26 +37,6 @@ TEST(CompatFiles, Present) {
   }
 }
 
-// A table's rows as canonical texts, NULL as "\N".
-std::vector<std::vector<std::string>> Rows(const std::string& path, const std::string& table) {
-  access::Database db(path);
-  access::RowCursor rows(db, db.Table(table));
-  std::vector<std::vector<std::string>> out;
-  while (rows.Next()) {
-    std::vector<std::string> row;
-    for (int i = 0; i < static_cast<int>(rows.Table().columns.size()); ++i) {
-      std::string text;
-      if (rows.IsNull(i)) {
-        text = "\\N";
-      } else {
-        access::AppendCanonicalText(rows, i, text);
-      }
-      row.push_back(text);
-    }
-    out.push_back(row);
-  }
-  return out;
-}
 
 class CompatFile : public ::testing::Test {
  protected:
@@ -75,7 +55,7 @@ class CompatFile : public ::testing::Test {
 // LastFirstLen = Len([LastFirst]), MonthlySalary = [Salary] / 12 (a
 // Currency), AllNames = [LastFirst] & "=" & [LastFirst].
 TEST_F(CompatFile, CalculatedColumnsHoldTheirStoredResults) {
-  const auto rows = Rows(CopyCompatFile("calcFieldTestV2010.accdb", dir_.path()), "Table1");
+  const auto rows = TableTexts(CopyCompatFile("calcFieldTestV2010.accdb", dir_.path()), "Table1");
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0][3], "Wayne, Bruce");
   EXPECT_EQ(rows[0][5], "12");
@@ -89,7 +69,7 @@ TEST_F(CompatFile, CalculatedColumnsHoldTheirStoredResults) {
 // DateNormalCalc repeats DateNormal; row 5 has no date, so the calculated
 // value is NULL too.
 TEST_F(CompatFile, CalculatedDateAndExtendedDates) {
-  const auto rows = Rows(CopyCompatFile("extDateTestV2019.accdb", dir_.path()), "Table1");
+  const auto rows = TableTexts(CopyCompatFile("extDateTestV2019.accdb", dir_.path()), "Table1");
   ASSERT_EQ(rows.size(), 9u);
   for (const auto& row : rows) EXPECT_EQ(row[5], row[3]) << row[1];
   EXPECT_EQ(rows[4][5], "\\N");
@@ -102,7 +82,7 @@ TEST_F(CompatFile, CalculatedDateAndExtendedDates) {
 // the latest version of each row's history).
 TEST_F(CompatFile, ComplexColumnsInTheirTextForm) {
   const std::string path = CopyCompatFile("complexDataTestV2010.accdb", dir_.path());
-  const auto rows = Rows(path, "Table1");
+  const auto rows = TableTexts(path, "Table1");
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[1][4], "value1; value4");
   EXPECT_EQ(rows[2][4], "value1; value2; value3; value4");

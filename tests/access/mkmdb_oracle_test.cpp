@@ -11,22 +11,6 @@
 namespace tablorn::test {
 namespace {
 
-// Every column's canonical text on every row, NULL as "\N".
-std::vector<std::vector<std::string>> Texts(const std::string& path, const std::string& table) {
-  const access::Database db(path);
-  access::RowCursor rows(db, db.Table(table));
-  std::vector<std::vector<std::string>> out;
-  while (rows.Next()) {
-    std::vector<std::string> row;
-    for (int i = 0; i < static_cast<int>(rows.Table().columns.size()); ++i) {
-      std::string text = rows.IsNull(i) ? "\\N" : "";
-      if (!rows.IsNull(i)) access::AppendCanonicalText(rows, i, text);
-      row.push_back(text);
-    }
-    out.push_back(row);
-  }
-  return out;
-}
 
 class MkmdbOracle : public ::testing::Test {
  protected:
@@ -35,7 +19,7 @@ class MkmdbOracle : public ::testing::Test {
     const std::string path = dir_.file("t.mdb");
     WriteDatabase(description, path);
     ExpectSameTables(ReadWithAccessReader(path), ReadWithMdbReader(path), "mkmdb file");
-    return Texts(path, table);
+    return TableTexts(path, table);
   }
   TempDir dir_;
 };

@@ -106,6 +106,22 @@ std::vector<OracleTable> ReadWithAccessReader(const std::string& path, const std
   return tables;
 }
 
+std::vector<std::vector<std::string>> TableTexts(const std::string& path, const std::string& table) {
+  const access::Database db(path);
+  access::RowCursor rows(db, db.Table(table));
+  std::vector<std::vector<std::string>> out;
+  while (rows.Next()) {
+    std::vector<std::string> row;
+    for (int i = 0; i < static_cast<int>(rows.Table().columns.size()); ++i) {
+      std::string text = rows.IsNull(i) ? "\\N" : "";
+      access::AppendCanonicalText(rows, i, text);
+      row.push_back(text);
+    }
+    out.push_back(row);
+  }
+  return out;
+}
+
 void ExpectSameTables(const std::vector<OracleTable>& ours, const std::vector<OracleTable>& theirs,
                       const std::string& file) {
   ASSERT_EQ(ours.size(), theirs.size()) << file << ": number of tables";

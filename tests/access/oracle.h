@@ -29,4 +29,7 @@ std::vector<OracleTable> ReadWithAccessReader(const std::string& path, const std
 void ExpectSameTables(const std::vector<OracleTable>& ours, const std::vector<OracleTable>& theirs,
                       const std::string& file);
 
+// Every column's canonical text on every row of a table, NULL as "\N".
+std::vector<std::vector<std::string>> TableTexts(const std::string& path, const std::string& table);
+
 }  // namespace tablorn::test
