@@ -68,6 +68,37 @@ TEST_F(MkmdbOracle, DatesOverAccessRangeKeepTheirTime) {
   const auto rows = Check(description, "T");
   ASSERT_EQ(rows.size(), std::size(dates));
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i][1], dates[i]);
+  // mdb-reader is wrong before 1899-12-30: Access stores 1899-12-29 06:00
+  // as -1.25 (the day counts back, the time of day forward), mdb-reader
+  // reads the number as a straight line and gives 1899-12-28 18:00
+  // (-2209269600000 ms instead of -2209226400000). The compare above uses
+  // the stored number; the text is checked against the written one.
+  const std::vector<OracleTable> theirs = ReadWithMdbReader(dir_.file("t.mdb"));
+  EXPECT_EQ(theirs[0].rows[3][1], "ms:-2209269600000");
+}
+
+// A deleted row stays on its page with the deleted flag. mdb-reader takes
+// the flag 0x4000 for "deleted" (it marks a row that moved) and returns
+// deleted rows; the built-in reader skips them.
+TEST_F(MkmdbOracle, DeletedRowsAreSkipped) {
+  const std::string path = dir_.file("t.mdb");
+  WriteDatabase("#table T\nId:Long\tName:Text(20)\n1\tone\n2\ttwo\n3\tthree\n", path);
+  const std::uint32_t owner = access::Database(path).Table("T").definitionPage;
+  std::string bytes = ReadFile(path);
+  bool deleted = false;
+  for (std::size_t page = 1; page * 4096 < bytes.size() && !deleted; ++page) {
+    auto* p = reinterpret_cast<std::uint8_t*>(bytes.data() + page * 4096);
+    if (p[0] != 0x01 || (p[4] | p[5] << 8 | p[6] << 16 | p[7] << 24) != static_cast<int>(owner)) continue;
+    p[14 + 2 * 1 + 1] |= 0x80;  // row 1 ("two") deleted
+    deleted = true;
+  }
+  ASSERT_TRUE(deleted);
+  WriteFile(path, bytes);
+  const auto rows = TableTexts(path, "T");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][1], "one");
+  EXPECT_EQ(rows[1][1], "three");
+  EXPECT_EQ(ReadWithMdbReader(path)[0].rows.size(), 3u);
 }
 
 TEST_F(MkmdbOracle, NumbersExact) {
