@@ -10,6 +10,9 @@ namespace {
 
 constexpr int kTableType = 1;
 constexpr std::uint32_t kSystemFlags = 0x80000002u;
+// Property blocks are a few kilobytes; a larger one is damage and is not
+// kept (the catalog holds one for every table).
+constexpr std::size_t kMaxProperties = 1 << 20;
 
 int Need(const TableDef& t, const char* name, const DatabaseState& db) {
   const int i = t.ColumnIndex(name);
@@ -64,6 +67,7 @@ void ReadCatalog(const std::shared_ptr<DatabaseState>& db) {
       // the table is still read.
       try {
         if (!rows.IsNull(props)) e.properties = std::string(rows.AsBytes(props));
+        if (e.properties.size() > kMaxProperties) e.properties.clear();
       } catch (const Error&) {
         e.properties.clear();
       }

@@ -20,9 +20,11 @@ std::string ReadDefinitionPages(DatabaseState& db, std::uint32_t first, const st
   std::string page(pageSize, '\0');
   auto* p = reinterpret_cast<std::uint8_t*>(page.data());
   std::uint32_t next = first;
-  // Every page of the file at most once: a chain that loops is damage.
+  // A definition with every column and index Access allows fits in a few
+  // pages; a longer chain (or one that loops) is damage.
+  constexpr std::uint32_t kMaxDefinitionPages = 64;
   for (std::uint32_t count = 0; next != 0; ++count) {
-    if (count >= db.file.PageCount() || next >= db.file.PageCount()) {
+    if (count >= kMaxDefinitionPages || next >= db.file.PageCount()) {
       db.file.Fail(what + ": the definition's page chain is broken at page " + std::to_string(next));
     }
     db.file.ReadPages(next, 1, p);
