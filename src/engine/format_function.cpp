@@ -54,6 +54,11 @@ std::string FormatTextPicture(std::string_view text, std::string_view picture) {
     if (c == '@' || c == '&') ++slots;
   }
   for (char32_t& cp : chars) cp = caseMode < 0 ? LowerCase(cp) : (caseMode > 0 ? UpperCase(cp) : cp);
+  if (slots == 0) {  // "<" or ">" alone: the whole text
+    std::string out;
+    for (char32_t cp : chars) AppendCodePoint(out, cp);
+    return out;
+  }
   const size_t extra = chars.size() > slots ? chars.size() - slots : 0;
   const size_t missing = slots > chars.size() ? slots - chars.size() : 0;
   std::string out;

@@ -487,7 +487,8 @@ class Parser {
       ExpectSymbol(")");
       return e;
     }
-    if (IsReserved(t.text)) Fail("expected an expression");
+    // LEFT, RIGHT ... are functions where a "(" follows.
+    if (IsReserved(t.text) && !IsSymbol("(", 1)) Fail("expected an expression");
     return ColumnOrCall();
   }
 
