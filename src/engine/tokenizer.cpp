@@ -18,7 +18,7 @@ class Tokenizer {
   std::vector<Token> Run() {
     std::vector<Token> tokens;
     for (;;) {
-      while (i_ < sql_.size() && static_cast<unsigned char>(sql_[i_]) <= 32) ++i_;
+      while (i_ < sql_.size() && static_cast<unsigned char>(sql_[i_]) <= 32 && sql_[i_] != '\0') ++i_;
       if (i_ >= sql_.size()) break;
       tokens.push_back(Next());
     }
@@ -51,8 +51,9 @@ class Tokenizer {
       return Token{TokenType::kSymbol, std::string(1, static_cast<char>(c)), start};
     }
     const size_t len = Utf8CharLen(sql_, i_);
-    throw Error("Syntax error in SQL statement at " + PositionText(sql_, start) + ": unexpected character '" +
-                std::string(sql_.substr(start, len)) + "'.");
+    const std::string shown = c == 0 ? "NUL" : "'" + std::string(sql_.substr(start, len)) + "'";
+    throw Error("Syntax error in SQL statement at " + PositionText(sql_, start) + ": unexpected character " + shown +
+                ".");
   }
 
   // A quoted token; a doubled closing quote stands for one when `doubling`.
@@ -66,6 +67,9 @@ class Tokenizer {
                     kWhat[static_cast<int>(type)] + " starting with " + std::string(1, open) + ".");
       }
       const char c = sql_[i_++];
+      if (c == '\0') {
+        throw Error("Syntax error in SQL statement at " + PositionText(sql_, i_ - 1) + ": unexpected character NUL.");
+      }
       if (c == close) {
         if (doubling && i_ < sql_.size() && sql_[i_] == close) {
           text += close;
