@@ -16,6 +16,10 @@ constexpr std::string_view kReserved[] = {
     "ON", "AS", "AND", "OR", "NOT", "BY", "LIKE", "BETWEEN", "IN", "IS", "MOD", "ASC", "DESC", "DISTINCT",
     "DISTINCTROW", "TOP", "PERCENT", "ALL", "EXISTS", "NULL", "INTO", "XOR", "EQV", "IMP"};
 
+// Deeper nesting is refused here rather than by SQLite's parser, whose
+// message would not say where.
+constexpr int kMaxDepth = 32;
+
 bool IsReserved(std::string_view word) {
   for (std::string_view r : kReserved) {
     if (SameTextAscii(word, r)) return true;
@@ -30,6 +34,10 @@ class Parser {
   std::shared_ptr<Query> Statement() {
     if (!IsWord("SELECT")) {
       if (Peek().type == TokenType::kEnd) Fail("the statement is empty");
+      if (IsWord("TRANSFORM") || IsWord("PARAMETERS")) {
+        throw Error(Peek().text + " statements (crosstab and parameter queries) are not supported by the built-in "
+                    "Access engine.");
+      }
       if (Peek().type == TokenType::kWord) {
         throw Error("Only SELECT statements can run in the built-in Access engine; the statement starts with " +
                     Peek().text + ".");
@@ -207,7 +215,7 @@ class Parser {
     if (AcceptSymbol("(")) {
       if (IsWord("SELECT")) {
         ref->kind = TableRef::Kind::kSubquery;
-        if (++depth_ > 200) Fail("the subqueries are nested too deeply");
+        if (++depth_ > kMaxDepth) Fail("the subqueries are nested too deeply");
         ref->query = ParseQuery();
         --depth_;
         ExpectSymbol(")");
@@ -215,7 +223,7 @@ class Parser {
         if (ref->alias.empty()) Fail("a subquery in FROM needs an alias");
         return ref;
       }
-      if (++depth_ > 200) Fail("the joins are nested too deeply");
+      if (++depth_ > kMaxDepth) Fail("the joins are nested too deeply");
       auto inner = ParseJoined();
       ExpectSymbol(")");
       --depth_;
@@ -251,7 +259,7 @@ class Parser {
   }
 
   ExprPtr Expression() {
-    if (++depth_ > 200) Fail("the expression is nested too deeply");
+    if (++depth_ > kMaxDepth) Fail("the expression is nested too deeply");
     ExprPtr e = OrExpr();
     --depth_;
     return e;
@@ -280,7 +288,7 @@ class Parser {
   ExprPtr NotExpr() {
     if (IsWord("NOT")) {
       const size_t pos = Advance().pos;
-      if (++depth_ > 200) Fail("the expression is nested too deeply");
+      if (++depth_ > kMaxDepth) Fail("the expression is nested too deeply");
       auto e = Make(ExprType::kUnary, pos, "NOT");
       e->args.push_back(NotExpr());
       --depth_;
@@ -399,7 +407,7 @@ class Parser {
   ExprPtr Unary() {
     if (IsSymbol("-") || IsSymbol("+")) {
       const Token& t = Advance();
-      if (++depth_ > 200) Fail("the expression is nested too deeply");
+      if (++depth_ > kMaxDepth) Fail("the expression is nested too deeply");
       auto e = Make(ExprType::kUnary, t.pos, t.text);
       e->args.push_back(Unary());
       --depth_;
