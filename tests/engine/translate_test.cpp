@@ -103,6 +103,9 @@ TEST(Translate, ErrorsNameTheProblemAndWhere) {
     const std::string got = Failure(db, sql);
     EXPECT_NE(got.find(message), std::string::npos) << sql << "\n  gave: " << got;
   }
+  const std::string deep = "SELECT " + std::string(40, '-') + "1 FROM One";
+  EXPECT_NE(Failure(db, deep.c_str()).find("nested too deeply"), std::string::npos);
+  EXPECT_EQ(db.Run("SELECT " + std::string(30, '-') + "1 FROM One").rows, std::vector<std::string>{"1"});
 }
 
 }  // namespace
