@@ -35,6 +35,8 @@ const SourceColumn* FindColumn(const Source& s, std::string_view name) {
   return nullptr;
 }
 
+}  // namespace
+
 Value ColumnValue(const Source& s, const SourceColumn& c) {
   Value v;
   v.sql = s.sqlAlias + "." + c.sql;
@@ -44,8 +46,6 @@ Value ColumnValue(const Source& s, const SourceColumn& c) {
   v.qualifier = s.name;
   return v;
 }
-
-}  // namespace
 
 std::string NumberLiteral(double value) {
   char buffer[64];

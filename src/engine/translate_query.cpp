@@ -40,23 +40,21 @@ void NameColumns(std::vector<OutColumn>& columns, const std::vector<std::string>
 
 }  // namespace
 
-std::string QuoteName(std::string_view name) {
-  std::string out = "\"";
-  for (char c : name) {
-    out += c;
-    if (c == '"') out += '"';
-  }
-  return out + "\"";
-}
+namespace {
 
-std::string QuoteText(std::string_view text) {
-  std::string out = "'";
+std::string Quoted(std::string_view text, char quote) {
+  std::string out(1, quote);
   for (char c : text) {
     out += c;
-    if (c == '\'') out += '\'';
+    if (c == quote) out += quote;
   }
-  return out + "'";
+  return out + quote;
 }
+
+}  // namespace
+
+std::string QuoteName(std::string_view name) { return Quoted(name, '"'); }
+std::string QuoteText(std::string_view text) { return Quoted(text, '\''); }
 
 void Translator::Fail(size_t pos, const std::string& what) const {
   throw Error(what + " (at " + PositionText(sql_, pos) + " of the SQL statement)");
@@ -185,12 +183,7 @@ struct SelectBuilder {
       if (!item.starQualifier.empty() && !SameText(s.name, item.starQualifier)) continue;
       any = true;
       for (const SourceColumn& c : s.columns) {
-        Value v;
-        v.sql = s.sqlAlias + "." + c.sql;
-        v.kind = c.kind;
-        v.field = c.field;
-        v.columnName = c.name;
-        v.qualifier = s.name;
+        Value v = ColumnValue(s, c);
         itemBare.push_back({{s.name + "." + c.name, v.sql}});
         items.push_back(std::move(v));
         itemAliases.emplace_back();

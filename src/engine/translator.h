@@ -103,6 +103,8 @@ class Translator {
 std::string QuoteName(std::string_view name);
 // A string literal for SQLite.
 std::string QuoteText(std::string_view text);
+// A column of a FROM item as a value.
+Value ColumnValue(const Source& s, const SourceColumn& c);
 // A double as an exact SQLite literal.
 std::string NumberLiteral(double value);
 
