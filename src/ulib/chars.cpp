@@ -17,41 +17,6 @@ namespace {
 
 inline bool IsCont(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// Decodes the well-formed sequence of length len at p (as found by Utf8CharLen).
-char32_t DecodeUtf8(const unsigned char* p, size_t len) {
-  switch (len) {
-    case 1: return p[0];
-    case 2: return (char32_t(p[0] & 0x1F) << 6) | (p[1] & 0x3F);
-    case 3: return (char32_t(p[0] & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
-    default:
-      return (char32_t(p[0] & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) | (char32_t(p[2] & 0x3F) << 6) |
-             (p[3] & 0x3F);
-  }
-}
-
-size_t EncodeUtf8(char32_t cp, char* out) {
-  if (cp < 0x80) {
-    out[0] = static_cast<char>(cp);
-    return 1;
-  }
-  if (cp < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (cp >> 6));
-    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 2;
-  }
-  if (cp < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (cp >> 12));
-    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (cp >> 18));
-  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
-  return 4;
-}
-
 // A locale with the C library's Unicode case pairs, independent of the
 // process locale (the "C" locale maps only ASCII). Null when unavailable.
 locale_t UnicodeCaseLocale() {
@@ -61,17 +26,6 @@ locale_t UnicodeCaseLocale() {
     return l;
   }();
   return loc;
-}
-
-char32_t MapCodePoint(char32_t cp, bool upper) {
-  const locale_t loc = UnicodeCaseLocale();
-  wint_t r;
-  if (loc != static_cast<locale_t>(0)) {
-    r = upper ? towupper_l(static_cast<wint_t>(cp), loc) : towlower_l(static_cast<wint_t>(cp), loc);
-  } else {
-    r = upper ? towupper(static_cast<wint_t>(cp)) : towlower(static_cast<wint_t>(cp));
-  }
-  return static_cast<char32_t>(r);
 }
 
 struct CaseTables {
@@ -155,6 +109,51 @@ const CaseTables& CaseTablesFor(const std::string& charset) {
 
 }  // namespace
 
+char32_t DecodeUtf8(const unsigned char* p, size_t len) {
+  switch (len) {
+    case 1: return p[0];
+    case 2: return (char32_t(p[0] & 0x1F) << 6) | (p[1] & 0x3F);
+    case 3: return (char32_t(p[0] & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+    default:
+      return (char32_t(p[0] & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) | (char32_t(p[2] & 0x3F) << 6) |
+             (p[3] & 0x3F);
+  }
+}
+
+size_t EncodeUtf8(char32_t cp, char* out) {
+  if (cp < 0x80) {
+    out[0] = static_cast<char>(cp);
+    return 1;
+  }
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  if (cp < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (cp >> 12));
+    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (cp >> 18));
+  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 4;
+}
+
+char32_t MapCodePoint(char32_t cp, bool upper) {
+  const locale_t loc = UnicodeCaseLocale();
+  wint_t r;
+  if (loc != static_cast<locale_t>(0)) {
+    r = upper ? towupper_l(static_cast<wint_t>(cp), loc) : towlower_l(static_cast<wint_t>(cp), loc);
+  } else {
+    r = upper ? towupper(static_cast<wint_t>(cp)) : towlower(static_cast<wint_t>(cp));
+  }
+  return static_cast<char32_t>(r);
+}
+
 size_t Utf8CharLen(std::string_view s, size_t i) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data()) + i;
   const size_t left = s.size() - i;
@@ -222,6 +221,14 @@ unsigned char Cp1252ByteOf(char32_t cp) {
     case 0x0178: return 0x9F;
     default: return kOtherCharClass;
   }
+}
+
+char32_t Cp1252CodePoint(unsigned char b) {
+  static constexpr char16_t kHigh[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b;
 }
 
 unsigned char CharClass(std::string_view ch, bool utf8) {

@@ -26,6 +26,16 @@ inline size_t CharLen(std::string_view s, size_t i, bool utf8) {
   return Utf8CharLen(s, i);
 }
 
+// The code point of a well-formed sequence of length len at p (as cut by
+// Utf8CharLen), and the UTF-8 form of a code point written to out (at most 4
+// bytes; returns the length).
+char32_t DecodeUtf8(const unsigned char* p, size_t len);
+size_t EncodeUtf8(char32_t cp, char* out);
+
+// The upper- or lower-case form of a code point by the C library's Unicode
+// case pairs, whatever the process locale.
+char32_t MapCodePoint(char32_t cp, bool upper);
+
 // Number of characters in s.
 size_t CharCount(std::string_view s, bool utf8);
 
@@ -34,6 +44,9 @@ size_t CharPrefixLen(std::string_view s, size_t n, bool utf8);
 
 // The Windows-1252 byte of a code point; kOtherCharClass outside the repertoire.
 unsigned char Cp1252ByteOf(char32_t cp);
+// The code point of a Windows-1252 byte; the five undefined bytes stand for
+// the C1 control characters of the same number.
+char32_t Cp1252CodePoint(unsigned char b);
 
 // The Windows-1252 byte that stands for one character (as cut by CharLen) in
 // the byte-mapping routines.

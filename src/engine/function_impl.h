@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/function_args.h"
+
+// The bodies of the registered functions, one per Access function or
+// operator; function_table.cpp binds them to their names.
+namespace tablorn::engine::detail {
+
+// text
+void FnLen(const Args& a);
+void FnLeft(const Args& a);
+void FnRight(const Args& a);
+void FnMid(const Args& a);
+void FnInStr(const Args& a);
+void FnInStrRev(const Args& a);
+void FnUCase(const Args& a);
+void FnLCase(const Args& a);
+void FnTrim(const Args& a);
+void FnLTrim(const Args& a);
+void FnRTrim(const Args& a);
+void FnReplace(const Args& a);
+void FnSpace(const Args& a);
+void FnString(const Args& a);
+void FnStrReverse(const Args& a);
+void FnStrComp(const Args& a);
+void FnAsc(const Args& a);
+void FnChr(const Args& a);
+
+// numbers
+void FnInt(const Args& a);
+void FnFix(const Args& a);
+void FnAbs(const Args& a);
+void FnSgn(const Args& a);
+void FnRound(const Args& a);
+void FnSqr(const Args& a);
+void FnExp(const Args& a);
+void FnLog(const Args& a);
+void FnDivide(const Args& a);
+void FnIntDivide(const Args& a);
+void FnMod(const Args& a);
+void FnPower(const Args& a);
+void FnIndex(const Args& a);
+
+// conversions and tests
+void FnIsNumeric(const Args& a);
+void FnIsDate(const Args& a);
+void FnVal(const Args& a);
+void FnStr(const Args& a);
+void FnCStr(const Args& a);
+void FnText(const Args& a);
+void FnConcat(const Args& a);
+void FnLike(const Args& a);
+void FnCInt(const Args& a);
+void FnCLng(const Args& a);
+void FnCDbl(const Args& a);
+void FnCSng(const Args& a);
+void FnCCur(const Args& a);
+void FnCDate(const Args& a);
+void FnCBool(const Args& a);
+void FnFormat(const Args& a);
+
+// dates
+void FnNow(const Args& a);
+void FnDate(const Args& a);
+void FnTime(const Args& a);
+void FnYear(const Args& a);
+void FnMonth(const Args& a);
+void FnDay(const Args& a);
+void FnHour(const Args& a);
+void FnMinute(const Args& a);
+void FnSecond(const Args& a);
+void FnWeekday(const Args& a);
+void FnDateSerial(const Args& a);
+void FnTimeSerial(const Args& a);
+void FnDateValue(const Args& a);
+void FnTimeValue(const Args& a);
+void FnDateAdd(const Args& a);
+void FnDateDiff(const Args& a);
+void FnDatePart(const Args& a);
+
+// aggregates: First, Last, StDev, StDevP, Var, VarP
+void StepFirst(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void StepLast(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void FinalPick(sqlite3_context* ctx);
+void StepSpread(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void FinalStDev(sqlite3_context* ctx);
+void FinalStDevP(sqlite3_context* ctx);
+void FinalVar(sqlite3_context* ctx);
+void FinalVarP(sqlite3_context* ctx);
+
+}  // namespace tablorn::engine::detail

@@ -1,0 +1,157 @@
+// Conversions, type tests and the text operators (&, Like).
+#include <cmath>
+#include <memory>
+
+#include "engine/date_text.h"
+#include "engine/function_impl.h"
+#include "engine/like_pattern.h"
+#include "engine/text_compare.h"
+#include "engine/value_text.h"
+#include "format/format_settings.h"
+
+namespace tablorn::engine::detail {
+namespace {
+
+// The CStr text of argument i, whose kind letter follows it.
+std::string_view ValueText(const Args& a, int i, std::string& scratch) {
+  const char letter = a.Letter(i + 1);
+  if (letter == 'D') {
+    scratch.clear();
+    AppendDateText(scratch, a.Number(i));
+    return scratch;
+  }
+  if (letter == 'B') return BooleanText(a.Number(i) != 0);
+  return a.Text(i, scratch);
+}
+
+double Ranged(const Args& a, double low, double high) {
+  a.RequireValue(0);
+  const double v = std::nearbyint(a.Number(0));
+  if (!(v >= low && v <= high)) a.Fail("Overflow");
+  return v;
+}
+
+}  // namespace
+
+void FnIsNumeric(const Args& a) {
+  if (a.IsNull(0) || a.Letter(1) == 'D') return a.ResultBool(false);
+  if (sqlite3_value_type(a.Raw(0)) != SQLITE_TEXT) return a.ResultBool(true);
+  std::string scratch;
+  a.ResultBool(ParseNumberText(a.Text(0, scratch)).has_value());
+}
+
+void FnIsDate(const Args& a) {
+  if (a.IsNull(0)) return a.ResultBool(false);
+  if (a.Letter(1) == 'D') return a.ResultBool(true);
+  if (sqlite3_value_type(a.Raw(0)) != SQLITE_TEXT) return a.ResultBool(false);
+  std::string scratch;
+  a.ResultBool(ParseDateText(a.Text(0, scratch), LocaleDateOrder()).has_value());
+}
+
+void FnVal(const Args& a) {
+  a.RequireValue(0);
+  std::string scratch;
+  a.ResultDouble(ValOfText(a.Text(0, scratch)));
+}
+
+// Str: a blank before numbers that are not negative, always "." as the
+// decimal point.
+void FnStr(const Args& a) {
+  if (a.IsNull(0)) return a.ResultNull();
+  const char letter = a.Letter(1);
+  std::string scratch;
+  if (letter == 'D' || letter == 'B') return a.ResultText(ValueText(a, 0, scratch));
+  const double v = a.Number(0);
+  std::string out = v < 0 ? "" : " ";
+  AppendNumberText(out, v);
+  const char decimal = FormatSettings().DecimalSeparator;
+  if (decimal != '.') {
+    for (char& c : out) c = c == decimal ? '.' : c;
+  }
+  a.ResultText(out);
+}
+
+void FnCStr(const Args& a) {
+  a.RequireValue(0);
+  std::string scratch;
+  a.ResultText(ValueText(a, 0, scratch));
+}
+
+// The text of a value for "&", Like and the text functions; Null stays Null.
+void FnText(const Args& a) {
+  if (a.IsNull(0)) return a.ResultNull();
+  std::string scratch;
+  a.ResultText(ValueText(a, 0, scratch));
+}
+
+void FnConcat(const Args& a) {
+  std::string out;
+  bool any = false;
+  for (int i = 0; i < a.Count(); ++i) {
+    if (a.IsNull(i)) continue;
+    any = true;
+    std::string scratch;
+    out += a.Text(i, scratch);
+  }
+  if (!any) return a.ResultNull();
+  a.ResultText(out);
+}
+
+// The compiled pattern is kept while the pattern argument stays the same;
+// SQLite may drop it at once, so it is handed over after its last use.
+void FnLike(const Args& a) {
+  if (a.IsNull(0) || a.IsNull(1)) return a.ResultNull();
+  std::string scratch;
+  const std::string_view text = a.Text(0, scratch);
+  if (const auto* kept = static_cast<const LikePattern*>(sqlite3_get_auxdata(a.Context(), 1))) {
+    return a.ResultInt(kept->Matches(text) ? 1 : 0);
+  }
+  std::string patternScratch;
+  auto pattern = std::make_unique<LikePattern>(a.Text(1, patternScratch));
+  a.ResultInt(pattern->Matches(text) ? 1 : 0);
+  sqlite3_set_auxdata(a.Context(), 1, pattern.release(), [](void* p) { delete static_cast<LikePattern*>(p); });
+}
+
+void FnCInt(const Args& a) { a.ResultInt(static_cast<int64_t>(Ranged(a, -32768, 32767))); }
+void FnCLng(const Args& a) { a.ResultInt(static_cast<int64_t>(Ranged(a, -2147483648.0, 2147483647.0))); }
+
+void FnCDbl(const Args& a) {
+  a.RequireValue(0);
+  a.ResultDouble(a.Number(0));
+}
+
+void FnCSng(const Args& a) {
+  a.RequireValue(0);
+  const double v = a.Number(0);
+  if (std::fabs(v) > 3.402823466e38) a.Fail("Overflow");
+  a.ResultDouble(static_cast<double>(static_cast<float>(v)));
+}
+
+// Currency keeps four decimals, rounded half to even.
+void FnCCur(const Args& a) {
+  a.RequireValue(0);
+  const double v = a.Number(0);
+  if (!(std::fabs(v) <= 922337203685477.5807)) a.Fail("Overflow");
+  a.ResultDouble(std::nearbyint(v * 10000.0) / 10000.0);
+}
+
+void FnCDate(const Args& a) {
+  a.RequireValue(0);
+  a.ResultDate(a.Date(0));
+}
+
+void FnCBool(const Args& a) {
+  a.RequireValue(0);
+  if (sqlite3_value_type(a.Raw(0)) == SQLITE_TEXT) {
+    std::string scratch;
+    const std::string_view text = a.Text(0, scratch);
+    if (SameText(text, "True")) return a.ResultBool(true);
+    if (SameText(text, "False")) return a.ResultBool(false);
+    const auto v = ParseNumberText(text);
+    if (!v) a.Fail("Type mismatch: '" + std::string(text) + "' is not True, False or a number");
+    return a.ResultBool(*v != 0);
+  }
+  a.ResultBool(a.Number(0) != 0);
+}
+
+}  // namespace tablorn::engine::detail

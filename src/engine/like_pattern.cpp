@@ -1,0 +1,107 @@
+#include "engine/like_pattern.h"
+
+#include "engine/utf8.h"
+
+namespace tablorn::engine::detail {
+
+LikePattern::LikePattern(std::string_view pattern) {
+  size_t i = 0;
+  while (i < pattern.size()) {
+    const char c = pattern[i];
+    if (c == '[') {
+      i = ParseSet(pattern, i + 1);
+      continue;
+    }
+    if (c == '*' || c == '%') {
+      ++i;
+      if (elements_.empty() || elements_.back().op != Op::kRun) elements_.push_back(Element{Op::kRun});
+      continue;
+    }
+    if (c == '?' || c == '_' || c == '#') {
+      ++i;
+      elements_.push_back(Element{c == '#' ? Op::kDigit : Op::kAny});
+      continue;
+    }
+    elements_.push_back(Element{Op::kChar, KeyOf(NextCodePoint(pattern, i))});
+  }
+}
+
+// Reads a list after "["; an unclosed "[" stands for itself. "[]" matches
+// the empty text, that is, nothing.
+size_t LikePattern::ParseSet(std::string_view pattern, size_t i) {
+  const size_t close = pattern.find(']', i);
+  if (close == std::string_view::npos) {
+    elements_.push_back(Element{Op::kChar, KeyOf('[')});
+    return i;
+  }
+  Element e{Op::kSet};
+  std::string_view list = pattern.substr(i, close - i);
+  if (list.empty()) {
+    elements_.push_back(Element{Op::kEmpty});
+    return close + 1;
+  }
+  size_t k = 0;
+  if (list[0] == '!') {
+    e.negated = true;
+    ++k;
+  }
+  e.rangeBegin = ranges_.size();
+  while (k < list.size()) {
+    const CharKey low = KeyOf(NextCodePoint(list, k));
+    CharKey high = low;
+    if (k + 1 < list.size() && list[k] == '-') {
+      ++k;
+      high = KeyOf(NextCodePoint(list, k));
+    }
+    ranges_.push_back(Range{low, high});
+  }
+  e.rangeEnd = ranges_.size();
+  elements_.push_back(e);
+  return close + 1;
+}
+
+bool LikePattern::MatchesOne(const Element& e, char32_t cp) const {
+  switch (e.op) {
+    case Op::kAny: return true;
+    case Op::kDigit: return cp >= '0' && cp <= '9';
+    case Op::kChar: return KeyOf(cp) == e.key;
+    case Op::kSet: {
+      const CharKey key = KeyOf(cp);
+      bool in = false;
+      for (size_t r = e.rangeBegin; r < e.rangeEnd && !in; ++r) in = ranges_[r].low <= key && key <= ranges_[r].high;
+      return in != e.negated;
+    }
+    default: return false;
+  }
+}
+
+// Greedy matching with one backtrack point: the last run seen.
+bool LikePattern::Matches(std::string_view text) const {
+  size_t p = 0, t = 0;
+  size_t runP = SIZE_MAX, runT = 0;
+  for (;;) {
+    while (p < elements_.size() && elements_[p].op == Op::kEmpty) ++p;
+    if (p < elements_.size() && elements_[p].op == Op::kRun) {
+      runP = ++p;
+      runT = t;
+      continue;
+    }
+    if (t >= text.size()) {
+      while (p < elements_.size() && (elements_[p].op == Op::kRun || elements_[p].op == Op::kEmpty)) ++p;
+      if (p == elements_.size()) return true;
+    } else if (p < elements_.size()) {
+      size_t next = t;
+      if (MatchesOne(elements_[p], NextCodePoint(text, next))) {
+        ++p;
+        t = next;
+        continue;
+      }
+    }
+    if (runP == SIZE_MAX || runT >= text.size()) return false;
+    NextCodePoint(text, runT);
+    p = runP;
+    t = runT;
+  }
+}
+
+}  // namespace tablorn::engine::detail

@@ -1,0 +1,556 @@
+#include "engine/parser.h"
+
+#include <charconv>
+
+#include "engine/date_text.h"
+#include "engine/token.h"
+#include "ulib/error.h"
+#include "ulib/text.h"
+
+namespace tablorn::engine::detail {
+namespace {
+
+// Words that end an expression or a name list where they stand.
+constexpr std::string_view kReserved[] = {
+    "SELECT", "FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "INNER", "LEFT", "RIGHT", "JOIN", "OUTER",
+    "ON", "AS", "AND", "OR", "NOT", "BY", "LIKE", "BETWEEN", "IN", "IS", "MOD", "ASC", "DESC", "DISTINCT",
+    "DISTINCTROW", "TOP", "PERCENT", "ALL", "EXISTS", "NULL", "INTO", "XOR", "EQV", "IMP"};
+
+// Deeper nesting is refused here rather than by SQLite's parser, whose
+// message would not say where.
+constexpr int kMaxDepth = 32;
+
+bool IsReserved(std::string_view word) {
+  for (std::string_view r : kReserved) {
+    if (SameTextAscii(word, r)) return true;
+  }
+  return false;
+}
+
+class Parser {
+ public:
+  explicit Parser(std::string_view sql) : sql_(sql), tokens_(Tokenize(sql)) {}
+
+  std::shared_ptr<Query> Statement() {
+    if (!IsWord("SELECT")) {
+      if (Peek().type == TokenType::kEnd) Fail("the statement is empty");
+      if (IsWord("TRANSFORM") || IsWord("PARAMETERS")) {
+        throw Error(Peek().text + " statements (crosstab and parameter queries) are not supported by the built-in "
+                    "Access engine.");
+      }
+      if (Peek().type == TokenType::kWord) {
+        throw Error("Only SELECT statements can run in the built-in Access engine; the statement starts with " +
+                    Peek().text + ".");
+      }
+      Fail("expected SELECT");
+    }
+    auto query = ParseQuery();
+    if (IsSymbol(";")) Advance();
+    if (Peek().type != TokenType::kEnd) Fail("unexpected text after the end of the statement");
+    return query;
+  }
+
+ private:
+  // ---- tokens
+  const Token& Peek(size_t ahead = 0) const { return tokens_[std::min(pos_ + ahead, tokens_.size() - 1)]; }
+  const Token& Advance() { return tokens_[pos_ < tokens_.size() - 1 ? pos_++ : pos_]; }
+  bool IsWord(std::string_view word, size_t ahead = 0) const {
+    const Token& t = Peek(ahead);
+    return t.type == TokenType::kWord && SameTextAscii(t.text, word);
+  }
+  bool IsSymbol(std::string_view symbol, size_t ahead = 0) const {
+    const Token& t = Peek(ahead);
+    return t.type == TokenType::kSymbol && t.text == symbol;
+  }
+  bool AcceptWord(std::string_view word) {
+    if (!IsWord(word)) return false;
+    Advance();
+    return true;
+  }
+  bool AcceptSymbol(std::string_view symbol) {
+    if (!IsSymbol(symbol)) return false;
+    Advance();
+    return true;
+  }
+  void ExpectWord(std::string_view word) {
+    if (!AcceptWord(word)) Fail("expected " + std::string(word));
+  }
+  void ExpectSymbol(std::string_view symbol) {
+    if (!AcceptSymbol(symbol)) Fail("expected \"" + std::string(symbol) + "\"");
+  }
+  [[noreturn]] void Fail(const std::string& what) const {
+    const Token& t = Peek();
+    std::string found = t.type == TokenType::kEnd ? "the end of the statement" : "\"" + t.text + "\"";
+    if (t.type == TokenType::kName) found = "[" + t.text + "]";
+    if (t.type == TokenType::kString) found = "'" + t.text + "'";
+    if (t.type == TokenType::kDate) found = "#" + t.text + "#";
+    throw Error("Syntax error in SQL statement at " + PositionText(sql_, t.pos) + ": " + what + ", found " + found +
+                ".");
+  }
+
+  // A name: bracketed, backquoted, or a bare word that is not reserved.
+  bool IsName(size_t ahead = 0) const {
+    const Token& t = Peek(ahead);
+    return t.type == TokenType::kName || (t.type == TokenType::kWord && !IsReserved(t.text));
+  }
+  std::string Name(const char* what) {
+    if (!IsName()) Fail(std::string("expected ") + what);
+    return Advance().text;
+  }
+
+  // ---- queries
+  std::shared_ptr<Query> ParseQuery() {
+    auto query = std::make_shared<Query>();
+    query->pos = Peek().pos;
+    query->selects.push_back(ParseSelect());
+    while (AcceptWord("UNION")) {
+      query->unionAll.push_back(AcceptWord("ALL"));
+      if (!IsWord("SELECT")) Fail("expected SELECT after UNION");
+      query->selects.push_back(ParseSelect());
+    }
+    if (AcceptWord("ORDER")) {
+      ExpectWord("BY");
+      do {
+        OrderItem item;
+        item.expr = Expression();
+        if (AcceptWord("DESC")) {
+          item.descending = true;
+        } else {
+          AcceptWord("ASC");
+        }
+        query->orderBy.push_back(std::move(item));
+      } while (AcceptSymbol(","));
+    }
+    return query;
+  }
+
+  Select ParseSelect() {
+    ExpectWord("SELECT");
+    Select s;
+    if (AcceptWord("DISTINCTROW")) {
+      s.distinctRow = true;
+    } else if (AcceptWord("DISTINCT")) {
+      s.distinct = true;
+    } else {
+      AcceptWord("ALL");
+    }
+    if (IsWord("TOP")) ParseTop(s);
+    do {
+      s.items.push_back(ParseItem());
+    } while (AcceptSymbol(","));
+    if (IsWord("INTO")) Fail("SELECT ... INTO changes the database and cannot run here");
+    if (!AcceptWord("FROM")) Fail("expected FROM");
+    do {
+      s.from.push_back(ParseJoined());
+    } while (AcceptSymbol(","));
+    if (AcceptWord("WHERE")) s.where = Expression();
+    if (AcceptWord("GROUP")) {
+      ExpectWord("BY");
+      do {
+        s.groupBy.push_back(Expression());
+      } while (AcceptSymbol(","));
+    }
+    if (AcceptWord("HAVING")) s.having = Expression();
+    return s;
+  }
+
+  void ParseTop(Select& s) {
+    s.hasTop = true;
+    s.top.pos = Advance().pos;
+    if (Peek().type != TokenType::kNumber) Fail("expected a number after TOP");
+    const std::string& text = Advance().text;
+    std::from_chars(text.data(), text.data() + text.size(), s.top.count);
+    s.top.percent = AcceptWord("PERCENT");
+  }
+
+  SelectItem ParseItem() {
+    SelectItem item;
+    item.pos = Peek().pos;
+    if (AcceptSymbol("*")) return item;
+    if (IsName() && IsSymbol(".", 1) && IsSymbol("*", 2)) {
+      item.starQualifier = Advance().text;
+      Advance();
+      Advance();
+      return item;
+    }
+    item.expr = Expression();
+    if (AcceptWord("AS")) item.alias = Name("a column alias after AS");
+    return item;
+  }
+
+  // ---- FROM
+  std::unique_ptr<TableRef> ParseJoined() {
+    auto left = ParseTablePrimary();
+    for (;;) {
+      JoinType type;
+      if (AcceptWord("INNER")) {
+        type = JoinType::kInner;
+      } else if (AcceptWord("LEFT")) {
+        type = JoinType::kLeft;
+        AcceptWord("OUTER");
+      } else if (AcceptWord("RIGHT")) {
+        type = JoinType::kRight;
+        AcceptWord("OUTER");
+      } else if (IsWord("JOIN")) {
+        type = JoinType::kInner;
+      } else {
+        return left;
+      }
+      auto join = std::make_unique<TableRef>();
+      join->kind = TableRef::Kind::kJoin;
+      join->pos = Peek().pos;
+      ExpectWord("JOIN");
+      join->join = type;
+      join->left = std::move(left);
+      join->right = ParseTablePrimary();
+      ExpectWord("ON");
+      join->on = Expression();
+      left = std::move(join);
+    }
+  }
+
+  std::unique_ptr<TableRef> ParseTablePrimary() {
+    auto ref = std::make_unique<TableRef>();
+    ref->pos = Peek().pos;
+    if (AcceptSymbol("(")) {
+      if (IsWord("SELECT")) {
+        ref->kind = TableRef::Kind::kSubquery;
+        if (++depth_ > kMaxDepth) Fail("the subqueries are nested too deeply");
+        ref->query = ParseQuery();
+        --depth_;
+        ExpectSymbol(")");
+        ParseAlias(*ref);
+        if (ref->alias.empty()) Fail("a subquery in FROM needs an alias");
+        return ref;
+      }
+      if (++depth_ > kMaxDepth) Fail("the joins are nested too deeply");
+      auto inner = ParseJoined();
+      ExpectSymbol(")");
+      --depth_;
+      return inner;
+    }
+    ref->name = Name("a table name");
+    while (AcceptSymbol(".")) ref->name = Name("a table name");  // owner prefixes are not kept
+    ParseAlias(*ref);
+    return ref;
+  }
+
+  void ParseAlias(TableRef& ref) {
+    if (AcceptWord("AS")) {
+      ref.alias = Name("a table alias after AS");
+    } else if (IsName()) {
+      ref.alias = Advance().text;
+    }
+  }
+
+  // ---- expressions, from the weakest operator to the strongest
+  ExprPtr Make(ExprType type, size_t pos, std::string text = {}) {
+    auto e = std::make_unique<Expr>();
+    e->type = type;
+    e->pos = pos;
+    e->text = std::move(text);
+    return e;
+  }
+  ExprPtr Binary(std::string op, size_t pos, ExprPtr left, ExprPtr right) {
+    auto e = Make(ExprType::kBinary, pos, std::move(op));
+    e->args.push_back(std::move(left));
+    e->args.push_back(std::move(right));
+    return e;
+  }
+
+  ExprPtr Expression() {
+    if (++depth_ > kMaxDepth) Fail("the expression is nested too deeply");
+    ExprPtr e = OrExpr();
+    --depth_;
+    return e;
+  }
+
+  ExprPtr OrExpr() {
+    ExprPtr left = AndExpr();
+    while (IsWord("OR") || IsWord("XOR") || IsWord("EQV") || IsWord("IMP")) {
+      const Token& t = Advance();
+      std::string op = t.text;
+      for (char& c : op) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      left = Binary(op, t.pos, std::move(left), AndExpr());
+    }
+    return left;
+  }
+
+  ExprPtr AndExpr() {
+    ExprPtr left = NotExpr();
+    while (IsWord("AND")) {
+      const size_t pos = Advance().pos;
+      left = Binary("AND", pos, std::move(left), NotExpr());
+    }
+    return left;
+  }
+
+  ExprPtr NotExpr() {
+    if (IsWord("NOT")) {
+      const size_t pos = Advance().pos;
+      if (++depth_ > kMaxDepth) Fail("the expression is nested too deeply");
+      auto e = Make(ExprType::kUnary, pos, "NOT");
+      e->args.push_back(NotExpr());
+      --depth_;
+      return e;
+    }
+    return Comparison();
+  }
+
+  ExprPtr Comparison() {
+    ExprPtr left = Concat();
+    for (;;) {
+      const Token& t = Peek();
+      if (t.type == TokenType::kSymbol && (t.text == "=" || t.text == "<>" || t.text == "<" || t.text == ">" ||
+                                           t.text == "<=" || t.text == ">=")) {
+        Advance();
+        left = Binary(t.text, t.pos, std::move(left), Concat());
+        continue;
+      }
+      if (IsWord("IS")) {
+        auto e = Make(ExprType::kIsNull, Advance().pos);
+        e->negated = AcceptWord("NOT");
+        ExpectWord("NULL");
+        e->args.push_back(std::move(left));
+        left = std::move(e);
+        continue;
+      }
+      const bool negated = IsWord("NOT") && (IsWord("LIKE", 1) || IsWord("BETWEEN", 1) || IsWord("IN", 1));
+      if (negated) Advance();
+      if (IsWord("LIKE")) {
+        auto e = Make(ExprType::kLike, Advance().pos);
+        e->negated = negated;
+        e->args.push_back(std::move(left));
+        e->args.push_back(Concat());
+        left = std::move(e);
+      } else if (IsWord("BETWEEN")) {
+        auto e = Make(ExprType::kBetween, Advance().pos);
+        e->negated = negated;
+        e->args.push_back(std::move(left));
+        e->args.push_back(Concat());
+        ExpectWord("AND");
+        e->args.push_back(Concat());
+        left = std::move(e);
+      } else if (IsWord("IN")) {
+        left = InExpr(std::move(left), negated);
+      } else {
+        return left;
+      }
+    }
+  }
+
+  ExprPtr InExpr(ExprPtr value, bool negated) {
+    const size_t pos = Advance().pos;
+    ExpectSymbol("(");
+    ExprPtr e;
+    if (IsWord("SELECT")) {
+      e = Make(ExprType::kInQuery, pos);
+      e->query = ParseQuery();
+      e->args.push_back(std::move(value));
+    } else {
+      e = Make(ExprType::kInList, pos);
+      e->args.push_back(std::move(value));
+      do {
+        e->args.push_back(Expression());
+      } while (AcceptSymbol(","));
+    }
+    ExpectSymbol(")");
+    e->negated = negated;
+    return e;
+  }
+
+  ExprPtr Concat() {
+    ExprPtr left = Additive();
+    while (IsSymbol("&")) {
+      const size_t pos = Advance().pos;
+      left = Binary("&", pos, std::move(left), Additive());
+    }
+    return left;
+  }
+
+  ExprPtr Additive() {
+    ExprPtr left = ModExpr();
+    while (IsSymbol("+") || IsSymbol("-")) {
+      const Token& t = Advance();
+      left = Binary(t.text, t.pos, std::move(left), ModExpr());
+    }
+    return left;
+  }
+
+  ExprPtr ModExpr() {
+    ExprPtr left = IntDiv();
+    while (IsWord("MOD")) {
+      const size_t pos = Advance().pos;
+      left = Binary("MOD", pos, std::move(left), IntDiv());
+    }
+    return left;
+  }
+
+  ExprPtr IntDiv() {
+    ExprPtr left = Multiplicative();
+    while (IsSymbol("\\")) {
+      const size_t pos = Advance().pos;
+      left = Binary("\\", pos, std::move(left), Multiplicative());
+    }
+    return left;
+  }
+
+  ExprPtr Multiplicative() {
+    ExprPtr left = Unary();
+    while (IsSymbol("*") || IsSymbol("/")) {
+      const Token& t = Advance();
+      left = Binary(t.text, t.pos, std::move(left), Unary());
+    }
+    return left;
+  }
+
+  ExprPtr Unary() {
+    if (IsSymbol("-") || IsSymbol("+")) {
+      const Token& t = Advance();
+      if (++depth_ > kMaxDepth) Fail("the expression is nested too deeply");
+      auto e = Make(ExprType::kUnary, t.pos, t.text);
+      e->args.push_back(Unary());
+      --depth_;
+      return e;
+    }
+    return Power();
+  }
+
+  // "^" binds tighter than a leading minus: -2^2 is -4; its right operand
+  // may carry a sign of its own.
+  ExprPtr Power() {
+    ExprPtr left = Primary();
+    while (IsSymbol("^")) {
+      const size_t pos = Advance().pos;
+      ExprPtr right;
+      if (IsSymbol("-") || IsSymbol("+")) {
+        const Token& t = Advance();
+        right = Make(ExprType::kUnary, t.pos, t.text);
+        right->args.push_back(Primary());
+      } else {
+        right = Primary();
+      }
+      left = Binary("^", pos, std::move(left), std::move(right));
+    }
+    return left;
+  }
+
+  ExprPtr Primary() {
+    const Token& t = Peek();
+    switch (t.type) {
+      case TokenType::kNumber: {
+        Advance();
+        auto e = Make(ExprType::kNumber, t.pos, t.text);
+        std::from_chars(t.text.data(), t.text.data() + t.text.size(), e->number);
+        return e;
+      }
+      case TokenType::kString: Advance(); return Make(ExprType::kString, t.pos, t.text);
+      case TokenType::kDate: return DateLiteral();
+      case TokenType::kName: return ColumnOrCall();
+      case TokenType::kWord: return WordPrimary();
+      case TokenType::kSymbol:
+        if (t.text == "(") return Parenthesized();
+        break;
+      case TokenType::kEnd: break;
+    }
+    Fail("expected an expression");
+  }
+
+  ExprPtr DateLiteral() {
+    const Token& t = Advance();
+    const auto value = ParseDateText(t.text, DateOrder::kMonthDayYear);
+    if (!value) {
+      throw Error("Syntax error in date in SQL statement at " + PositionText(sql_, t.pos) + ": #" + t.text +
+                  "# is not a date.");
+    }
+    auto e = Make(ExprType::kDate, t.pos, t.text);
+    e->number = *value;
+    return e;
+  }
+
+  ExprPtr WordPrimary() {
+    const Token& t = Peek();
+    static constexpr std::string_view kTrue[] = {"TRUE", "YES", "ON"};
+    static constexpr std::string_view kFalse[] = {"FALSE", "NO", "OFF"};
+    for (std::string_view w : kTrue) {
+      if (SameTextAscii(t.text, w)) {
+        Advance();
+        auto e = Make(ExprType::kBoolean, t.pos, t.text);
+        e->number = -1;
+        return e;
+      }
+    }
+    for (std::string_view w : kFalse) {
+      if (SameTextAscii(t.text, w)) {
+        Advance();
+        return Make(ExprType::kBoolean, t.pos, t.text);
+      }
+    }
+    if (AcceptWord("NULL")) return Make(ExprType::kNull, t.pos);
+    if (IsWord("EXISTS")) {
+      auto e = Make(ExprType::kExists, Advance().pos);
+      ExpectSymbol("(");
+      if (!IsWord("SELECT")) Fail("expected SELECT after EXISTS (");
+      e->query = ParseQuery();
+      ExpectSymbol(")");
+      return e;
+    }
+    // LEFT, RIGHT ... are functions where a "(" follows.
+    if (IsReserved(t.text) && !IsSymbol("(", 1)) Fail("expected an expression");
+    return ColumnOrCall();
+  }
+
+  ExprPtr ColumnOrCall() {
+    const Token& t = Advance();
+    if (t.type == TokenType::kWord && IsSymbol("(")) return Call(t);
+    auto e = Make(ExprType::kColumn, t.pos);
+    e->names.push_back(t.text);
+    while (IsSymbol(".") || IsSymbol("!")) {
+      Advance();
+      e->names.push_back(Name("a column name"));
+    }
+    if (e->names.size() > 2) e->names.erase(e->names.begin(), e->names.end() - 2);
+    return e;
+  }
+
+  ExprPtr Call(const Token& name) {
+    auto e = Make(ExprType::kFunction, name.pos, name.text);
+    ExpectSymbol("(");
+    if (AcceptSymbol(")")) return e;
+    if (IsSymbol("*") && IsSymbol(")", 1)) {
+      e->args.push_back(Make(ExprType::kStar, Advance().pos));
+      Advance();
+      return e;
+    }
+    if (IsWord("DISTINCT")) Fail("DISTINCT inside an aggregate is not Access SQL");
+    do {
+      e->args.push_back(Expression());
+    } while (AcceptSymbol(","));
+    ExpectSymbol(")");
+    return e;
+  }
+
+  ExprPtr Parenthesized() {
+    const size_t pos = Advance().pos;
+    if (IsWord("SELECT")) {
+      auto e = Make(ExprType::kSubquery, pos);
+      e->query = ParseQuery();
+      ExpectSymbol(")");
+      return e;
+    }
+    ExprPtr e = Expression();
+    ExpectSymbol(")");
+    return e;
+  }
+
+  std::string_view sql_;
+  std::vector<Token> tokens_;
+  size_t pos_ = 0;
+  int depth_ = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<Query> ParseStatement(std::string_view sql) { return Parser(sql).Statement(); }
+
+}  // namespace tablorn::engine::detail

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "source/field_type.h"
+
+namespace tablorn::engine {
+
+// The column types of an Access table.
+enum class AccessType : uint8_t {
+  kText,
+  kMemo,
+  kByte,
+  kInteger,
+  kLong,
+  kAutoNumber,
+  kBigInt,
+  kSingle,
+  kDouble,
+  kCurrency,
+  kDecimal,
+  kDateTime,
+  kYesNo,
+  kOle,
+  kBinary,
+  kGuid,
+  kComplex,  // attachment, multi-value and other complex columns
+};
+
+struct ColumnSchema {
+  std::string name;
+  AccessType type = AccessType::kText;
+  // Text columns: the declared length in bytes of storage (2 per character
+  // from Jet 4 on, 1 in Jet 3). Unused for the other types.
+  uint16_t size = 0;
+  // Date/Time columns whose format is "Short Date".
+  bool shortDate = false;
+};
+
+// How the engine's SQLite database holds every value of a table that a
+// statement names: text as UTF-8 TEXT, whole numbers as INTEGER, Single,
+// Double, Currency and Decimal as REAL, Date/Time as REAL days since
+// 1899-12-30, Yes/No as INTEGER -1 or 0, OLE and Binary as BLOB, GUID as
+// TEXT in braces.
+struct TableSchema {
+  std::string name;     // the table's name as Access spells it
+  std::string sqlName;  // the name of the table in the SQLite database
+  std::vector<ColumnSchema> columns;
+};
+
+// Answers which tables exist. FindTable compares names without regard to
+// case and returns nullptr for an unknown name.
+class SchemaProvider {
+ public:
+  virtual ~SchemaProvider() = default;
+  virtual const TableSchema* FindTable(std::string_view name) const = 0;
+};
+
+// One result column: its name as Access gives it, and the field kind and
+// size that the ODBC route gives a column of the same Access type.
+struct ResultColumn {
+  std::string name;
+  TFieldType type = ftUnknown;
+  uint16_t size = 0;
+};
+
+struct Translation {
+  std::string sql;  // SQLite SQL; needs the functions of functions.h
+  std::vector<ResultColumn> columns;
+};
+
+// Translates one Access SELECT statement (a trailing ";" allowed) into
+// SQLite SQL. Throws tablorn::Error naming the position or the unknown name
+// for a syntax error, an unknown table, column or function, and for a
+// statement that is not a SELECT.
+Translation Translate(std::string_view accessSql, const SchemaProvider& schema);
+
+}  // namespace tablorn::engine

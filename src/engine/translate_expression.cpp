@@ -1,0 +1,293 @@
+#include <charconv>
+#include <cmath>
+
+#include "engine/date_text.h"
+#include "engine/scope.h"
+#include "engine/text_compare.h"
+#include "ulib/error.h"
+
+namespace tablorn::engine::detail {
+namespace {
+
+Value Condition(std::string sql) {
+  Value v;
+  v.sql = std::move(sql);
+  v.kind = Kind::kBoolean;
+  v.condition = true;
+  return v;
+}
+
+Value Computed(std::string sql, Kind kind) {
+  Value v;
+  v.sql = std::move(sql);
+  v.kind = kind;
+  return v;
+}
+
+bool IsComparison(const std::string& op) {
+  return op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=";
+}
+
+const SourceColumn* FindColumn(const Source& s, std::string_view name) {
+  for (const SourceColumn& c : s.columns) {
+    if (SameText(c.name, name)) return &c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Value ColumnValue(const Source& s, const SourceColumn& c) {
+  Value v;
+  v.sql = s.sqlAlias + "." + c.sql;
+  v.kind = c.kind;
+  v.field = c.field;
+  v.columnName = c.name;
+  v.qualifier = s.name;
+  return v;
+}
+
+std::string NumberLiteral(double value) {
+  char buffer[64];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::string text(buffer, r.ptr);
+  if (text.find_first_of(".en") == std::string::npos) text += ".0";
+  return text;
+}
+
+std::string Translator::AsValue(const Value& v) const { return v.condition ? "(-(" + v.sql + "))" : v.sql; }
+
+std::string Translator::AsText(const Value& v) const {
+  if (IsText(v.kind) || v.kind == Kind::kNull) return v.sql;
+  return "acc_text(" + AsValue(v) + ", '" + KindLetter(v.kind) + "')";
+}
+
+Value Translator::Translate(const Expr& e, Scope& scope) {
+  switch (e.type) {
+    case ExprType::kNumber: {
+      const bool whole = e.text.find_first_of(".eE") == std::string::npos;
+      return Computed(e.text, whole && e.number <= 2147483647.0 ? Kind::kLong : Kind::kDouble);
+    }
+    case ExprType::kString: {
+      Value v = Computed(QuoteText(e.text), Kind::kText);
+      v.literal = e.text;
+      return v;
+    }
+    case ExprType::kDate: return Computed(NumberLiteral(e.number), Kind::kDate);
+    case ExprType::kBoolean: return Computed(e.number != 0 ? "-1" : "0", Kind::kBoolean);
+    case ExprType::kNull: return Computed("NULL", Kind::kNull);
+    case ExprType::kColumn: return Column(e, scope);
+    case ExprType::kStar: Fail(e.pos, "\"*\" stands for a value only in Count(*)");
+    case ExprType::kUnary: return Unary(e, scope);
+    case ExprType::kBinary: return Binary(e, scope);
+    case ExprType::kFunction: return Call(e, scope);
+    case ExprType::kBetween: return Between(e, scope);
+    case ExprType::kInList: return InList(e, scope);
+    case ExprType::kLike: return Like(e, scope);
+    case ExprType::kIsNull: {
+      const Value v = Translate(*e.args[0], scope);
+      return Condition("(" + AsValue(v) + (e.negated ? " IS NOT NULL)" : " IS NULL)"));
+    }
+    case ExprType::kInQuery:
+    case ExprType::kExists:
+    case ExprType::kSubquery: return Subquery(e, scope);
+  }
+  Fail(e.pos, "Unsupported expression");
+}
+
+// A name is a column of this SELECT's tables, an alias of one of its items,
+// a column of an enclosing query, or a function without arguments.
+Value Translator::Column(const Expr& e, Scope& scope) {
+  const std::string& name = e.names.back();
+  const std::string display = e.names.size() == 2 ? e.names[0] + "." + name : name;
+  for (const Scope* s = &scope; s != nullptr; s = s->outer) {
+    const Source* source = nullptr;
+    const SourceColumn* column = nullptr;
+    for (const Source& candidate : s->sources) {
+      if (e.names.size() == 2 && !SameText(candidate.name, e.names[0])) continue;
+      const SourceColumn* c = FindColumn(candidate, name);
+      if (c == nullptr) continue;
+      if (column != nullptr) {
+        Fail(e.pos, "The column name '" + name + "' could refer to more than one table in the FROM clause");
+      }
+      source = &candidate;
+      column = c;
+    }
+    if (column != nullptr) {
+      Value v = ColumnValue(*source, *column);
+      if (s == &scope && scope.aggregateDepth == 0 && scope.bareColumns != nullptr) {
+        scope.bareColumns->emplace_back(display, v.sql);
+      }
+      return v;
+    }
+    if (s == &scope && e.names.size() == 1 && scope.select != nullptr) {
+      const auto& items = scope.select->items;
+      for (size_t k = 0; k < items.size(); ++k) {
+        if (!items[k].expr || scope.resolving[k] || !SameText(items[k].alias, name)) continue;
+        scope.resolving[k] = true;
+        Value v = Translate(*items[k].expr, scope);
+        scope.resolving[k] = false;
+        return v;
+      }
+    }
+  }
+  if (e.names.size() == 1) {
+    const FunctionSpec* f = FindFunction(name);
+    if (f != nullptr && f->minArgs == 0) {
+      Expr call;
+      call.type = ExprType::kFunction;
+      call.pos = e.pos;
+      call.text = name;
+      return Call(call, scope);
+    }
+  }
+  Fail(e.pos, "Unknown column '" + display + "'");
+}
+
+Value Translator::Unary(const Expr& e, Scope& scope) {
+  const Value v = Translate(*e.args[0], scope);
+  if (e.text == "+") return v;
+  if (e.text == "-") {
+    const Kind kind = v.kind == Kind::kBoolean ? Kind::kInteger : v.kind;
+    return Computed("(-" + AsValue(v) + ")", kind);
+  }
+  if (IsWhole(v.kind) && v.kind != Kind::kBoolean && !v.condition) return Computed("(~" + v.sql + ")", v.kind);
+  return Condition("(NOT " + v.sql + ")");
+}
+
+Value Translator::Binary(const Expr& e, Scope& scope) {
+  const std::string& op = e.text;
+  if (op == "AND" || op == "OR" || op == "XOR" || op == "EQV" || op == "IMP") return Logical(e, scope);
+  if (op == "&") return Concat(e, scope);
+  Value l = Translate(*e.args[0], scope);
+  Value r = Translate(*e.args[1], scope);
+  if (IsComparison(op)) return Comparison(op, std::move(l), std::move(r), e.pos);
+  const std::string a = AsValue(l), b = AsValue(r);
+  if (op == "+") {
+    if (IsText(l.kind) && IsText(r.kind)) return Computed("(" + a + " || " + b + ")", Kind::kMemo);
+    return Computed("(" + a + " + " + b + ")", ArithmeticKind(l.kind, r.kind));
+  }
+  if (op == "-") {
+    const Kind kind = l.kind == Kind::kDate && r.kind == Kind::kDate ? Kind::kDouble : ArithmeticKind(l.kind, r.kind);
+    return Computed("(" + a + " - " + b + ")", kind);
+  }
+  if (op == "*") {
+    const Kind kind = ArithmeticKind(l.kind, r.kind);
+    return Computed("(" + a + " * " + b + ")", kind == Kind::kDate ? Kind::kDouble : kind);
+  }
+  if (op == "/") return Computed("acc_div(" + a + ", " + b + ")", Kind::kDouble);
+  if (op == "\\") return Computed("acc_intdiv(" + a + ", " + b + ")", Kind::kBigInt);
+  if (op == "MOD") return Computed("acc_mod(" + a + ", " + b + ")", Kind::kBigInt);
+  return Computed("acc_pow(" + a + ", " + b + ")", Kind::kDouble);
+}
+
+// AND, OR ... are logical on Yes/No values and conditions, bitwise on whole
+// numbers, as in Access.
+Value Translator::Logical(const Expr& e, Scope& scope) {
+  const Value l = Translate(*e.args[0], scope);
+  const Value r = Translate(*e.args[1], scope);
+  const std::string& op = e.text;
+  const bool bitwise = IsWhole(l.kind) && IsWhole(r.kind) && l.kind != Kind::kBoolean &&
+                       r.kind != Kind::kBoolean && !l.condition && !r.condition;
+  if (bitwise) {
+    const Kind kind = l.kind > r.kind ? l.kind : r.kind;
+    if (op == "AND") return Computed("(" + l.sql + " & " + r.sql + ")", kind);
+    if (op == "OR") return Computed("(" + l.sql + " | " + r.sql + ")", kind);
+    if (op == "XOR") return Computed("((" + l.sql + " | " + r.sql + ") - (" + l.sql + " & " + r.sql + "))", kind);
+  }
+  const std::string a = "(" + l.sql + ")", b = "(" + r.sql + ")";
+  if (op == "AND") return Condition("(" + a + " AND " + b + ")");
+  if (op == "OR") return Condition("(" + a + " OR " + b + ")");
+  if (op == "XOR") return Condition("((" + a + " <> 0) <> (" + b + " <> 0))");
+  if (op == "EQV") return Condition("((" + a + " <> 0) = (" + b + " <> 0))");
+  return Condition("((NOT " + a + ") OR " + b + ")");
+}
+
+// A date compared with a text: a literal is read as a date now (in the
+// locale's order, ISO too), any other text when the row is read.
+void Translator::MatchDate(Value& a, Value& b, size_t pos) {
+  Value* text = nullptr;
+  if (a.kind == Kind::kDate && IsText(b.kind)) text = &b;
+  if (b.kind == Kind::kDate && IsText(a.kind)) text = &a;
+  if (text == nullptr) return;
+  if (text->literal) {
+    const auto date = ParseDateText(*text->literal, LocaleDateOrder());
+    if (!date) Fail(pos, "Data type mismatch in criteria expression: '" + *text->literal + "' is not a date");
+    text->sql = NumberLiteral(*date);
+  } else {
+    text->sql = "acc_cdate(" + text->sql + ")";
+  }
+  text->kind = Kind::kDate;
+  text->literal.reset();
+}
+
+Value Translator::Comparison(const std::string& op, Value l, Value r, size_t pos) {
+  MatchDate(l, r, pos);
+  const bool text = IsText(l.kind) || IsText(r.kind);
+  return Condition("(" + AsValue(l) + " " + op + " (" + AsValue(r) + ")" + (text ? " COLLATE access)" : ")"));
+}
+
+// "&" joins texts; Null counts as empty unless every operand is Null.
+Value Translator::Concat(const Expr& e, Scope& scope) {
+  std::vector<const Expr*> operands;
+  const Expr* left = &e;
+  while (left->type == ExprType::kBinary && left->text == "&") {
+    operands.push_back(left->args[1].get());
+    left = left->args[0].get();
+  }
+  operands.push_back(left);
+  std::string sql = "acc_concat(";
+  for (size_t k = operands.size(); k-- > 0;) {
+    sql += AsText(Translate(*operands[k], scope)) + (k == 0 ? ")" : ", ");
+  }
+  return Computed(sql, Kind::kMemo);
+}
+
+Value Translator::Like(const Expr& e, Scope& scope) {
+  const Value v = Translate(*e.args[0], scope);
+  const Value p = Translate(*e.args[1], scope);
+  const std::string sql = "acc_like(" + AsText(v) + ", " + AsText(p) + ")";
+  return Condition(e.negated ? "(NOT " + sql + ")" : sql);
+}
+
+Value Translator::Between(const Expr& e, Scope& scope) {
+  Value v = Translate(*e.args[0], scope);
+  Value low = Translate(*e.args[1], scope);
+  Value high = Translate(*e.args[2], scope);
+  MatchDate(v, low, e.pos);
+  MatchDate(v, high, e.pos);
+  const bool text = IsText(v.kind) || IsText(low.kind) || IsText(high.kind);
+  return Condition("((" + AsValue(v) + ")" + (text ? " COLLATE access" : "") + (e.negated ? " NOT" : "") +
+                   " BETWEEN " + AsValue(low) + " AND " + AsValue(high) + ")");
+}
+
+Value Translator::InList(const Expr& e, Scope& scope) {
+  Value v = Translate(*e.args[0], scope);
+  bool text = IsText(v.kind);
+  std::string list;
+  for (size_t k = 1; k < e.args.size(); ++k) {
+    Value item = Translate(*e.args[k], scope);
+    MatchDate(v, item, e.args[k]->pos);
+    text = text || IsText(item.kind);
+    list += (k == 1 ? "" : ", ") + AsValue(item);
+  }
+  return Condition("((" + AsValue(v) + ")" + (text ? " COLLATE access" : "") + (e.negated ? " NOT IN (" : " IN (") +
+                   list + "))");
+}
+
+Value Translator::Subquery(const Expr& e, Scope& scope) {
+  const QueryOut sub = TranslateQuery(*e.query, &scope);
+  if (e.type == ExprType::kExists) return Condition("(EXISTS (" + sub.sql + "))");
+  if (sub.columns.size() != 1) Fail(e.pos, "A subquery used as a value or with IN must select exactly one column");
+  if (e.type == ExprType::kSubquery) {
+    Value v = Computed("(" + sub.sql + ")", sub.columns[0].kind);
+    v.field = sub.columns[0].field;
+    return v;
+  }
+  const Value v = Translate(*e.args[0], scope);
+  const bool text = IsText(v.kind) || IsText(sub.columns[0].kind);
+  return Condition("((" + AsValue(v) + ")" + (text ? " COLLATE access" : "") + (e.negated ? " NOT IN (" : " IN (") +
+                   sub.sql + "))");
+}
+
+}  // namespace tablorn::engine::detail

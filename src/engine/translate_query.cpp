@@ -1,0 +1,357 @@
+#include <algorithm>
+
+#include "engine/parser.h"
+#include "engine/scope.h"
+#include "engine/text_compare.h"
+#include "engine/token.h"
+#include "ulib/error.h"
+
+namespace tablorn::engine::detail {
+namespace {
+
+std::string ItemAlias(size_t k) { return "\"c" + std::to_string(k + 1) + "\""; }
+
+// Access names an unnamed expression Expr1000, Expr1001, ...; a plain
+// column keeps its name unless another column has the same one, then both
+// are named "Table.Column".
+void NameColumns(std::vector<OutColumn>& columns, const std::vector<std::string>& aliases) {
+  int exprNumber = 1000;
+  for (size_t k = 0; k < columns.size(); ++k) {
+    if (!aliases[k].empty()) {
+      columns[k].name = aliases[k];
+    } else if (!columns[k].columnName.empty()) {
+      columns[k].name = columns[k].columnName;
+    } else {
+      columns[k].name = "Expr" + std::to_string(exprNumber++);
+    }
+  }
+  std::vector<bool> clash(columns.size(), false);
+  for (size_t a = 0; a < columns.size(); ++a) {
+    for (size_t b = a + 1; b < columns.size(); ++b) {
+      if (SameText(columns[a].name, columns[b].name)) clash[a] = clash[b] = true;
+    }
+  }
+  for (size_t k = 0; k < columns.size(); ++k) {
+    if (clash[k] && aliases[k].empty() && !columns[k].columnName.empty()) {
+      columns[k].name = columns[k].qualifier + "." + columns[k].columnName;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::string Quoted(std::string_view text, char quote) {
+  std::string out(1, quote);
+  for (char c : text) {
+    out += c;
+    if (c == quote) out += quote;
+  }
+  return out + quote;
+}
+
+}  // namespace
+
+std::string QuoteName(std::string_view name) { return Quoted(name, '"'); }
+std::string QuoteText(std::string_view text) { return Quoted(text, '\''); }
+
+void Translator::Fail(size_t pos, const std::string& what) const {
+  throw Error(what + " (at " + PositionText(sql_, pos) + " of the SQL statement)");
+}
+
+std::string Translator::NextAlias(char prefix) { return "\"" + std::string(1, prefix) + std::to_string(++aliasCounter_) + "\""; }
+
+std::string Translator::AddTable(const TableRef& ref, Scope& scope) {
+  const TableSchema* table = schema_.FindTable(ref.name);
+  if (table == nullptr) Fail(ref.pos, "The table or query '" + ref.name + "' does not exist in the database");
+  Source source{ref.alias.empty() ? table->name : ref.alias, NextAlias('t'), {}};
+  for (const ColumnSchema& c : table->columns) {
+    source.columns.push_back(SourceColumn{c.name, QuoteName(c.name), KindOfColumn(c.type), FieldOfColumn(c)});
+  }
+  std::string sql = QuoteName(table->sqlName) + " AS " + source.sqlAlias;
+  scope.sources.push_back(std::move(source));
+  return sql;
+}
+
+std::string Translator::AddDerived(const TableRef& ref, Scope& scope) {
+  QueryOut out = TranslateQuery(*ref.query, nullptr);
+  Source source{ref.alias, NextAlias('s'), {}};
+  for (size_t k = 0; k < out.columns.size(); ++k) {
+    const OutColumn& c = out.columns[k];
+    source.columns.push_back(SourceColumn{c.name, ItemAlias(k), c.kind, c.field});
+  }
+  std::string sql = "(" + out.sql + ") AS " + source.sqlAlias;
+  scope.sources.push_back(std::move(source));
+  return sql;
+}
+
+std::string Translator::TranslateFrom(const TableRef& ref, Scope& scope) {
+  for (const Source& s : scope.sources) {
+    if (SameText(s.name, ref.kind == TableRef::Kind::kTable && ref.alias.empty() ? ref.name : ref.alias) &&
+        ref.kind != TableRef::Kind::kJoin) {
+      Fail(ref.pos, "The FROM clause names '" + s.name + "' twice; give one of them an alias");
+    }
+  }
+  if (ref.kind == TableRef::Kind::kTable) return AddTable(ref, scope);
+  if (ref.kind == TableRef::Kind::kSubquery) return AddDerived(ref, scope);
+  std::string left = TranslateFrom(*ref.left, scope);
+  std::string right = TranslateFrom(*ref.right, scope);
+  if (ref.right->kind == TableRef::Kind::kJoin) right = "(" + right + ")";
+  static constexpr const char* kJoin[] = {", ", " INNER JOIN ", " LEFT JOIN ", " RIGHT JOIN "};
+  scope.sawAggregate = false;
+  const Value on = Translate(*ref.on, scope);
+  if (scope.sawAggregate) Fail(ref.on->pos, "An aggregate function cannot stand in a join condition");
+  return left + kJoin[static_cast<int>(ref.join)] + right + " ON " + on.sql;
+}
+
+QueryOut Translator::TranslateQuery(const Query& query, const Scope* outer, bool unionMember) {
+  if (query.selects.size() == 1) return TranslateSelect(query.selects[0], &query.orderBy, outer, unionMember);
+  QueryOut out;
+  for (size_t k = 0; k < query.selects.size(); ++k) {
+    QueryOut member = TranslateSelect(query.selects[k], nullptr, outer, true);
+    if (k == 0) {
+      out.columns = std::move(member.columns);
+    } else {
+      if (member.columns.size() != out.columns.size()) {
+        Fail(query.pos, "The number of columns in the SELECTs of the UNION query do not match");
+      }
+      out.sql += query.unionAll[k - 1] ? " UNION ALL " : " UNION ";
+      for (size_t c = 0; c < out.columns.size(); ++c) {
+        const Kind merged = MergeKinds(out.columns[c].kind, member.columns[c].kind);
+        if (merged != out.columns[c].kind) out.columns[c].field.reset();
+        out.columns[c].kind = merged;
+      }
+    }
+    out.sql += member.sql;
+  }
+  std::string order;
+  for (const OrderItem& item : query.orderBy) {
+    const Expr& e = *item.expr;
+    size_t found = out.columns.size();
+    if (e.type == ExprType::kColumn) {
+      for (size_t c = 0; c < out.columns.size() && found == out.columns.size(); ++c) {
+        if (SameText(out.columns[c].name, e.names.back())) found = c;
+      }
+    }
+    if (found == out.columns.size()) Fail(e.pos, "ORDER BY of a UNION query must name a column of its first SELECT");
+    order += (order.empty() ? " ORDER BY " : ", ") + ItemAlias(found) + (item.descending ? " DESC" : "");
+  }
+  out.sql += order;
+  return out;
+}
+
+// Reads the parts of one SELECT in the order their names become known.
+struct SelectBuilder {
+  Translator& t;
+  const Select& select;
+  const std::vector<OrderItem>* orderBy;
+  Scope scope;
+  std::vector<std::string> groupSql;
+  std::vector<Value> items;
+  std::vector<std::string> itemAliases;
+  std::vector<std::vector<std::pair<std::string, std::string>>> itemBare;
+  std::vector<size_t> itemPos;
+  bool aggregateQuery = false;
+
+  std::string From() {
+    std::string sql;
+    for (const auto& ref : select.from) sql += (sql.empty() ? "" : ", ") + t.TranslateFrom(*ref, scope);
+    return sql;
+  }
+
+  void ReadItems() {
+    for (const SelectItem& item : select.items) {
+      if (!item.expr) {
+        ExpandStar(item);
+        continue;
+      }
+      itemBare.emplace_back();
+      scope.bareColumns = &itemBare.back();
+      scope.sawAggregate = false;
+      items.push_back(t.Translate(*item.expr, scope));
+      itemAliases.push_back(item.alias);
+      itemPos.push_back(item.pos);
+      aggregateQuery = aggregateQuery || scope.sawAggregate;
+      scope.bareColumns = nullptr;
+    }
+  }
+
+  void ExpandStar(const SelectItem& item) {
+    bool any = false;
+    for (const Source& s : scope.sources) {
+      if (!item.starQualifier.empty() && !SameText(s.name, item.starQualifier)) continue;
+      any = true;
+      for (const SourceColumn& c : s.columns) {
+        Value v = ColumnValue(s, c);
+        itemBare.push_back({{s.name + "." + c.name, v.sql}});
+        items.push_back(std::move(v));
+        itemAliases.emplace_back();
+        itemPos.push_back(item.pos);
+      }
+    }
+    if (!any) t.Fail(item.pos, "Unknown table or alias '" + item.starQualifier + "' in " + item.starQualifier + ".*");
+  }
+
+  QueryOut Finish(const std::string& body, bool unionMember);
+  std::string Having();
+  std::vector<std::string> OrderKeys(bool byAlias);
+  std::string DistinctRowGroup() const;
+  std::string Top(const std::string& ranked, bool unionMember) const;
+  static std::string RankColumns(const std::vector<std::string>& keys);
+  void CheckTop() const;
+
+  // Every column outside an aggregate must be grouped (Access refuses what
+  // SQLite would answer with the value of an arbitrary row).
+  void CheckGrouped(const Value& v, const std::vector<std::pair<std::string, std::string>>& bare, size_t pos) {
+    if (std::find(groupSql.begin(), groupSql.end(), v.sql) != groupSql.end()) return;
+    for (const auto& [name, sql] : bare) {
+      if (std::find(groupSql.begin(), groupSql.end(), sql) == groupSql.end()) {
+        t.Fail(pos, "The query does not include the specified expression '" + name +
+                        "' as part of an aggregate function or in GROUP BY");
+      }
+    }
+  }
+};
+
+QueryOut Translator::TranslateSelect(const Select& select, const std::vector<OrderItem>* orderBy,
+                                     const Scope* outer, bool unionMember) {
+  SelectBuilder b{*this, select, orderBy, Scope{}, {}, {}, {}, {}, {}, false};
+  b.scope.outer = outer;
+  const std::string from = b.From();
+  b.scope.select = &select;
+  b.scope.resolving.assign(select.items.size(), false);
+  std::string where;
+  if (select.where) {
+    b.scope.sawAggregate = false;
+    const Value w = Translate(*select.where, b.scope);
+    if (b.scope.sawAggregate) Fail(select.where->pos, "An aggregate function cannot stand in the WHERE clause");
+    where = " WHERE " + w.sql;
+  }
+  std::string group;
+  for (const ExprPtr& g : select.groupBy) {
+    const Value v = Translate(*g, b.scope);
+    b.groupSql.push_back(v.sql);
+    group += (group.empty() ? " GROUP BY " : ", ") + AsValue(v) + (IsText(v.kind) ? " COLLATE access" : "");
+  }
+  b.ReadItems();
+  return b.Finish(from + where + group, unionMember);
+}
+
+std::string SelectBuilder::Having() {
+  if (!select.having) return "";
+  std::vector<std::pair<std::string, std::string>> bare;
+  scope.bareColumns = &bare;
+  scope.sawAggregate = false;
+  const Value v = t.Translate(*select.having, scope);
+  scope.bareColumns = nullptr;
+  aggregateQuery = true;
+  CheckGrouped(v, bare, select.having->pos);
+  return " HAVING " + v.sql;
+}
+
+// The ORDER BY keys; with DISTINCT each must be an item, named by its alias.
+std::vector<std::string> SelectBuilder::OrderKeys(bool byAlias) {
+  std::vector<std::string> keys;
+  if (orderBy == nullptr) return keys;
+  for (const OrderItem& item : *orderBy) {
+    std::vector<std::pair<std::string, std::string>> bare;
+    scope.bareColumns = &bare;
+    scope.sawAggregate = false;
+    const Value v = t.Translate(*item.expr, scope);
+    scope.bareColumns = nullptr;
+    if (aggregateQuery) CheckGrouped(v, bare, item.expr->pos);
+    std::string key;
+    if (byAlias) {
+      for (size_t k = 0; k < items.size() && key.empty(); ++k) {
+        if (items[k].sql == v.sql) key = ItemAlias(k);
+      }
+      if (key.empty()) t.Fail(item.expr->pos, "ORDER BY clause conflicts with DISTINCT: the expression is not selected");
+    } else {
+      key = t.AsValue(v) + (IsText(v.kind) ? " COLLATE access" : "");
+    }
+    keys.push_back(key + (item.descending ? " DESC" : ""));
+  }
+  return keys;
+}
+
+// DISTINCTROW drops rows that come from the same records of the tables
+// whose columns are selected; with columns of every table it does nothing.
+std::string SelectBuilder::DistinctRowGroup() const {
+  if (!select.distinctRow || aggregateQuery || !select.groupBy.empty()) return "";
+  std::vector<std::string> used;
+  for (const auto& bare : itemBare) {
+    for (const auto& [name, sql] : bare) {
+      const std::string alias = sql.substr(0, sql.find("\".\"") + 1);
+      if (alias.rfind("\"t", 0) == 0 && std::find(used.begin(), used.end(), alias) == used.end()) {
+        used.push_back(alias);
+      }
+    }
+  }
+  size_t tables = 0;
+  for (const Source& s : scope.sources) tables += s.sqlAlias.rfind("\"t", 0) == 0 ? 1 : 0;
+  if (used.empty() || used.size() >= tables) return "";
+  std::string group;
+  for (const std::string& alias : used) group += (group.empty() ? " GROUP BY " : ", ") + alias + ".rowid";
+  return group;
+}
+
+// TOP n [PERCENT] keeps the rows ranked up to n by the ORDER BY keys, ties
+// included, as Access does; without keys the first n rows. The ranks are
+// numbered inside `select` (whose items end with "_rank", "_row" and
+// "_count" columns) and filtered outside.
+std::string SelectBuilder::Top(const std::string& ranked, bool unionMember) const {
+  std::string columns;
+  for (size_t k = 0; k < items.size(); ++k) columns += (k == 0 ? "" : ", ") + ItemAlias(k);
+  const std::string n = NumberLiteral(select.top.count);
+  const std::string condition =
+      select.top.percent ? "(\"_rank\" - 1) * 100.0 < \"_count\" * " + n : "\"_rank\" <= " + n;
+  return "SELECT " + columns + " FROM (" + ranked + ") WHERE " + condition +
+         (unionMember ? "" : " ORDER BY \"_row\"");
+}
+
+std::string SelectBuilder::RankColumns(const std::vector<std::string>& keys) {
+  std::string order;
+  for (const std::string& key : keys) order += (order.empty() ? "ORDER BY " : ", ") + key;
+  const std::string rank = keys.empty() ? "ROW_NUMBER() OVER ()" : "RANK() OVER (" + order + ")";
+  return rank + " AS \"_rank\", ROW_NUMBER() OVER (" + order + ") AS \"_row\", COUNT(*) OVER () AS \"_count\"";
+}
+
+void SelectBuilder::CheckTop() const {
+  const double n = select.top.count;
+  const bool whole = n == static_cast<double>(static_cast<int64_t>(n));
+  if (n <= 0 || n > 1e15 || (select.top.percent ? n > 100 : !whole)) {
+    t.Fail(select.top.pos, "TOP needs a whole number above 0, or a percentage above 0 up to 100");
+  }
+}
+
+QueryOut SelectBuilder::Finish(const std::string& body, bool unionMember) {
+  if (!select.groupBy.empty()) aggregateQuery = true;
+  if (aggregateQuery) {
+    for (size_t k = 0; k < items.size(); ++k) CheckGrouped(items[k], itemBare[k], itemPos[k]);
+  }
+  const std::string having = Having();
+  if (select.hasTop) CheckTop();
+  const bool distinct = select.distinct;
+  const std::vector<std::string> keys = OrderKeys(distinct);
+  QueryOut out;
+  std::string itemSql;
+  for (size_t k = 0; k < items.size(); ++k) {
+    itemSql += (k == 0 ? "" : ", ") + t.AsValue(items[k]) + (IsText(items[k].kind) ? " COLLATE access" : "") +
+               " AS " + ItemAlias(k);
+    out.columns.push_back(OutColumn{"", items[k].kind, items[k].field, items[k].columnName, items[k].qualifier});
+  }
+  NameColumns(out.columns, itemAliases);
+  const std::string tail = " FROM " + body + DistinctRowGroup() + having;
+  if (!select.hasTop) {
+    out.sql = std::string("SELECT ") + (distinct ? "DISTINCT " : "") + itemSql + tail;
+    for (size_t k = 0; k < keys.size(); ++k) out.sql += (k == 0 ? " ORDER BY " : ", ") + keys[k];
+  } else if (distinct) {
+    out.sql = Top("SELECT *, " + RankColumns(keys) + " FROM (SELECT DISTINCT " + itemSql + tail + ")", unionMember);
+  } else {
+    out.sql = Top("SELECT " + itemSql + ", " + RankColumns(keys) + tail, unionMember);
+  }
+  return out;
+}
+
+}  // namespace tablorn::engine::detail

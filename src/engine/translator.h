@@ -1,0 +1,111 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/function_table.h"
+#include "engine/kinds.h"
+#include "engine/syntax.h"
+#include "engine/translate.h"
+
+namespace tablorn::engine::detail {
+
+// A translated expression.
+struct Value {
+  std::string sql;
+  Kind kind = Kind::kValue;
+  bool condition = false;     // SQLite truth (1/0) rather than Access's -1/0
+  std::optional<FieldDesc> field;       // a column passed through unchanged
+  std::optional<std::string> literal;   // a string literal's value
+  std::string columnName;     // a plain column: its name and qualifier
+  std::string qualifier;
+};
+
+// A column of a FROM item.
+struct SourceColumn {
+  std::string name;
+  std::string sql;  // its name in SQLite, quoted
+  Kind kind = Kind::kValue;
+  std::optional<FieldDesc> field;
+};
+
+struct Source {
+  std::string name;     // alias, or the table's name
+  std::string sqlAlias;
+  std::vector<SourceColumn> columns;
+};
+
+// The output column of a SELECT.
+struct OutColumn {
+  std::string name;
+  Kind kind = Kind::kValue;
+  std::optional<FieldDesc> field;
+  std::string columnName;  // a plain column: for Access's "Table.Column" names
+  std::string qualifier;
+};
+
+struct QueryOut {
+  std::string sql;
+  std::vector<OutColumn> columns;
+};
+
+struct Scope;
+
+class Translator {
+ public:
+  Translator(std::string_view sql, const SchemaProvider& schema) : sql_(sql), schema_(schema) {}
+
+  QueryOut TranslateQuery(const Query& query, const Scope* outer, bool unionMember = false);
+
+ private:
+  friend struct SelectBuilder;
+
+  // queries (translate_query.cpp)
+  QueryOut TranslateSelect(const Select& select, const std::vector<OrderItem>* orderBy, const Scope* outer,
+                           bool unionMember);
+  std::string TranslateFrom(const TableRef& ref, Scope& scope);
+  std::string AddTable(const TableRef& ref, Scope& scope);
+  std::string AddDerived(const TableRef& ref, Scope& scope);
+  std::string NextAlias(char prefix);
+
+  // expressions (translate_expression.cpp)
+  Value Translate(const Expr& e, Scope& scope);
+  Value Column(const Expr& e, Scope& scope);
+  Value Binary(const Expr& e, Scope& scope);
+  Value Comparison(const std::string& op, Value left, Value right, size_t pos);
+  Value Logical(const Expr& e, Scope& scope);
+  Value Unary(const Expr& e, Scope& scope);
+  Value Concat(const Expr& e, Scope& scope);
+  Value Like(const Expr& e, Scope& scope);
+  Value Between(const Expr& e, Scope& scope);
+  Value InList(const Expr& e, Scope& scope);
+  Value Subquery(const Expr& e, Scope& scope);
+  std::string AsValue(const Value& v) const;
+  std::string AsText(const Value& v) const;
+  void MatchDate(Value& a, Value& b, size_t pos);
+
+  // calls (translate_call.cpp)
+  Value Call(const Expr& e, Scope& scope);
+  Value Aggregate(const FunctionSpec& f, const Expr& e, Scope& scope);
+  Value Choice(const FunctionSpec& f, const Expr& e, Scope& scope);
+  Value Scalar(const FunctionSpec& f, const Expr& e, Scope& scope);
+
+  [[noreturn]] void Fail(size_t pos, const std::string& what) const;
+
+  std::string_view sql_;
+  const SchemaProvider& schema_;
+  int aliasCounter_ = 0;
+};
+
+// Quotes a name for SQLite: "name" with inner quotes doubled.
+std::string QuoteName(std::string_view name);
+// A string literal for SQLite.
+std::string QuoteText(std::string_view text);
+// A column of a FROM item as a value.
+Value ColumnValue(const Source& s, const SourceColumn& c);
+// A double as an exact SQLite literal.
+std::string NumberLiteral(double value);
+
+}  // namespace tablorn::engine::detail

@@ -1,0 +1,230 @@
+#include "engine_fixture.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cstdio>
+
+#include "engine/functions.h"
+#include "format/date_time.h"
+#include "format/format_date_time.h"
+#include "format/number_text.h"
+#include "mkmdb/column.h"
+#include "ulib/error.h"
+#include "ulib/text.h"
+
+namespace tablorn::engine::testing {
+namespace {
+
+using mkmdb::ColumnType;
+
+std::vector<std::string> SplitTabs(std::string_view line) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    const size_t tab = line.find('\t', start);
+    out.emplace_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+    if (tab == std::string_view::npos) return out;
+    start = tab + 1;
+  }
+}
+
+// \N is NULL (returned as "\N"); \t \n \r \\ \# \e as in mkmdb.
+std::string Unescape(std::string_view field) {
+  if (field == "\\N") return "\\N";
+  std::string out;
+  for (size_t i = 0; i < field.size(); ++i) {
+    if (field[i] != '\\' || i + 1 == field.size()) {
+      out += field[i];
+      continue;
+    }
+    const char e = field[++i];
+    out += e == 't' ? "\t" : e == 'n' ? "\n" : e == 'r' ? "\r" : e == 'e' ? "" : std::string(1, e);
+  }
+  return out;
+}
+
+AccessType TypeOf(ColumnType type) {
+  switch (type) {
+    case ColumnType::kText: return AccessType::kText;
+    case ColumnType::kMemo: return AccessType::kMemo;
+    case ColumnType::kByte: return AccessType::kByte;
+    case ColumnType::kInteger: return AccessType::kInteger;
+    case ColumnType::kLong: return AccessType::kLong;
+    case ColumnType::kSingle: return AccessType::kSingle;
+    case ColumnType::kDouble: return AccessType::kDouble;
+    case ColumnType::kCurrency: return AccessType::kCurrency;
+    case ColumnType::kDateTime: return AccessType::kDateTime;
+    case ColumnType::kYesNo: return AccessType::kYesNo;
+    case ColumnType::kOle: return AccessType::kOle;
+    case ColumnType::kGuid: return AccessType::kGuid;
+    case ColumnType::kDecimal: return AccessType::kDecimal;
+  }
+  return AccessType::kText;
+}
+
+const char* SqlType(AccessType type) {
+  switch (type) {
+    case AccessType::kText:
+    case AccessType::kMemo:
+    case AccessType::kGuid: return "TEXT";
+    case AccessType::kByte:
+    case AccessType::kInteger:
+    case AccessType::kLong:
+    case AccessType::kYesNo: return "INTEGER";
+    case AccessType::kOle: return "BLOB";
+    default: return "REAL";
+  }
+}
+
+double DateOf(const std::string& text) {
+  int y = 1899, mo = 12, d = 30, h = 0, mi = 0, s = 0;
+  if (text.find('-') != std::string::npos) {
+    std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s);
+  } else {
+    std::sscanf(text.c_str(), "%d:%d:%d", &h, &mi, &s);
+  }
+  return EncodeDateTime(DateToDayNumber(y, mo, d), ((h * 60LL + mi) * 60 + s) * 1000);
+}
+
+void Bind(sqlite3_stmt* stmt, int index, AccessType type, const std::string& text) {
+  const bool textual = type == AccessType::kText || type == AccessType::kMemo || type == AccessType::kGuid;
+  if (text == "\\N" || (text.empty() && !textual)) {
+    sqlite3_bind_null(stmt, index);
+  } else if (textual) {
+    sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  } else if (type == AccessType::kYesNo) {
+    const std::string t = LowerAscii(text);
+    sqlite3_bind_int(stmt, index, t == "yes" || t == "true" || t == "on" || t == "1" || t == "-1" ? -1 : 0);
+  } else if (type == AccessType::kDateTime) {
+    sqlite3_bind_double(stmt, index, DateOf(text));
+  } else if (std::string_view(SqlType(type)) == "INTEGER") {
+    sqlite3_bind_int64(stmt, index, std::stoll(text));
+  } else {
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    sqlite3_bind_double(stmt, index, v);
+  }
+}
+
+std::string Render(sqlite3_stmt* stmt, int i, TFieldType type) {
+  if (sqlite3_column_type(stmt, i) == SQLITE_NULL) return "Null";
+  switch (type) {
+    case ftBoolean: return sqlite3_column_int64(stmt, i) != 0 ? "True" : "False";
+    case ftDate:
+    case ftDateTime: {
+      std::string text = FormatDateTime("yyyy-mm-dd hh:nn:ss", sqlite3_column_double(stmt, i));
+      if (text.size() > 9 && text.compare(text.size() - 9, 9, " 00:00:00") == 0) text.resize(text.size() - 9);
+      return text;
+    }
+    case ftFloat:
+    case ftCurrency: return FloatToStr(sqlite3_column_double(stmt, i));
+    case ftSmallint:
+    case ftWord:
+    case ftInteger:
+    case ftAutoInc:
+    case ftLargeint: return IntToStr(static_cast<int64_t>(sqlite3_column_int64(stmt, i)));
+    default: {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+      return std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt, i)));
+    }
+  }
+}
+
+}  // namespace
+
+EngineFixture::EngineFixture(std::string_view description) {
+  if (sqlite3_open(":memory:", &db_) != SQLITE_OK) throw Error("cannot open SQLite");
+  RegisterAccessFunctions(db_);
+  std::string name;
+  std::vector<std::string> header;
+  std::vector<std::vector<std::string>> rows;
+  size_t start = 0;
+  while (start < description.size()) {
+    size_t end = description.find('\n', start);
+    if (end == std::string_view::npos) end = description.size();
+    const std::string_view line = description.substr(start, end - start);
+    start = end + 1;
+    if (StartsWith(line, "#table ")) {
+      if (!name.empty()) AddTable(name, header, rows);
+      name = std::string(line.substr(7));
+      header.clear();
+      rows.clear();
+    } else if (!line.empty() && line[0] != '#') {
+      if (header.empty()) {
+        header = SplitTabs(line);
+      } else {
+        rows.push_back(SplitTabs(line));
+      }
+    }
+  }
+  if (!name.empty()) AddTable(name, header, rows);
+}
+
+EngineFixture::~EngineFixture() { sqlite3_close(db_); }
+
+void EngineFixture::AddTable(const std::string& name, const std::vector<std::string>& header,
+                             const std::vector<std::vector<std::string>>& rows) {
+  TableSchema table{name, name, {}};
+  std::string create = "CREATE TABLE \"" + name + "\" (";
+  std::string insert = "INSERT INTO \"" + name + "\" VALUES (";
+  for (size_t k = 0; k < header.size(); ++k) {
+    const mkmdb::Column c = mkmdb::ParseColumnSpec(header[k]);
+    table.columns.push_back(ColumnSchema{c.name, TypeOf(c.type), static_cast<uint16_t>(c.size * 2), false});
+    create += (k == 0 ? "\"" : ", \"") + c.name + "\" " + SqlType(table.columns.back().type);
+    insert += k == 0 ? "?" : ", ?";
+  }
+  if (sqlite3_exec(db_, (create + ")").c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    throw Error(std::string("fixture: ") + sqlite3_errmsg(db_));
+  }
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db_, (insert + ")").c_str(), -1, &stmt, nullptr);
+  for (const auto& row : rows) {
+    for (size_t k = 0; k < table.columns.size(); ++k) {
+      Bind(stmt, static_cast<int>(k + 1), table.columns[k].type, k < row.size() ? Unescape(row[k]) : "\\N");
+    }
+    sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+  }
+  sqlite3_finalize(stmt);
+  tables_.push_back(std::move(table));
+}
+
+const TableSchema* EngineFixture::FindTable(std::string_view name) const {
+  for (const TableSchema& t : tables_) {
+    if (SameTextAscii(t.name, name)) return &t;
+  }
+  return nullptr;
+}
+
+EngineFixture::Result EngineFixture::Run(std::string_view accessSql) const {
+  const Translation translation = Translate(accessSql, *this);
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, translation.sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    throw Error(std::string(sqlite3_errmsg(db_)) + " in: " + translation.sql);
+  }
+  Result result{translation.columns, {}};
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    std::string row;
+    for (size_t k = 0; k < translation.columns.size(); ++k) {
+      row += (k == 0 ? "" : "|") + Render(stmt, static_cast<int>(k), translation.columns[k].type);
+    }
+    result.rows.push_back(std::move(row));
+  }
+  const std::string message = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
+  sqlite3_finalize(stmt);
+  if (!message.empty()) throw Error(message);
+  return result;
+}
+
+std::string EngineFixture::Evaluate(std::string_view expression) const {
+  try {
+    const Result r = Run("SELECT " + std::string(expression) + " FROM One");
+    return r.rows.empty() ? "(no row)" : r.rows[0];
+  } catch (const Error& e) {
+    return std::string("Error: ") + e.what();
+  }
+}
+
+}  // namespace tablorn::engine::testing

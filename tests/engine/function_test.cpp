@@ -1,0 +1,173 @@
+// Access's functions and operators, one expression and its documented
+// result per case; N, S and D are a Null number, text and date.
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+#include "engine_tables.h"
+
+namespace tablorn::engine::testing {
+namespace {
+
+struct Case {
+  const char* expression;
+  const char* expected;  // "Error: ..." matches the start of a failure's message
+};
+
+void Check(const std::vector<Case>& cases) {
+  const EngineFixture db(kTables);
+  for (const Case& c : cases) {
+    const std::string got = db.Evaluate(c.expression);
+    const std::string expected = c.expected;
+    if (expected.rfind("Error: ", 0) == 0) {
+      EXPECT_EQ(got.substr(0, expected.size()), expected) << c.expression;
+    } else {
+      EXPECT_EQ(got, expected) << c.expression;
+    }
+  }
+}
+
+TEST(Functions, Text) {
+  Check({
+      {"Len('Müller')", "6"}, {"Len(12)", "2"}, {"Len(S)", "Null"}, {"Len('')", "0"},
+      {"Left('Access', 3)", "Acc"}, {"Left('Ab', 5)", "Ab"}, {"Left(S, 2)", "Null"},
+      {"Left('Ab', -1)", "Error: Invalid procedure call"}, {"Left('Ab', N)", "Error: Invalid use of Null"},
+      {"Right('Access', 3)", "ess"}, {"Right('Müller', 5)", "üller"},
+      {"Mid('Access', 2, 3)", "cce"}, {"Mid('Access', 4)", "ess"}, {"Mid('Access', 10)", ""},
+      {"Mid('Access', 5, 10)", "ss"}, {"Mid(S, 1)", "Null"}, {"Mid('x', 0)", "Error: Invalid procedure call"},
+      {"InStr('Access', 'c')", "2"}, {"InStr(3, 'Access', 'c')", "3"}, {"InStr('Access', 'C')", "2"},
+      {"InStr(1, 'Access', 'C', 0)", "0"}, {"InStr('Access', 'z')", "0"}, {"InStr('abc', '')", "1"},
+      {"InStr(5, 'abc', 'c')", "0"}, {"InStr('', 'a')", "0"}, {"InStr(S, 'a')", "Null"},
+      {"InStrRev('abcabc', 'b')", "5"}, {"InStrRev('abcabc', 'b', 4)", "2"}, {"InStrRev('abc', 'x')", "0"},
+      {"UCase('müller')", "MÜLLER"}, {"LCase('ÄÖÜ Straße')", "äöü straße"}, {"UCase(S)", "Null"},
+      {"Trim('  a b  ')", "a b"}, {"LTrim('  a ')", "a "}, {"RTrim(' a  ')", " a"},
+      {"Replace('aBcabc', 'b', 'x')", "axcaxc"}, {"Replace('abcabc', 'b', 'x', 3)", "caxc"},
+      {"Replace('abcabc', 'b', 'x', 1, 1)", "axcabc"}, {"Replace('aBc', 'b', 'x', 1, -1, 0)", "aBc"},
+      {"Replace(S, 'a', 'b')", "Error: Invalid use of Null"},
+      {"Space(3)", "   "}, {"String(3, 'xy')", "xxx"}, {"String(2, 65)", "AA"}, {"String(N, 'a')", "Null"},
+      {"StrReverse('Müller')", "rellüM"}, {"StrReverse(S)", "Error: Invalid use of Null"},
+      {"StrComp('abc', 'ABC')", "0"}, {"StrComp('a', 'b')", "-1"}, {"StrComp('abc', 'ABC', 0)", "1"},
+      {"StrComp(S, 'a')", "Null"},
+      {"Asc('A')", "65"}, {"Asc('é')", "233"}, {"Asc('€')", "128"}, {"Asc('')", "Error: Invalid procedure call"},
+      {"Chr(65)", "A"}, {"Chr(233)", "é"}, {"Chr(128)", "€"}, {"Chr(256)", "Error: Invalid procedure call"},
+  });
+}
+
+TEST(Functions, NumbersAndOperators) {
+  Check({
+      {"Int(-2.5)", "-3"}, {"Fix(-2.5)", "-2"}, {"Int(2.7)", "2"}, {"Abs(-3)", "3"}, {"Int(N)", "Null"},
+      {"Sgn(-0.5)", "-1"}, {"Sgn(0)", "0"}, {"Sgn(7)", "1"},
+      {"Round(2.5)", "2"}, {"Round(3.5)", "4"}, {"Round(-2.5)", "-2"}, {"Round(1.2345, 2)", "1.23"},
+      {"Round(0.125, 2)", "0.12"}, {"Round(N)", "Null"}, {"Round(1.5, -1)", "Error: Invalid procedure call"},
+      {"Sqr(16)", "4"}, {"Sqr(-1)", "Error: Invalid procedure call"}, {"Exp(0)", "1"}, {"Log(1)", "0"},
+      {"Log(0)", "Error: Invalid procedure call"},
+      {"7 \\ 2", "3"}, {"7.6 \\ 2", "4"}, {"-7 \\ 2", "-3"}, {"7 Mod 3", "1"}, {"-7 Mod 3", "-1"},
+      {"12.6 Mod 5", "3"}, {"5 Mod 0", "Error: Division by zero"}, {"N Mod 2", "Null"},
+      {"2 ^ 10", "1024"}, {"-2 ^ 2", "-4"}, {"2 ^ -1", "0.5"}, {"7 / 2", "3.5"}, {"1 / 0", "Error: Division by zero"},
+      {"N + 1", "Null"}, {"5 AND 3", "1"}, {"5 OR 3", "7"}, {"NOT 0", "-1"}, {"True AND False", "False"},
+      {"True OR N", "True"}, {"False AND N", "False"}, {"1 = 1", "True"}, {"1 < N", "Null"},
+      {"'müller gmbh' = 'Müller GmbH'", "True"}, {"'a' < 'B'", "True"}, {"'é' = 'e'", "False"},
+      {"'a' & N & 'b'", "ab"}, {"N & S", "Null"}, {"1.5 & ''", "1.5"}, {"True & ''", "True"},
+      {"#1/2/2020# & ''", "1/2/20"}, {"#13:45:00# & ''", "13:45:00"}, {"'a' + 'b'", "ab"}, {"'a' + S", "Null"},
+      {"#1/1/2024# + 1", "2024-01-02"}, {"#1/2/2024# - #1/1/2024#", "1"},
+  });
+}
+
+TEST(Functions, LikePatterns) {
+  Check({
+      {"'Müller' LIKE 'm*'", "True"}, {"'Müller' LIKE 'M?ller'", "True"}, {"'MÜLLER' LIKE '*ü*'", "True"},
+      {"'a1' LIKE 'a#'", "True"}, {"'aa' LIKE 'a#'", "False"}, {"'b' LIKE '[a-c]'", "True"},
+      {"'d' LIKE '[!a-c]'", "True"}, {"'b' LIKE '[!a-c]'", "False"}, {"'a*a' LIKE 'a[*]a'", "True"},
+      {"'aaa' LIKE 'a[*]a'", "False"}, {"'abc' LIKE 'ab'", "False"}, {"'aBBBa' LIKE 'a*a'", "True"},
+      {"'aBC' LIKE 'a*a'", "False"}, {"'An9' LIKE 'a[!b-m]#'", "True"}, {"'aj0' LIKE 'a[!b-m]#'", "False"},
+      {"'a-b' LIKE 'a[-]b'", "True"}, {"'ab' LIKE 'a[]b'", "True"}, {"'' LIKE '*'", "True"},
+      {"S LIKE '*'", "Null"}, {"'ä' LIKE '[a-z]'", "True"}, {"'5%' LIKE '5[%]'", "True"},
+      {"'abc' LIKE 'a%'", "True"}, {"'abc' LIKE 'a_c'", "True"}, {"#1/2/2020# LIKE '1/*'", "True"},
+  });
+}
+
+TEST(Functions, ConversionsAndTests) {
+  Check({
+      {"Val('  1 2 3abc')", "123"}, {"Val('12.5e2x')", "1250"}, {"Val('&HFF')", "255"}, {"Val('&HFFFF')", "-1"},
+      {"Val('abc')", "0"}, {"Val('-1.5')", "-1.5"}, {"Val(S)", "Error: Invalid use of Null"},
+      {"Str(12)", " 12"}, {"Str(-12.5)", "-12.5"}, {"Str(N)", "Null"},
+      {"CStr(12.5)", "12.5"}, {"CStr(True)", "True"}, {"CStr(#1/2/2020#)", "1/2/20"},
+      {"CStr(#1/2/2020 13:05#)", "1/2/20 13:05:00"}, {"CStr(N)", "Error: Invalid use of Null"},
+      {"CInt(2.5)", "2"}, {"CInt(3.5)", "4"}, {"CInt(-2.5)", "-2"}, {"CInt('12')", "12"},
+      {"CInt(40000)", "Error: Overflow"}, {"CInt('x')", "Error: Type mismatch"}, {"CLng(1.5)", "2"},
+      {"CDbl('1.5')", "1.5"}, {"CSng(0.1)", "0.100000001490116"}, {"CCur(1.23456)", "1.2346"},
+      {"CBool(0)", "False"}, {"CBool('True')", "True"}, {"CBool(5)", "True"}, {"CBool('x')", "Error: Type mismatch"},
+      {"CDate('2020-01-05')", "2020-01-05"}, {"CDate('1/5/2020 10:30 PM')", "2020-01-05 22:30:00"},
+      {"CDate('5 January 2020')", "2020-01-05"}, {"CDate('abc')", "Error: Type mismatch"},
+      {"IIf(N IS NULL, 'yes', 'no')", "yes"}, {"IIf(1 = 0, 1 / 0, 2)", "2"}, {"IIf(Null, 1, 2)", "2"},
+      {"IIf(True, 1, 'x')", "1"},
+      {"Nz(N, 0)", "0"}, {"Nz(S)", ""}, {"Nz('a', 'b')", "a"},
+      {"IsNull(N)", "True"}, {"IsNull(1)", "False"}, {"IsNumeric('12.5')", "True"}, {"IsNumeric('abc')", "False"},
+      {"IsNumeric(N)", "False"}, {"IsNumeric('')", "False"}, {"IsNumeric(#1/1/2024#)", "False"},
+      {"IsDate('2024-02-29')", "True"}, {"IsDate('2024-02-30')", "False"}, {"IsDate(#1/1/2024#)", "True"},
+      {"IsDate(N)", "False"}, {"IsDate(45000)", "False"},
+      {"Switch(1 > 2, 'a', 2 > 1, 'b')", "b"}, {"Switch(1 > 2, 'a')", "Null"},
+      {"Choose(2, 'a', 'b', 'c')", "b"}, {"Choose(4, 'a', 'b')", "Null"}, {"Choose(2.4, 'a', 'b', 'c')", "b"},
+  });
+}
+
+TEST(Functions, Dates) {
+  Check({
+      {"Year(#2/29/2024#)", "2024"}, {"Month(#2/29/2024#)", "2"}, {"Day(#2/29/2024#)", "29"},
+      {"Hour(#13:45:30#)", "13"}, {"Minute(#13:45:30#)", "45"}, {"Second(#13:45:30#)", "30"},
+      {"Weekday(#2/29/2024#)", "5"}, {"Weekday(#2/29/2024#, 2)", "4"}, {"Year(D)", "Null"},
+      {"Year('2024-02-29')", "2024"},
+      {"DateSerial(2024, 2, 30)", "2024-03-01"}, {"DateSerial(2024, 13, 1)", "2025-01-01"},
+      {"DateSerial(2024, 3, 0)", "2024-02-29"}, {"DateSerial(1990 - 10, 8 - 2, 1 - 1)", "1980-05-31"},
+      {"DateSerial(20, 1, 1)", "2020-01-01"}, {"DateSerial(95, 1, 1)", "1995-01-01"},
+      {"TimeSerial(13, 45, 30)", "1899-12-30 13:45:30"}, {"TimeSerial(25, 0, 0)", "1899-12-31 01:00:00"},
+      {"DateValue('2024-02-29 13:45')", "2024-02-29"}, {"TimeValue('1:45 PM')", "1899-12-30 13:45:00"},
+      {"DateAdd('m', 1, #1/31/1995#)", "1995-02-28"}, {"DateAdd('m', 1, #1/31/1996#)", "1996-02-29"},
+      {"DateAdd('yyyy', 1, #2/29/2024#)", "2025-02-28"}, {"DateAdd('q', 1, #1/15/2024#)", "2024-04-15"},
+      {"DateAdd('d', 10, #12/25/2023#)", "2024-01-04"}, {"DateAdd('y', 1, #12/31/2023#)", "2024-01-01"},
+      {"DateAdd('w', 1, #1/5/2024#)", "2024-01-06"}, {"DateAdd('ww', 1, #1/5/2024#)", "2024-01-12"},
+      {"DateAdd('h', 2, #1/1/2024 23:00#)", "2024-01-02 01:00:00"}, {"DateAdd('n', -30, #1/1/2024#)", "2023-12-31 23:30:00"},
+      {"DateAdd('s', 90, #1/1/2024#)", "2024-01-01 00:01:30"}, {"DateAdd('d', 1, D)", "Null"},
+      {"DateAdd('x', 1, #1/1/2024#)", "Error: Invalid procedure call"},
+      {"DateAdd('yyyy', -2000, #1/1/2024#)", "Error: Invalid procedure call"},
+      {"DateDiff('yyyy', #12/31/2023#, #1/1/2024#)", "1"}, {"DateDiff('d', #12/31/2023 23:59#, #1/1/2024 00:01#)", "1"},
+      {"DateDiff('m', #1/31/2024#, #2/1/2024#)", "1"}, {"DateDiff('q', #3/31/2024#, #4/1/2024#)", "1"},
+      {"DateDiff('ww', #1/6/2024#, #1/7/2024#)", "1"}, {"DateDiff('ww', #1/7/2024#, #1/13/2024#)", "0"},
+      {"DateDiff('w', #1/1/2024#, #1/15/2024#)", "2"}, {"DateDiff('h', #1/1/2024 10:59#, #1/1/2024 11:00#)", "1"},
+      {"DateDiff('n', #10:00#, #10:30#)", "30"}, {"DateDiff('s', #10:00#, #10:01#)", "60"},
+      {"DateDiff('d', #1/10/2024#, #1/1/2024#)", "-9"}, {"DateDiff('yyyy', #1/1/2020#, #12/31/2024#)", "4"},
+      {"DateDiff('d', D, #1/1/2024#)", "Null"},
+      {"DatePart('q', #8/15/2024#)", "3"}, {"DatePart('y', #2/1/2024#)", "32"}, {"DatePart('w', #2/29/2024#)", "5"},
+      {"DatePart('ww', #1/1/2024#)", "1"}, {"DatePart('ww', #12/31/2024#)", "53"},
+      {"DatePart('ww', #1/4/2024#, 2, 2)", "1"}, {"DatePart('ww', #1/1/2021#, 2, 2)", "53"},
+      {"DatePart('yyyy', D)", "Null"},
+  });
+}
+
+TEST(Functions, Format) {
+  Check({
+      {"Format(#2/29/2024 13:45:30#, 'yyyy-mm-dd hh:nn:ss')", "2024-02-29 13:45:30"},
+      {"Format(#2/29/2024#, 'dd.mm.yyyy')", "29.02.2024"}, {"Format(#2/29/2024#, 'mmmm d, yyyy')", "February 29, 2024"},
+      {"Format(#2/29/2024#, 'ddd dddd mmm')", "Thu Thursday Feb"}, {"Format(#1/5/2024 13:05#, 'h:mm AM/PM')", "1:05 PM"},
+      {"Format(#1/5/2024 13:05#, 'hh:mm am/pm')", "01:05 pm"}, {"Format(#1/5/2024 9:05#, 'h:nn a/p')", "9:05 a"},
+      {"Format(#5/1/2024#, 'q')", "2"}, {"Format(#2/1/2024#, 'y')", "32"}, {"Format(#2/29/2024#, 'w')", "5"},
+      {"Format(#2/29/2024#, 'yy')", "24"}, {"Format(#2/29/2024#, '\\Q q \"of\" yyyy')", "Q 1 of 2024"},
+      {"Format(#2/29/2024#, 'Short Date')", "2/29/24"}, {"Format(#2/29/2024#, 'Medium Date')", "29-Feb-24"},
+      {"Format(#1/5/2024 13:05#, 'Short Time')", "13:05"}, {"Format(#1/5/2024 13:05#, 'Medium Time')", "01:05 PM"},
+      {"Format(#2/29/2024 13:05#, 'General Date')", "2/29/24 13:05:00"}, {"Format('2024-02-29', 'dd/mm/yyyy')", "29/02/2024"},
+      {"Format(1234.5, '#,##0.00')", "1,234.50"}, {"Format(0.5, '0.00%')", "50.00%"}, {"Format(-5, '0;(0)')", "(5)"},
+      {"Format(0, '0;(0);\\Z\\e\\r\\o')", "Zero"}, {"Format(1234.5, 'Fixed')", "1234.50"},
+      {"Format(1234.5, 'Standard')", "1,234.50"}, {"Format(0.125, '0.00')", "0.13"}, {"Format(2.5, '0')", "3"},
+      {"Format(-2.5, '0')", "-3"}, {"Format(12345.678, '0.00E+00')", "1.23E+04"}, {"Format(0.00123, '0.0E-0')", "1.2E-3"},
+      {"Format(5, '000')", "005"}, {"Format(0.5, '#.##')", ".5"}, {"Format(1234567, '#,##0')", "1,234,567"},
+      {"Format(1234567, '#,##0,')", "1,235"}, {"Format(12, '$0.00')", "$12.00"},
+      {"Format(1, 'Yes/No')", "Yes"}, {"Format(0, 'True/False')", "False"}, {"Format(0, 'On/Off')", "Off"},
+      {"Format(0.25, 'Percent')", "25.00%"}, {"Format(1234.5, 'Scientific')", "1.23E+03"},
+      {"Format('abc', '>')", "ABC"}, {"Format('ABC', '<')", "abc"}, {"Format('abc', '@@@@@')", "  abc"},
+      {"Format('abc', '!@@@@@')", "abc  "}, {"Format('5551234', '@@@-@@@@')", "555-1234"},
+      {"Format(N, '0')", "Null"}, {"Format(N, '0;0;0;\\N\\o\\n\\e')", "None"}, {"Format(1.5)", "1.5"},
+      {"Format('x')", "x"}, {"Format(True)", "True"}, {"Format('abc', '0.00')", "abc"},
+  });
+}
+
+}  // namespace
+}  // namespace tablorn::engine::testing

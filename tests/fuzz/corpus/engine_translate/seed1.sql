@@ -1,0 +1,1 @@
+SELECT * FROM Kunden inner join Orders on (Orders.KundeId=Kunden.Id);

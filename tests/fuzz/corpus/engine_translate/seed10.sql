@@ -1,0 +1,1 @@
+SELECT DateAdd('m', 1, Seit), DateDiff('ww', Seit, Now()), DatePart('q', Seit), Mid(Name, 2), InStr(1, Name, "a", 0) FROM Kunden;

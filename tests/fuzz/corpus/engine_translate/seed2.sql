@@ -1,0 +1,1 @@
+SELECT * FROM Kunden WHERE Seit>"2026-12-16"

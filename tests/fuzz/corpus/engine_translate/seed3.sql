@@ -1,0 +1,1 @@
+SELECT TOP 10 PERCENT Name & ' ' & Format(Seit, 'dd.mm.yyyy') AS x FROM Kunden ORDER BY Umsatz DESC

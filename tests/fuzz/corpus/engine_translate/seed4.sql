@@ -1,0 +1,1 @@
+SELECT DISTINCTROW k.Name FROM (Kunden AS k LEFT JOIN Orders AS o ON k.Id = o.KundeId) WHERE o.Betrag BETWEEN 1 AND 2

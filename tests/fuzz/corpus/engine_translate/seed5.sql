@@ -1,0 +1,1 @@
+SELECT KundeId, Sum(Betrag), StDev(Betrag), First(Notiz) FROM Orders GROUP BY KundeId HAVING Count(*) > 1

@@ -1,0 +1,1 @@
+SELECT Id FROM Kunden WHERE Name LIKE '[!a-m]*#?' AND Aktiv = True OR Seit < #1/2/2003 10:00 PM#

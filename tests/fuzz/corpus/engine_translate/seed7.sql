@@ -1,0 +1,1 @@
+SELECT Name FROM Kunden WHERE Id IN (SELECT TOP 2 KundeId FROM Orders ORDER BY Betrag) UNION ALL SELECT Notiz FROM Orders

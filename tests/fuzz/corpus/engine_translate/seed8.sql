@@ -1,0 +1,1 @@
+SELECT IIf(IsNull(Umsatz), 0, Umsatz \ 2 Mod 3 ^ 2), Nz(Name, 'x'), Switch(Id > 1, 'a', True, 'b'), Choose(Id, 1, 2) FROM Kunden

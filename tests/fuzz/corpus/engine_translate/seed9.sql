@@ -1,0 +1,1 @@
+SELECT x.n FROM (SELECT Count(*) AS n FROM Orders) AS x WHERE EXISTS (SELECT * FROM Kunden WHERE Kunden.Id = x.n)

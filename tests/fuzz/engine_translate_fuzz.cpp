@@ -1,0 +1,76 @@
+// libFuzzer target: any statement text through the Access SQL translator.
+// A statement either fails with tablorn::Error or translates to SQL that is
+// then prepared (not run) in SQLite over tables of the same schema, with
+// the Access functions registered.
+#include <sqlite3.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <strings.h>
+#include <vector>
+
+#include "engine/functions.h"
+#include "engine/translate.h"
+#include "ulib/error.h"
+
+namespace {
+
+using tablorn::engine::AccessType;
+using tablorn::engine::ColumnSchema;
+using tablorn::engine::TableSchema;
+
+class Schema : public tablorn::engine::SchemaProvider {
+ public:
+  Schema() {
+    tables_.push_back(TableSchema{"Kunden", "Kunden",
+                                  {ColumnSchema{"Id", AccessType::kLong},
+                                   ColumnSchema{"Name", AccessType::kText, 100},
+                                   ColumnSchema{"Seit", AccessType::kDateTime},
+                                   ColumnSchema{"Aktiv", AccessType::kYesNo},
+                                   ColumnSchema{"Umsatz", AccessType::kCurrency}}});
+    tables_.push_back(TableSchema{"Orders", "Orders",
+                                  {ColumnSchema{"Nr", AccessType::kLong},
+                                   ColumnSchema{"KundeId", AccessType::kLong},
+                                   ColumnSchema{"Betrag", AccessType::kDouble},
+                                   ColumnSchema{"Notiz", AccessType::kMemo}}});
+  }
+  const TableSchema* FindTable(std::string_view name) const override {
+    for (const TableSchema& t : tables_) {
+      if (name.size() == t.name.size() && strncasecmp(name.data(), t.name.data(), name.size()) == 0) return &t;
+    }
+    return nullptr;
+  }
+
+ private:
+  std::vector<TableSchema> tables_;
+};
+
+sqlite3* Database() {
+  static sqlite3* db = [] {
+    sqlite3* d = nullptr;
+    sqlite3_open(":memory:", &d);
+    tablorn::engine::RegisterAccessFunctions(d);
+    sqlite3_exec(d,
+                 "CREATE TABLE Kunden (Id INTEGER, Name TEXT, Seit REAL, Aktiv INTEGER, Umsatz REAL);"
+                 "CREATE TABLE Orders (Nr INTEGER, KundeId INTEGER, Betrag REAL, Notiz TEXT);",
+                 nullptr, nullptr, nullptr);
+    return d;
+  }();
+  return db;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const Schema schema;
+  const std::string_view sql(reinterpret_cast<const char*>(data), size);
+  try {
+    const tablorn::engine::Translation t = tablorn::engine::Translate(sql, schema);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(Database(), t.sql.data(), static_cast<int>(t.sql.size()), &stmt, nullptr);
+    sqlite3_finalize(stmt);
+  } catch (const tablorn::Error&) {
+  }
+  return 0;
+}
