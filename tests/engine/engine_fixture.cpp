@@ -59,6 +59,7 @@ AccessType TypeOf(ColumnType type) {
     case ColumnType::kOle: return AccessType::kOle;
     case ColumnType::kGuid: return AccessType::kGuid;
     case ColumnType::kDecimal: return AccessType::kDecimal;
+    case ColumnType::kBigInt: return AccessType::kBigInt;
   }
   return AccessType::kText;
 }
@@ -71,6 +72,7 @@ const char* SqlType(AccessType type) {
     case AccessType::kByte:
     case AccessType::kInteger:
     case AccessType::kLong:
+    case AccessType::kBigInt:
     case AccessType::kYesNo: return "INTEGER";
     case AccessType::kOle: return "BLOB";
     default: return "REAL";
