@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "export/line_sink.h"
+
 namespace tablorn {
 
 // The output of a run: lines that are only ever appended, written once at
@@ -12,16 +14,15 @@ namespace tablorn {
 // memory; beyond it, it is spooled to a nameless temporary file, so memory
 // stays flat however large the export, and nothing of it can be seen or left
 // behind before the final write.
-class TOutputBuffer {
+class TOutputBuffer final : public LineSink {
  public:
   explicit TOutputBuffer(size_t memoryLimit = size_t{1} << 20);
-  ~TOutputBuffer();
+  ~TOutputBuffer() override;
   TOutputBuffer(const TOutputBuffer&) = delete;
   TOutputBuffer& operator=(const TOutputBuffer&) = delete;
 
-  void Add(std::string_view line) { Add({line}); }
-  // One line made of several pieces, without joining them first.
-  void Add(std::initializer_list<std::string_view> pieces) {
+  using LineSink::Add;
+  void Add(std::initializer_list<std::string_view> pieces) override {
     for (std::string_view piece : pieces) FPending.append(piece);
     FPending.append("\r\n");
     if (FPending.size() >= FMemoryLimit) SpillOrThrow();

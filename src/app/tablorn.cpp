@@ -12,10 +12,10 @@
 #include "app/failures.h"
 #include "app/file_io.h"
 #include "app/ini_file.h"
+#include "export/insert_writer.h"
+#include "export/tab_writer.h"
 #include "format/format_date_time.h"
-#include "source/connection.h"
-#include "source/query.h"
-#include "source/transaction.h"
+#include "source/record_source.h"
 #include "ulib/text.h"
 
 namespace tablorn {
@@ -80,17 +80,19 @@ void TTablorn::ExportAppend() {
   FOutput.Add(pSql);
 }
 
+ExportSettings TTablorn::WriterSettings() const {
+  return ExportSettings{pSql, pType, pTable, pProjId, pMod, pFields, pKeys, pLength0, pNull, pBools, pNr12};
+}
+
 void TTablorn::ExportQuery() {
   FProgress.Start();
-  Connect();
-  FQuery->PacketRecords = -1;
-  FQuery->SetSQL(pSql);
-  FQuery->Open();
-  if (Contains(pType, "TAB")) ExportTab();
-  if (Contains(pType, "INSERT")) ExportInsert();
+  const std::unique_ptr<RecordSource> source = Connect();
+  source->Open(pSql);
+  const ExportSettings settings = WriterSettings();
+  if (Contains(pType, "TAB")) ExportTab(*source, settings, FOutput, FProgress);
+  if (Contains(pType, "INSERT")) ExportInsert(*source, settings, FOutput, FProgress);
   FProgress.Finish();
-  FQuery->Close();
-  Disconnect();
+  source->Close();
 }
 
 void TTablorn::WriteOutput() {

@@ -7,17 +7,14 @@
 #include <vector>
 
 #include "app/custom_application.h"
-#include "export/column_selection.h"
 #include "app/output_buffer.h"
 #include "app/param_list.h"
-#include "app/progress.h"
+#include "export/export_settings.h"
+#include "export/progress.h"
 
 namespace tablorn {
 
-class Field;
-class OdbcConnection;
-class OdbcQuery;
-class OdbcTransaction;
+class RecordSource;
 
 // The key list that names no field: "§this-is-not-a-key§" in UTF-8.
 inline constexpr std::string_view kNoKeyMarker = "\xC2\xA7this-is-not-a-key\xC2\xA7";
@@ -43,20 +40,10 @@ class TTablorn : public TCustomApplication {
   // Writes the help and ends the process with exit code 1.
   virtual void WriteHelp();
 
-  void Connect();
-  void Disconnect();
+  // The record source of one export; nothing connects before it is opened.
+  std::unique_ptr<RecordSource> Connect() const;
 
-  std::string QuoteField(const Field& field);
-  bool ExportRow();
-  bool ExportField(const Field& field);
-  bool IsInKeys(const Field& field);
   void ExportAppend();
-  void ExportTab();
-  void ExportInsert();
-
-  std::unique_ptr<OdbcConnection> FConnection;
-  std::unique_ptr<OdbcQuery> FQuery;
-  std::unique_ptr<OdbcTransaction> FTransaction;
   TParamList FParams;
   TOutputBuffer FOutput;
   std::string FVersion = "0.8";
@@ -82,8 +69,6 @@ class TTablorn : public TCustomApplication {
   std::string pTable = "xtablex";
   std::string pProjId;
 
-  std::vector<ColumnSelection> FColumns;  // the plan of the open query's columns
-
  protected:
   void DoRun() override;
 
@@ -91,15 +76,11 @@ class TTablorn : public TCustomApplication {
   void ExportStep();
   void ExportQuery();
   void WriteOutput();
-  // Decides once per export what the field lists say about each column.
-  void PlanColumns();
-  // QuoteField with the column's list answers already known.
-  void AppendQuotedValue(std::string& out, const Field& field, const ColumnSelection& plan);
+  // What the writers read of the settings.
+  ExportSettings WriterSettings() const;
   std::string ProgramName() const;
 
   TProgress FProgress;   // the progress line of the running export
-  std::string FScratch;  // a value's text while it is rendered
-  std::string FEscaped;  // the same with its backslashes protected
 };
 
 }  // namespace tablorn

@@ -292,7 +292,7 @@ TableResult CompareTable(const std::string& mdb, const std::string& table, const
                 " 2>/dev/null"));
   Export db(kAccessDriver, mdb);
   db.Open("SELECT " + columns + " FROM [" + table + "]");
-  OdbcQuery& q = *db.query;
+  RecordSource& q = *db.query;
   size_t row = 0;
   for (; !q.Eof(); q.Next(), ++row) {
     if (row >= lines.size()) {

@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "source/connection.h"
-#include "source/query.h"
-#include "source/transaction.h"
+#include "source/odbc_record_source.h"
 #include "ulib/error.h"
 
 namespace tablorn::testing {
@@ -49,46 +47,24 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// The three per-export objects, set up exactly as the run control does.
+// One export's record source, wired exactly as the run control wires it.
 struct Export {
-  std::unique_ptr<OdbcConnection> connection;
-  std::unique_ptr<OdbcQuery> query;
-  std::unique_ptr<OdbcTransaction> transaction;
+  OdbcRecordSource source;
+  RecordSource* query = &source;
 
   Export(const std::string& driver, const std::string& mdb, const std::string& user = "",
-         const std::string& password = "") {
-    connection = std::make_unique<OdbcConnection>();
-    query = std::make_unique<OdbcQuery>();
-    transaction = std::make_unique<OdbcTransaction>();
-    connection->DriverName = driver;
-    connection->Params.push_back("DBQ=" + mdb);
-    if (!user.empty()) {
-      connection->Params.push_back("UID=" + user);
-      connection->UserName = user;
-    }
-    if (!password.empty()) connection->Password = password;
-    connection->Transaction = transaction.get();
-    query->Database = connection.get();
-    query->UsePrimaryKeyAsKey = false;
-  }
+         const std::string& password = "")
+      : source(OdbcSourceSettings{driver, mdb, user, password}) {}
 
-  void Open(const std::string& sql) {
-    query->PacketRecords = -1;
-    query->SetSQL(sql);
-    query->Open();
-  }
-
-  void Disconnect() {
-    transaction->Release();
-    query->Release();
-    connection->Release();
-  }
+  void Open(const std::string& sql) { source.Open(sql); }
+  // Closes the cursor, rolls back, frees the statement and disconnects.
+  void Disconnect() { source.Close(); }
 };
 
 inline constexpr const char* kNull = "<NULL>";
 
 // Every row's texts, NULL values as "<NULL>"; walks the rows as the writers do.
-inline std::vector<std::vector<std::string>> ReadRows(OdbcQuery& query) {
+inline std::vector<std::vector<std::string>> ReadRows(RecordSource& query) {
   std::vector<std::vector<std::string>> rows;
   while (!query.Eof()) {
     std::vector<std::string> row;
