@@ -30,10 +30,10 @@ bool IsAbsolutePath(std::string_view word) {
 }  // namespace
 
 // Linux delivers the arguments already split; they are taken as delivered.
-void TTablorn::ReadCmdLineToParams() {
+ParamsOutcome TTablorn::ReadCmdLineToParams() {
   if (GetParamCount() == 0) {
     FHelp = true;
-    WriteHelp();
+    return ParamsOutcome::kShowHelp;
   }
   for (int i = 1; i <= GetParamCount(); ++i) {
     const std::string_view arg = ParamStr(i);
@@ -58,6 +58,7 @@ void TTablorn::ReadCmdLineToParams() {
       }
     }
   }
+  return ParamsOutcome::kContinue;
 }
 
 }  // namespace tablorn

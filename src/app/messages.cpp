@@ -26,16 +26,15 @@ std::string Quoted(std::string_view head, std::string_view value) {
 
 }  // namespace
 
-std::string TTablorn::ProgramName() const { return ExtractFName(ExeName); }
+std::string TTablorn::ProgramName() const { return ExtractFName(ExeName()); }
 
 void TTablorn::WriteInfo(std::string_view message) {
   const std::string title = ProgramName() + " v" + FVersion;
   if (!message.empty()) {
-    FProgress.Finish();
     WriteLine(stderr, title);
     WriteLine(stderr, "Syntax: " + ProgramName() + " [options] (database.mdb)  (help -? more --help)");
     WriteLine(stderr, message);
-    EndProcess(2);
+    return;
   }
   if (FInfo) return;
   FInfo = true;
@@ -121,7 +120,6 @@ void TTablorn::WriteHelp() {
   for (const HelpLine& line : lines) {
     if (line.show == Show::Always || (line.show == Show::Verbose) == pVerbose) WriteLine(stdout, line.text);
   }
-  EndProcess(1);
 }
 
 }  // namespace tablorn

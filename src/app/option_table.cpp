@@ -34,7 +34,7 @@ void TTablorn::Clear() {
   pKeys = kNoKeyMarker;
 }
 
-void TTablorn::SetParams(const TParamList* params) {
+ParamsOutcome TTablorn::SetParams(const TParamList* params) {
   const TParamList& list = params != nullptr ? *params : FParams;
   Clear();
   for (int i = 0; i < list.Count(); ++i) {
@@ -77,13 +77,15 @@ void TTablorn::SetParams(const TParamList* params) {
     } else if (is("|?|help|")) {
       FHelp = true;
       if (key == "|help|") pVerbose = true;
-      WriteHelp();
+      // Entries after the help option are never applied.
+      return ParamsOutcome::kShowHelp;
     } else if (is("|verbose|")) {
       pVerbose = true;
     } else if (is("|i|input|file|mdb|")) {
       pMdb = value;
     }
   }
+  return ParamsOutcome::kContinue;
 }
 
 }  // namespace tablorn

@@ -37,7 +37,7 @@ class TOutputBuffer final : public LineSink {
 
   // Writes the whole text to the descriptor; false on a write failure.
   // Spooling failures during the run throw tablorn::Error.
-  bool WriteTo(int fd) const;
+  [[nodiscard]] bool WriteTo(int fd) const;
 
   // The final write into a file: see ReplaceFile. Throws FileCreateError or
   // FileWriteError, leaving any previous file as it was.
@@ -45,7 +45,7 @@ class TOutputBuffer final : public LineSink {
 
  private:
   // Moves the pending text into the spool file; false on failure.
-  bool Spill();
+  [[nodiscard]] bool Spill();
   void SpillOrThrow();
 
   size_t FMemoryLimit;

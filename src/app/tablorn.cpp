@@ -2,14 +2,12 @@
 
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <vector>
 
 #include "app/console.h"
-#include "app/failures.h"
 #include "app/file_io.h"
 #include "app/ini_file.h"
 #include "export/insert_writer.h"
@@ -21,43 +19,51 @@
 namespace tablorn {
 
 TTablorn::TTablorn(int argc, const char* const* argv) : TCustomApplication(argc, argv) {
-  StopOnException = true;
   pTS = DateToStr(Now());
   Clear();
 }
 
 TTablorn::~TTablorn() = default;
 
-void TTablorn::DoRun() {
-  ReadCmdLineToParams();
+int TTablorn::DoRun() {
+  if (ReadCmdLineToParams() == ParamsOutcome::kShowHelp) {
+    WriteHelp();
+    return kExitHelp;
+  }
   WriteInfo("");
-  SetParams();
+  if (SetParams() == ParamsOutcome::kShowHelp) {
+    WriteHelp();
+    return kExitHelp;
+  }
 
   std::unique_ptr<TIniFile> ini;
   std::vector<std::string> sections;
-  TParamList sectionValues;
   if (!FConfigFile.empty()) {
-    if (!FileExists(FConfigFile)) WriteInfo("Error: missing config-file: " + FConfigFile + " ?");
+    if (!FileExists(FConfigFile)) throw Error("Error: missing config-file: " + FConfigFile + " ?", ErrorKind::kRunError);
     ini = std::make_unique<TIniFile>(FConfigFile);
     ini->ReadSections(sections);
   }
 
   // One export with the command-line settings, then one after each section.
-  const int sectionCount = static_cast<int>(sections.size());
-  int i = 0;
-  do {
-    ExportStep();
-    if (ini != nullptr && i < sectionCount) {
-      ini->ReadSectionValues(sections[i], sectionValues);
-      SetParams(&sectionValues);
-      ++i;
-    } else {
-      i = INT_MAX;
+  ExportStep();
+  TParamList sectionValues;
+  for (const std::string& section : sections) {
+    ini->ReadSectionValues(section, sectionValues);
+    if (SetParams(&sectionValues) == ParamsOutcome::kShowHelp) {
+      WriteHelp();
+      return kExitHelp;
     }
-  } while (ini != nullptr && i <= sectionCount);
+    ExportStep();
+  }
 
   WriteOutput();
-  Terminate();
+  return kExitOk;
+}
+
+int TTablorn::HandleException(ErrorKind kind, std::string_view message) {
+  if (kind != ErrorKind::kRunError) return TCustomApplication::HandleException(kind, message);
+  WriteInfo(message);
+  return kExitFailure;
 }
 
 void TTablorn::ExportStep() {
@@ -71,7 +77,8 @@ void TTablorn::ExportStep() {
   try {
     ExportQuery();
   } catch (const std::exception& failure) {
-    WriteInfo(failure.what());
+    // Whatever went wrong inside an export ends the run with its message.
+    throw Error(failure.what(), ErrorKind::kRunError);
   }
 }
 
@@ -85,6 +92,12 @@ ExportSettings TTablorn::WriterSettings() const {
 }
 
 void TTablorn::ExportQuery() {
+  // The progress line is erased however the export ends, before a failure
+  // is reported.
+  struct ProgressLine {
+    TProgress& progress;
+    ~ProgressLine() { progress.Finish(); }
+  } progressLine{FProgress};
   FProgress.Start();
   const std::unique_ptr<RecordSource> source = Connect();
   source->Open(pSql);
@@ -99,7 +112,7 @@ void TTablorn::WriteOutput() {
   if (pOutputFile.empty()) {
     // A failed write must not pass for a finished export.
     if (std::fflush(stdout) != 0 || !FOutput.WriteTo(STDOUT_FILENO) || !WriteAll(STDOUT_FILENO, "\r\n")) {
-      throw UnexpectedFailure("StreamWriteError", "Unable to write to standard output");
+      throw Error("Unable to write to standard output", ErrorKind::kStreamWrite);
     }
     return;
   }

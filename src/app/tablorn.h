@@ -21,7 +21,10 @@ inline constexpr std::string_view kNoKeyMarker = "\xC2\xA7this-is-not-a-key\xC2\
 
 inline constexpr std::string_view kDefaultDriver = "Microsoft Access Driver (*.mdb, *.accdb)";
 
-// The application: every setting, the run sequence and the export writers.
+// What reading options asks of the run.
+enum class [[nodiscard]] ParamsOutcome { kContinue, kShowHelp };
+
+// The application: every setting and the run sequence.
 class TTablorn : public TCustomApplication {
  public:
   TTablorn(int argc, const char* const* argv);
@@ -29,16 +32,17 @@ class TTablorn : public TCustomApplication {
 
   // Resets the per-export settings.
   void Clear();
-  // Reads the arguments into FParams and FConfigFile; shows the help when
-  // there are none.
-  void ReadCmdLineToParams();
-  // Clears, then applies every entry of `params` (FParams when null).
-  void SetParams(const TParamList* params = nullptr);
+  // Reads the arguments into FParams and FConfigFile; asks for the help
+  // when there are none.
+  ParamsOutcome ReadCmdLineToParams();
+  // Clears, then applies every entry of `params` (FParams when null) up to
+  // a help option, which asks for the help.
+  ParamsOutcome SetParams(const TParamList* params = nullptr);
   // The empty message writes the banner once; any other writes the error
-  // report and ends the process with exit code 2.
+  // report.
   void WriteInfo(std::string_view message);
-  // Writes the help and ends the process with exit code 1.
-  virtual void WriteHelp();
+  // Writes the banner (once) and the help.
+  void WriteHelp();
 
   // The record source of one export; nothing connects before it is opened.
   std::unique_ptr<RecordSource> Connect() const;
@@ -70,7 +74,10 @@ class TTablorn : public TCustomApplication {
   std::string pProjId;
 
  protected:
-  void DoRun() override;
+  int DoRun() override;
+  // The error report for a failed export or run; the unexpected-failure
+  // report for everything else.
+  int HandleException(ErrorKind kind, std::string_view message) override;
 
  private:
   void ExportStep();

@@ -120,26 +120,20 @@ ValueState RowReader::LoadSmallint(int index, char* slot) {
   if (!Succeeded(rc)) {
     // Some drivers refuse negative values as SQL_C_SSHORT but deliver the
     // same 16 bits as SQL_C_USHORT. Such a driver does this for every
-    // negative value, so the first failure's message is only made when it
+    // negative value, so the first failure's error is only made when it
     // has diagnostic records, which the second call would replace.
     const SQLRETURN firstRc = rc;
-    SQLCHAR state[6] = {};
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    SQLCHAR probe[1] = {0};
+    const Field& field = set_.Fields(index);
     std::optional<OdbcError> first;
-    if (api_.GetDiagRec(SQL_HANDLE_STMT, stmt_, 1, state, &native, probe, 0, &length) != SQL_NO_DATA) {
-      const Field& field = set_.Fields(index);
+    if (HasDiagnostics(api_, SQL_HANDLE_STMT, stmt_)) {
       first = MakeOdbcError(api_, rc, SQL_HANDLE_STMT, stmt_,
                             FormatMessage(kGetDataFailed, {field.FieldName(), field.FieldNo()}));
     }
     rc = ReadFixed(index, SQL_C_USHORT, 2, indicator);
     if (!Succeeded(rc)) {
       if (first) throw *first;
-      const Field& field = set_.Fields(index);
-      std::string message = FormatMessage(kGetDataFailed, {field.FieldName(), field.FieldNo()});
-      message.append(" ODBC error details: LastReturnCode: ").append(ReturnCodeName(firstRc)).append(";");
-      throw OdbcError(message, "", 0);
+      throw MakeOdbcError(api_, firstRc, SQL_HANDLE_STMT, SQL_NULL_HANDLE,
+                          FormatMessage(kGetDataFailed, {field.FieldName(), field.FieldNo()}));
     }
   }
   if (indicator == SQL_NULL_DATA) return ValueState::kNull;

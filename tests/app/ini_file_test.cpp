@@ -91,7 +91,8 @@ TEST(IniFile, UnreadableFileIsAnUnexpectedFailure) {
   try {
     TIniFile ini(dir.path());  // a directory cannot be read as a file
     FAIL() << "no failure";
-  } catch (const UnexpectedFailure& failure) {
+  } catch (const Error& failure) {
+    EXPECT_EQ(failure.Kind(), ErrorKind::kFileOpen);
     EXPECT_EQ(std::string(failure.what()), "Unable to open file \"" + dir.path() + "\"");
   }
 }

@@ -12,12 +12,13 @@ struct App {
     argv_.push_back("tablorn");
     for (const std::string& a : args_) argv_.push_back(a.c_str());
     app = std::make_unique<TTablorn>(static_cast<int>(argv_.size()), argv_.data());
-    app->ReadCmdLineToParams();
+    outcome = app->ReadCmdLineToParams();
   }
   std::vector<std::string> Entries() const { return test::Entries(app->FParams); }
   std::vector<std::string> args_;
   std::vector<const char*> argv_;
   std::unique_ptr<TTablorn> app;
+  ParamsOutcome outcome;
 };
 
 TEST(CommandLine, ArgumentsBecomeEntries) {
@@ -59,7 +60,7 @@ TEST(OptionTable, EveryAliasSetsItsSetting) {
   App a({"s=q", "t=tb", "f=1,2", "k=id", "bools=b", "l0=n", "nr12=nr", "o=out.txt", "d=drv", "u=usr", "m=5",
          "p=pw", "ts=2015-12-24", "pid=7", "ty=INSERT", "null=*", "i=db.mdb"});
   TTablorn& t = *a.app;
-  t.SetParams();
+  EXPECT_EQ(t.SetParams(), ParamsOutcome::kContinue);
   EXPECT_EQ(t.pSql, "q");
   EXPECT_EQ(t.pTable, "tb");
   EXPECT_EQ(t.pFields, "1,2");
@@ -81,7 +82,7 @@ TEST(OptionTable, EveryAliasSetsItsSetting) {
   // A section list resets the per-export settings and keeps the global ones.
   TParamList section;
   section.Add("Table=other");
-  t.SetParams(&section);
+  EXPECT_EQ(t.SetParams(&section), ParamsOutcome::kContinue);
   EXPECT_EQ(t.pSql, "");
   EXPECT_EQ(t.pTable, "other");
   EXPECT_EQ(t.pFields, "*");
@@ -111,20 +112,20 @@ TEST(OptionTable, InitialValues) {
 
 TEST(OptionTable, TimestampAndProjectIdAreReplacedWhenTheSqlEntryIsApplied) {
   App late({"sql=a %timestamp %projid %timestamp", "ts=2015-12-24", "pid=9"});
-  late.app->SetParams();
+  EXPECT_EQ(late.app->SetParams(), ParamsOutcome::kContinue);
   App early({"ts=2015-12-24", "pid=9", "sql=a %timestamp %projid %TIMESTAMP %projid%projid"});
-  early.app->SetParams();
+  EXPECT_EQ(early.app->SetParams(), ParamsOutcome::kContinue);
   EXPECT_EQ(early.app->pSql, "a 2015-12-24 9 %TIMESTAMP 99");
 
   App defaults({"sql=%timestamp|%projid"});
   const std::string initialTs = defaults.app->pTS;
-  defaults.app->SetParams();
+  EXPECT_EQ(defaults.app->SetParams(), ParamsOutcome::kContinue);
   EXPECT_EQ(defaults.app->pSql, initialTs + "|");
   EXPECT_EQ(late.app->pSql, "a " + initialTs + "  " + initialTs);
 
   // Inserted text is not scanned again.
   App self({"ts=%timestamp", "sql=%timestamp"});
-  self.app->SetParams();
+  EXPECT_EQ(self.app->SetParams(), ParamsOutcome::kContinue);
   EXPECT_EQ(self.app->pSql, "%timestamp");
 }
 
@@ -135,23 +136,46 @@ TEST(OptionTable, ModKeepsItsValueOnInvalidText) {
   } cases[] = {{"abc", 1000}, {"$10", 16}, {"0", 0}, {"-5", -5}, {"", 1000}, {" 12 ", 12}, {"3000000000", 1000}};
   for (const auto& c : cases) {
     App a({"mod=" + c.value});
-    a.app->SetParams();
+    EXPECT_EQ(a.app->SetParams(), ParamsOutcome::kContinue);
     EXPECT_EQ(a.app->pMod, c.mod) << c.value;
   }
 }
 
 TEST(OptionTable, NamesAreCaseInsensitiveValuesKeepTheirCase) {
   App a({"SQL=Select X", "TYPE=insert", "VERBOSE=0", "h=1", ";sql=comment", "bogus=1"});
-  a.app->SetParams();
+  EXPECT_EQ(a.app->SetParams(), ParamsOutcome::kContinue);
   EXPECT_EQ(a.app->pSql, "Select X");
   EXPECT_EQ(a.app->pType, "insert");
   EXPECT_TRUE(a.app->pVerbose);
   EXPECT_FALSE(a.app->FHelp);
 }
 
+TEST(OptionTable, HelpStopsApplyingEntries) {
+  const struct {
+    std::vector<std::string> args;
+    bool verbose;
+  } cases[] = {
+      {{"o=x.txt", "?=1", "s=q"}, false},
+      {{"o=x.txt", "HELP=0", "s=q"}, true},
+      {{"o=x.txt", "-?", "--verbose", "s=q"}, false},
+  };
+  for (const auto& c : cases) {
+    App a(c.args);
+    EXPECT_EQ(a.outcome, ParamsOutcome::kContinue);
+    EXPECT_EQ(a.app->SetParams(), ParamsOutcome::kShowHelp) << c.args[1];
+    EXPECT_TRUE(a.app->FHelp);
+    EXPECT_EQ(a.app->pVerbose, c.verbose) << c.args[1];
+    EXPECT_EQ(a.app->pOutputFile, "x.txt");
+    EXPECT_EQ(a.app->pSql, "") << c.args[1];
+  }
+  App none({});
+  EXPECT_EQ(none.outcome, ParamsOutcome::kShowHelp);
+  EXPECT_TRUE(none.app->FHelp);
+}
+
 TEST(OptionTable, ConfigNamesAreNotOptions) {
   App a({"--Config=x.ini", "CFG=y.ini"});
-  a.app->SetParams();
+  EXPECT_EQ(a.app->SetParams(), ParamsOutcome::kContinue);
   EXPECT_EQ(a.app->FConfigFile, "");
   EXPECT_EQ(a.app->pMdb, "");
 }

@@ -83,8 +83,14 @@ TEST(OutputBuffer, FailedSaveKeepsThePreviousFile) {
   TOutputBuffer buffer(64);
   buffer.SpoolNear(dir.file("out.txt"));
   Fill(buffer, 100);
-  EXPECT_THROW(buffer.SaveAs(dir.file("missing/out.txt")), UnexpectedFailure);
-  EXPECT_THROW(buffer.SaveAs(dir.path()), UnexpectedFailure);
+  for (const std::string& path : {dir.file("missing/out.txt"), dir.path()}) {
+    try {
+      buffer.SaveAs(path);
+      ADD_FAILURE() << "no failure for " << path;
+    } catch (const Error& failure) {
+      EXPECT_EQ(failure.Kind(), ErrorKind::kFileCreate) << path;
+    }
+  }
   EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{});
 }
 
