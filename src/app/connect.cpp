@@ -1,14 +1,14 @@
-#include <memory>
+#include "app/connect.h"
 
-#include "app/tablorn.h"
+#include "app/settings.h"
 #include "source/odbc_record_source.h"
 
 namespace tablorn {
 
-// Every export's record source comes from here: the one place that picks
-// the route its rows take.
-std::unique_ptr<RecordSource> TTablorn::Connect() const {
-  return std::make_unique<OdbcRecordSource>(OdbcSourceSettings{pDriver, pMdb, pUser, pPassword});
+std::unique_ptr<RecordSource> Connect(const TSettings& settings) {
+  const GlobalSettings& global = settings.global;
+  return std::make_unique<OdbcRecordSource>(
+      OdbcSourceSettings{global.pDriver, global.pMdb, global.pUser, global.pPassword});
 }
 
 }  // namespace tablorn

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/connect.h"
 #include "app/console.h"
 #include "app/file_io.h"
 #include "app/ini_file.h"
@@ -18,12 +19,16 @@
 
 namespace tablorn {
 
-TTablorn::TTablorn(int argc, const char* const* argv) : TCustomApplication(argc, argv) {
-  pTS = DateToStr(Now());
-  Clear();
-}
+TTablorn::TTablorn(int argc, const char* const* argv)
+    : TCustomApplication(argc, argv), settings_(InitialSettings(DateToStr(Now()))) {}
 
 TTablorn::~TTablorn() = default;
+
+void TTablorn::Clear() { ClearPerExport(settings_); }
+
+ParamsOutcome TTablorn::SetParams(const TParamList* params) {
+  return ApplyParams(settings_, params != nullptr ? *params : params_);
+}
 
 int TTablorn::DoRun() {
   if (ReadCmdLineToParams() == ParamsOutcome::kShowHelp) {
@@ -36,11 +41,12 @@ int TTablorn::DoRun() {
     return kExitHelp;
   }
 
+  const std::string& configFile = settings_.global.configFile;
   std::unique_ptr<TIniFile> ini;
   std::vector<std::string> sections;
-  if (!FConfigFile.empty()) {
-    if (!FileExists(FConfigFile)) throw Error("Error: missing config-file: " + FConfigFile + " ?", ErrorKind::kRunError);
-    ini = std::make_unique<TIniFile>(FConfigFile);
+  if (!configFile.empty()) {
+    if (!FileExists(configFile)) throw Error("Error: missing config-file: " + configFile + " ?", ErrorKind::kRunError);
+    ini = std::make_unique<TIniFile>(configFile);
     ini->ReadSections(sections);
   }
 
@@ -67,10 +73,11 @@ int TTablorn::HandleException(ErrorKind kind, std::string_view message) {
 }
 
 void TTablorn::ExportStep() {
-  if (pSql.empty() || pMdb.empty()) return;
-  WriteLine(stderr, pSql);
-  FOutput.SpoolNear(pOutputFile);
-  if (Contains(pType, "APPEND")) {
+  const std::string& sql = settings_.perExport.pSql;
+  if (sql.empty() || settings_.global.pMdb.empty()) return;
+  WriteLine(stderr, sql);
+  output_.SpoolNear(settings_.global.pOutputFile);
+  if (Contains(settings_.global.pType, "APPEND")) {
     ExportAppend();
     return;
   }
@@ -83,12 +90,8 @@ void TTablorn::ExportStep() {
 }
 
 void TTablorn::ExportAppend() {
-  FOutput.Add("#");
-  FOutput.Add(pSql);
-}
-
-ExportSettings TTablorn::WriterSettings() const {
-  return ExportSettings{pSql, pType, pTable, pProjId, pMod, pFields, pKeys, pLength0, pNull, pBools, pNr12};
+  output_.Add("#");
+  output_.Add(settings_.perExport.pSql);
 }
 
 void TTablorn::ExportQuery() {
@@ -97,27 +100,28 @@ void TTablorn::ExportQuery() {
   struct ProgressLine {
     TProgress& progress;
     ~ProgressLine() { progress.Finish(); }
-  } progressLine{FProgress};
-  FProgress.Start();
-  const std::unique_ptr<RecordSource> source = Connect();
-  source->Open(pSql);
-  const ExportSettings settings = WriterSettings();
-  if (Contains(pType, "TAB")) ExportTab(*source, settings, FOutput, FProgress);
-  if (Contains(pType, "INSERT")) ExportInsert(*source, settings, FOutput, FProgress);
-  FProgress.Finish();
+  } progressLine{progress_};
+  progress_.Start();
+  const std::unique_ptr<RecordSource> source = Connect(settings_);
+  source->Open(settings_.perExport.pSql);
+  const ExportSettings settings = ExportSettingsOf(settings_);
+  if (Contains(settings.pType, "TAB")) ExportTab(*source, settings, output_, progress_);
+  if (Contains(settings.pType, "INSERT")) ExportInsert(*source, settings, output_, progress_);
+  progress_.Finish();
   source->Close();
 }
 
 void TTablorn::WriteOutput() {
-  if (pOutputFile.empty()) {
+  const std::string& outputFile = settings_.global.pOutputFile;
+  if (outputFile.empty()) {
     // A failed write must not pass for a finished export.
-    if (std::fflush(stdout) != 0 || !FOutput.WriteTo(STDOUT_FILENO) || !WriteAll(STDOUT_FILENO, "\r\n")) {
+    if (std::fflush(stdout) != 0 || !output_.WriteTo(STDOUT_FILENO) || !WriteAll(STDOUT_FILENO, "\r\n")) {
       throw Error("Unable to write to standard output", ErrorKind::kStreamWrite);
     }
     return;
   }
-  FOutput.SaveAs(pOutputFile);
-  WriteLine(stderr, "Output to: " + pOutputFile);
+  output_.SaveAs(outputFile);
+  WriteLine(stderr, "Output to: " + outputFile);
 }
 
 }  // namespace tablorn

@@ -1,30 +1,21 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/custom_application.h"
+#include "app/option_table.h"
 #include "app/output_buffer.h"
 #include "app/param_list.h"
-#include "export/export_settings.h"
+#include "app/settings.h"
 #include "export/progress.h"
 
 namespace tablorn {
 
-class RecordSource;
+// The version shown in the banner.
+inline constexpr std::string_view kVersion = "0.8";
 
-// The key list that names no field: "§this-is-not-a-key§" in UTF-8.
-inline constexpr std::string_view kNoKeyMarker = "\xC2\xA7this-is-not-a-key\xC2\xA7";
-
-inline constexpr std::string_view kDefaultDriver = "Microsoft Access Driver (*.mdb, *.accdb)";
-
-// What reading options asks of the run.
-enum class [[nodiscard]] ParamsOutcome { kContinue, kShowHelp };
-
-// The application: every setting and the run sequence.
+// The application: the settings of the run and the run sequence.
 class TTablorn : public TCustomApplication {
  public:
   TTablorn(int argc, const char* const* argv);
@@ -32,46 +23,22 @@ class TTablorn : public TCustomApplication {
 
   // Resets the per-export settings.
   void Clear();
-  // Reads the arguments into FParams and FConfigFile; asks for the help
-  // when there are none.
+  // Reads the arguments into the parameter list and the configuration file
+  // setting; asks for the help when there are none.
   ParamsOutcome ReadCmdLineToParams();
-  // Clears, then applies every entry of `params` (FParams when null) up to
-  // a help option, which asks for the help.
+  // Clears, then applies every entry of `params` (the command line's when
+  // null) up to a help option, which asks for the help.
   ParamsOutcome SetParams(const TParamList* params = nullptr);
   // The empty message writes the banner once; any other writes the error
   // report.
   void WriteInfo(std::string_view message);
   // Writes the banner (once) and the help.
   void WriteHelp();
-
-  // The record source of one export; nothing connects before it is opened.
-  std::unique_ptr<RecordSource> Connect() const;
-
+  // The writer of the type APPEND: the statement itself after a "#" line.
   void ExportAppend();
-  TParamList FParams;
-  TOutputBuffer FOutput;
-  std::string FVersion = "0.8";
-  std::string FConfigFile;
-  bool FInfo = false;
-  bool FHelp = false;
-  std::string pOutputFile;
-  std::string pFields = "*";
-  std::string pBools = "-";
-  std::string pKeys = std::string(kNoKeyMarker);
-  std::string pLength0;
-  std::string pNull = "-";
-  bool pVerbose = false;
-  std::string pTS;
-  int32_t pMod = 1000;
-  std::string pMdb;
-  std::string pDriver = std::string(kDefaultDriver);
-  std::string pUser;
-  std::string pPassword;
-  std::string pNr12;
-  std::string pSql;
-  std::string pType = "TAB/HEAD";
-  std::string pTable = "xtablex";
-  std::string pProjId;
+
+  const TSettings& Settings() const { return settings_; }
+  const TParamList& Params() const { return params_; }
 
  protected:
   int DoRun() override;
@@ -83,11 +50,13 @@ class TTablorn : public TCustomApplication {
   void ExportStep();
   void ExportQuery();
   void WriteOutput();
-  // What the writers read of the settings.
-  ExportSettings WriterSettings() const;
   std::string ProgramName() const;
 
-  TProgress FProgress;   // the progress line of the running export
+  TSettings settings_;
+  TParamList params_;    // the entries of the command line
+  TOutputBuffer output_;
+  TProgress progress_;   // the progress line of the running export
+  bool bannerShown_ = false;
 };
 
 }  // namespace tablorn

@@ -20,6 +20,8 @@ struct ExportSettings {
   std::string pNull;     // columns whose empty text becomes NULL
   std::string pBools;    // columns whose True/False become 1/0
   std::string pNr12;     // one column name: values shortened to 12 characters
+
+  bool operator==(const ExportSettings&) const = default;
 };
 
 }  // namespace tablorn

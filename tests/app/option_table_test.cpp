@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "app/param_entries.h"
 #include "app/tablorn.h"
+#include "export/writer_test_support.h"
 
 namespace tablorn {
 namespace {
@@ -14,7 +18,7 @@ struct App {
     app = std::make_unique<TTablorn>(static_cast<int>(argv_.size()), argv_.data());
     outcome = app->ReadCmdLineToParams();
   }
-  std::vector<std::string> Entries() const { return test::Entries(app->FParams); }
+  std::vector<std::string> Entries() const { return test::Entries(app->Params()); }
   std::vector<std::string> args_;
   std::vector<const char*> argv_;
   std::unique_ptr<TTablorn> app;
@@ -52,7 +56,7 @@ TEST(CommandLine, ArgumentsBecomeEntries) {
   for (const auto& c : cases) {
     App a(c.args);
     EXPECT_EQ(a.Entries(), c.entries) << c.args[0];
-    EXPECT_EQ(a.app->FConfigFile, c.configFile) << c.args[0];
+    EXPECT_EQ(a.app->Settings().global.configFile, c.configFile) << c.args[0];
   }
 }
 
@@ -61,53 +65,76 @@ TEST(OptionTable, EveryAliasSetsItsSetting) {
          "p=pw", "ts=2015-12-24", "pid=7", "ty=INSERT", "null=*", "i=db.mdb"});
   TTablorn& t = *a.app;
   EXPECT_EQ(t.SetParams(), ParamsOutcome::kContinue);
-  EXPECT_EQ(t.pSql, "q");
-  EXPECT_EQ(t.pTable, "tb");
-  EXPECT_EQ(t.pFields, "1,2");
-  EXPECT_EQ(t.pKeys, "id");
-  EXPECT_EQ(t.pBools, "b");
-  EXPECT_EQ(t.pLength0, "n");
-  EXPECT_EQ(t.pNr12, "nr");
-  EXPECT_EQ(t.pOutputFile, "out.txt");
-  EXPECT_EQ(t.pDriver, "drv");
-  EXPECT_EQ(t.pUser, "usr");
-  EXPECT_EQ(t.pMod, 5);
-  EXPECT_EQ(t.pPassword, "pw");
-  EXPECT_EQ(t.pTS, "2015-12-24");
-  EXPECT_EQ(t.pProjId, "7");
-  EXPECT_EQ(t.pType, "INSERT");
-  EXPECT_EQ(t.pNull, "*");
-  EXPECT_EQ(t.pMdb, "db.mdb");
+  EXPECT_EQ(t.Settings().perExport.pSql, "q");
+  EXPECT_EQ(t.Settings().perExport.pTable, "tb");
+  EXPECT_EQ(t.Settings().perExport.pFields, "1,2");
+  EXPECT_EQ(t.Settings().perExport.pKeys, "id");
+  EXPECT_EQ(t.Settings().perExport.pBools, "b");
+  EXPECT_EQ(t.Settings().perExport.pLength0, "n");
+  EXPECT_EQ(t.Settings().perExport.pNr12, "nr");
+  EXPECT_EQ(t.Settings().global.pOutputFile, "out.txt");
+  EXPECT_EQ(t.Settings().global.pDriver, "drv");
+  EXPECT_EQ(t.Settings().global.pUser, "usr");
+  EXPECT_EQ(t.Settings().global.pMod, 5);
+  EXPECT_EQ(t.Settings().global.pPassword, "pw");
+  EXPECT_EQ(t.Settings().global.pTS, "2015-12-24");
+  EXPECT_EQ(t.Settings().global.pProjId, "7");
+  EXPECT_EQ(t.Settings().global.pType, "INSERT");
+  EXPECT_EQ(t.Settings().perExport.pNull, "*");
+  EXPECT_EQ(t.Settings().global.pMdb, "db.mdb");
 
   // A section list resets the per-export settings and keeps the global ones.
   TParamList section;
   section.Add("Table=other");
   EXPECT_EQ(t.SetParams(&section), ParamsOutcome::kContinue);
-  EXPECT_EQ(t.pSql, "");
-  EXPECT_EQ(t.pTable, "other");
-  EXPECT_EQ(t.pFields, "*");
-  EXPECT_EQ(t.pKeys, kNoKeyMarker);
-  EXPECT_EQ(t.pBools, "-");
-  EXPECT_EQ(t.pLength0, "");
-  EXPECT_EQ(t.pNr12, "");
-  EXPECT_EQ(t.pNull, "-");
-  EXPECT_EQ(t.pOutputFile, "out.txt");
-  EXPECT_EQ(t.pMdb, "db.mdb");
-  EXPECT_EQ(t.pType, "INSERT");
-  EXPECT_EQ(t.pMod, 5);
+  EXPECT_EQ(t.Settings().perExport.pSql, "");
+  EXPECT_EQ(t.Settings().perExport.pTable, "other");
+  EXPECT_EQ(t.Settings().perExport.pFields, "*");
+  EXPECT_EQ(t.Settings().perExport.pKeys, kNoKeyMarker);
+  EXPECT_EQ(t.Settings().perExport.pBools, "-");
+  EXPECT_EQ(t.Settings().perExport.pLength0, "");
+  EXPECT_EQ(t.Settings().perExport.pNr12, "");
+  EXPECT_EQ(t.Settings().perExport.pNull, "-");
+  EXPECT_EQ(t.Settings().global.pOutputFile, "out.txt");
+  EXPECT_EQ(t.Settings().global.pMdb, "db.mdb");
+  EXPECT_EQ(t.Settings().global.pType, "INSERT");
+  EXPECT_EQ(t.Settings().global.pMod, 5);
+}
+
+TEST(OptionTable, EveryAliasNamesOneRowAndOnlyExportSettingsAreReset) {
+  std::map<std::string, int> rowsOfAlias;
+  std::set<std::string> perExport;
+  for (const OptionRow& row : OptionTable()) {
+    std::string_view aliases = row.aliases;
+    while (aliases.size() > 1) {
+      const size_t bar = aliases.find('|', 1);
+      const std::string alias(aliases.substr(1, bar - 1));
+      ++rowsOfAlias[alias];
+      if (IsPerExport(row)) perExport.insert(alias);
+      aliases.remove_prefix(bar);
+    }
+  }
+  for (const auto& [alias, rows] : rowsOfAlias) EXPECT_EQ(rows, 1) << alias;
+  EXPECT_EQ(rowsOfAlias.size(), 48u);
+  EXPECT_EQ(perExport, (std::set<std::string>{"s", "sql", "t", "table", "f", "field", "fields", "k", "key", "keys",
+                                              "l0", "len0", "length0", "null", "empty-null", "bools", "booleans",
+                                              "boolfields", "nr12"}));
+}
+
+TEST(OptionTable, WritersStartWithTheSettingsTheirTestsAssume) {
+  EXPECT_EQ(ExportSettingsOf(InitialSettings("today")), test::DefaultExportSettings());
 }
 
 TEST(OptionTable, InitialValues) {
   App a({"x.mdb"});
   const TTablorn& t = *a.app;
-  EXPECT_EQ(t.FVersion, "0.8");
-  EXPECT_EQ(t.pType, "TAB/HEAD");
-  EXPECT_EQ(t.pTable, "xtablex");
-  EXPECT_EQ(t.pMod, 1000);
-  EXPECT_EQ(t.pDriver, "Microsoft Access Driver (*.mdb, *.accdb)");
-  EXPECT_EQ(t.pKeys, "\xC2\xA7this-is-not-a-key\xC2\xA7");
-  EXPECT_EQ(t.pKeys.size(), 21u);
-  EXPECT_FALSE(t.pTS.empty());
+  EXPECT_EQ(t.Settings().global.pType, "TAB/HEAD");
+  EXPECT_EQ(t.Settings().perExport.pTable, "xtablex");
+  EXPECT_EQ(t.Settings().global.pMod, 1000);
+  EXPECT_EQ(t.Settings().global.pDriver, "Microsoft Access Driver (*.mdb, *.accdb)");
+  EXPECT_EQ(t.Settings().perExport.pKeys, "\xC2\xA7this-is-not-a-key\xC2\xA7");
+  EXPECT_EQ(t.Settings().perExport.pKeys.size(), 21u);
+  EXPECT_FALSE(t.Settings().global.pTS.empty());
 }
 
 TEST(OptionTable, TimestampAndProjectIdAreReplacedWhenTheSqlEntryIsApplied) {
@@ -115,18 +142,18 @@ TEST(OptionTable, TimestampAndProjectIdAreReplacedWhenTheSqlEntryIsApplied) {
   EXPECT_EQ(late.app->SetParams(), ParamsOutcome::kContinue);
   App early({"ts=2015-12-24", "pid=9", "sql=a %timestamp %projid %TIMESTAMP %projid%projid"});
   EXPECT_EQ(early.app->SetParams(), ParamsOutcome::kContinue);
-  EXPECT_EQ(early.app->pSql, "a 2015-12-24 9 %TIMESTAMP 99");
+  EXPECT_EQ(early.app->Settings().perExport.pSql, "a 2015-12-24 9 %TIMESTAMP 99");
 
   App defaults({"sql=%timestamp|%projid"});
-  const std::string initialTs = defaults.app->pTS;
+  const std::string initialTs = defaults.app->Settings().global.pTS;
   EXPECT_EQ(defaults.app->SetParams(), ParamsOutcome::kContinue);
-  EXPECT_EQ(defaults.app->pSql, initialTs + "|");
-  EXPECT_EQ(late.app->pSql, "a " + initialTs + "  " + initialTs);
+  EXPECT_EQ(defaults.app->Settings().perExport.pSql, initialTs + "|");
+  EXPECT_EQ(late.app->Settings().perExport.pSql, "a " + initialTs + "  " + initialTs);
 
   // Inserted text is not scanned again.
   App self({"ts=%timestamp", "sql=%timestamp"});
   EXPECT_EQ(self.app->SetParams(), ParamsOutcome::kContinue);
-  EXPECT_EQ(self.app->pSql, "%timestamp");
+  EXPECT_EQ(self.app->Settings().perExport.pSql, "%timestamp");
 }
 
 TEST(OptionTable, ModKeepsItsValueOnInvalidText) {
@@ -137,17 +164,17 @@ TEST(OptionTable, ModKeepsItsValueOnInvalidText) {
   for (const auto& c : cases) {
     App a({"mod=" + c.value});
     EXPECT_EQ(a.app->SetParams(), ParamsOutcome::kContinue);
-    EXPECT_EQ(a.app->pMod, c.mod) << c.value;
+    EXPECT_EQ(a.app->Settings().global.pMod, c.mod) << c.value;
   }
 }
 
 TEST(OptionTable, NamesAreCaseInsensitiveValuesKeepTheirCase) {
   App a({"SQL=Select X", "TYPE=insert", "VERBOSE=0", "h=1", ";sql=comment", "bogus=1"});
   EXPECT_EQ(a.app->SetParams(), ParamsOutcome::kContinue);
-  EXPECT_EQ(a.app->pSql, "Select X");
-  EXPECT_EQ(a.app->pType, "insert");
-  EXPECT_TRUE(a.app->pVerbose);
-  EXPECT_FALSE(a.app->FHelp);
+  EXPECT_EQ(a.app->Settings().perExport.pSql, "Select X");
+  EXPECT_EQ(a.app->Settings().global.pType, "insert");
+  EXPECT_TRUE(a.app->Settings().global.pVerbose);
+  EXPECT_FALSE(a.app->Settings().global.help);
 }
 
 TEST(OptionTable, HelpStopsApplyingEntries) {
@@ -163,21 +190,21 @@ TEST(OptionTable, HelpStopsApplyingEntries) {
     App a(c.args);
     EXPECT_EQ(a.outcome, ParamsOutcome::kContinue);
     EXPECT_EQ(a.app->SetParams(), ParamsOutcome::kShowHelp) << c.args[1];
-    EXPECT_TRUE(a.app->FHelp);
-    EXPECT_EQ(a.app->pVerbose, c.verbose) << c.args[1];
-    EXPECT_EQ(a.app->pOutputFile, "x.txt");
-    EXPECT_EQ(a.app->pSql, "") << c.args[1];
+    EXPECT_TRUE(a.app->Settings().global.help);
+    EXPECT_EQ(a.app->Settings().global.pVerbose, c.verbose) << c.args[1];
+    EXPECT_EQ(a.app->Settings().global.pOutputFile, "x.txt");
+    EXPECT_EQ(a.app->Settings().perExport.pSql, "") << c.args[1];
   }
   App none({});
   EXPECT_EQ(none.outcome, ParamsOutcome::kShowHelp);
-  EXPECT_TRUE(none.app->FHelp);
+  EXPECT_TRUE(none.app->Settings().global.help);
 }
 
 TEST(OptionTable, ConfigNamesAreNotOptions) {
   App a({"--Config=x.ini", "CFG=y.ini"});
   EXPECT_EQ(a.app->SetParams(), ParamsOutcome::kContinue);
-  EXPECT_EQ(a.app->FConfigFile, "");
-  EXPECT_EQ(a.app->pMdb, "");
+  EXPECT_EQ(a.app->Settings().global.configFile, "");
+  EXPECT_EQ(a.app->Settings().global.pMdb, "");
 }
 
 }  // namespace
