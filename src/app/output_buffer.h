@@ -23,9 +23,9 @@ class TOutputBuffer final : public LineSink {
 
   using LineSink::Add;
   void Add(std::initializer_list<std::string_view> pieces) override {
-    for (std::string_view piece : pieces) FPending.append(piece);
-    FPending.append("\r\n");
-    if (FPending.size() >= FMemoryLimit) SpillOrThrow();
+    for (std::string_view piece : pieces) pending_.append(piece);
+    pending_.append("\r\n");
+    if (pending_.size() >= memoryLimit_) SpillOrThrow();
   }
 
   // Where a spool file goes once one is needed: beside the output file, so
@@ -33,7 +33,7 @@ class TOutputBuffer final : public LineSink {
   void SpoolNear(const std::string& outputFile);
 
   // Bytes of text so far (every line with its CR LF).
-  uint64_t Size() const { return FSpooled + FPending.size(); }
+  uint64_t Size() const { return spooled_ + pending_.size(); }
 
   // Writes the whole text to the descriptor; false on a write failure.
   // Spooling failures during the run throw tablorn::Error.
@@ -48,12 +48,12 @@ class TOutputBuffer final : public LineSink {
   [[nodiscard]] bool Spill();
   void SpillOrThrow();
 
-  size_t FMemoryLimit;
-  std::string FPending;  // text not yet in the spool file
-  int FSpool = -1;       // the nameless spool file, or -1
-  bool FSpoolLinkable = false;  // created with O_TMPFILE: can be given a name
-  uint64_t FSpooled = 0;
-  std::string FSpoolDirectory;
+  size_t memoryLimit_;
+  std::string pending_;  // text not yet in the spool file
+  int spool_ = -1;       // the nameless spool file, or -1
+  bool spoolLinkable_ = false;  // created with O_TMPFILE: can be given a name
+  uint64_t spooled_ = 0;
+  std::string spoolDirectory_;
 };
 
 }  // namespace tablorn
