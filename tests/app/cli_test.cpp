@@ -136,7 +136,7 @@ TEST(Run, AppendCopiesTheStatementWithoutTouchingTheDatabase) {
 
 TEST(Run, MissingConfigFileIsAnErrorReport) {
   test::TempDir dir;
-  for (const std::string& path : {dir.file("nope.ini"), dir.path()}) {
+  for (const std::string& path : {dir.File("nope.ini"), dir.Path()}) {
     const ProgramResult r = RunTablorn({"--config=" + path, "db.mdb"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
@@ -151,7 +151,7 @@ TEST(Run, MissingConfigFileIsAnErrorReport) {
 
 TEST(Run, ProgramNameComesFromTheRunningFile) {
   test::TempDir dir;
-  const std::string copy = dir.file("exporter.bin");
+  const std::string copy = dir.File("exporter.bin");
   std::filesystem::copy_file(TABLORN_EXE, copy);
   std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
   const ProgramResult r = test::RunProgram(copy, {}, kEnv);

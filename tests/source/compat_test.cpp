@@ -12,6 +12,7 @@
 #include "format/format_date_time.h"
 #include "format/format_settings.h"
 #include "format/number_text.h"
+#include "support/global_settings_guard.h"
 #include "ulib/codepage.h"
 
 namespace tablorn::testing {
@@ -340,10 +341,7 @@ std::vector<std::string> CompatFiles() {
 
 class Compat : public ::testing::TestWithParam<std::string> {
  protected:
-  void SetUp() override {
-    SetFormatSettings(TFormatSettings{});
-    SetSystemCodePage(CodePage{});
-  }
+  test::GlobalSettingsGuard settings_{TFormatSettings{}};
 };
 
 // The driver gives dates before 1899-12-30 as day 0 of 1900 (so does
@@ -367,7 +365,7 @@ void Report(const std::string& what, const TableResult& result) {
 
 TEST_P(Compat, EveryTableReadsLikeMdbJson) {
   TempDir dir;
-  const std::string mdb = (dir.Path() / GetParam()).string();
+  const std::string mdb = dir.File(GetParam());
   std::filesystem::copy_file(std::filesystem::path(TABLORN_COMPAT_DIR) / GetParam(), mdb);
   const std::vector<std::string> tables = Lines(RunCommand("mdb-tables -1 " + Quote(mdb)));
   ASSERT_FALSE(tables.empty());
@@ -421,12 +419,12 @@ namespace {
 TEST(CompatFailures, MissingFileAndUnparsableStatement) {
   if (CompatFiles().empty()) GTEST_SKIP() << "no Access files in " << TABLORN_COMPAT_DIR << ": compat tests skipped";
   TempDir dir;
-  const std::string missing = (dir.Path() / "missing.mdb").string();
+  const std::string missing = dir.File("missing.mdb");
   EXPECT_EQ(ErrorOf([&] { Export(kAccessDriver, missing).Open("SELECT * FROM Table1"); }),
             "Could not connect with connection string \"DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};DBQ=" +
                 missing + ";\". ODBC error details: LastReturnCode: SQL_ERROR;");
 
-  const std::string mdb = (dir.Path() / "testV2003.mdb").string();
+  const std::string mdb = dir.File("testV2003.mdb");
   std::filesystem::copy_file(std::filesystem::path(TABLORN_COMPAT_DIR) / "testV2003.mdb", mdb);
   Export db(kAccessDriver, mdb);
   EXPECT_EQ(ErrorOf([&] { db.Open("SELECT FROM WHERE"); }),
@@ -438,7 +436,7 @@ TEST(CompatFailures, MissingFileAndUnparsableStatement) {
 TEST(CompatFailures, TrailingSemicolonIsAccepted) {
   if (CompatFiles().empty()) GTEST_SKIP() << "no Access files in " << TABLORN_COMPAT_DIR << ": compat tests skipped";
   TempDir dir;
-  const std::string mdb = (dir.Path() / "testV2003.mdb").string();
+  const std::string mdb = dir.File("testV2003.mdb");
   std::filesystem::copy_file(std::filesystem::path(TABLORN_COMPAT_DIR) / "testV2003.mdb", mdb);
   Export db(kAccessDriver, mdb);
   db.Open("SELECT A, E FROM Table1;\r\n");

@@ -12,40 +12,14 @@
 #include <vector>
 
 #include "source/odbc_record_source.h"
+#include "support/temp_dir.h"
 #include "ulib/error.h"
 
 namespace tablorn::testing {
 
 inline constexpr const char* kScriptDriver = "Tablorn Script";
 
-// A temporary directory, removed with the object.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tablorn-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-  // Writes `text` to a file of the directory and returns its path.
-  std::string Write(const std::string& name, const std::string& text) const {
-    const std::filesystem::path file = path_ / name;
-    std::ofstream(file, std::ios::binary) << text;
-    return file.string();
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using test::TempDir;
 
 // One export's record source, wired exactly as the run control wires it.
 struct Export {

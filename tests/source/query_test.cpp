@@ -56,7 +56,7 @@ TEST(Query, TwoExportsInOneRunEachHaveTheirOwnConnection) {
 
 TEST(Query, PathsWithSemicolonsAndBracesReachTheDriverWhole) {
   TempDir dir;
-  std::filesystem::create_directory(dir.Path() / "a;b}c");
+  std::filesystem::create_directory(dir.File("a;b}c"));
   const std::string path = dir.Write("a;b}c/script.txt", kTwoColumns);
   Export db(kScriptDriver, path);
   db.Open("SELECT * FROM t");
@@ -65,12 +65,12 @@ TEST(Query, PathsWithSemicolonsAndBracesReachTheDriverWhole) {
   db.Disconnect();
   const std::string trace = dir.Read("a;b}c/script.txt.trace");
   EXPECT_EQ(trace.substr(0, trace.find('\n')),
-            "SQLDriverConnect DRIVER=Tablorn Script;DBQ={" + (dir.Path() / "a;b}}c/script.txt").string() + "};");
+            "SQLDriverConnect DRIVER=Tablorn Script;DBQ={" + dir.File("a;b}}c/script.txt") + "};");
 }
 
 TEST(Query, ConnectFailuresShowTheSafeConnectionStringAndDiagnostics) {
   TempDir dir;
-  const std::string missing = (dir.Path() / "missing.txt").string();
+  const std::string missing = dir.File("missing.txt");
   EXPECT_EQ(ErrorOf([&] { Export(kScriptDriver, missing).Open("SELECT * FROM t"); }),
             "Could not connect with connection string \"DRIVER=Tablorn Script;DBQ=" + missing +
                 ";\". ODBC error details: LastReturnCode: SQL_ERROR; Record 1: SqlState: HY000; NativeError: 7; "
