@@ -10,11 +10,11 @@ namespace tablorn {
 
 // One argument of a message format: "%s" takes text, "%d" a number.
 struct MessageArg {
-  MessageArg(std::string_view text) : text(text), isText(true) {}
-  MessageArg(const std::string& text) : text(text), isText(true) {}
-  MessageArg(const char* text) : text(text), isText(true) {}
+  MessageArg(std::string_view value) : text(value), isText(true) {}
+  MessageArg(const std::string& value) : text(value), isText(true) {}
+  MessageArg(const char* value) : text(value), isText(true) {}
   template <typename T, typename = std::enable_if_t<std::is_integral_v<T>>>
-  MessageArg(T number) : number(static_cast<int64_t>(number)) {}
+  MessageArg(T value) : number(static_cast<int64_t>(value)) {}
 
   std::string_view text;
   int64_t number = 0;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -339,6 +340,18 @@ std::vector<std::string> CompatFiles() {
   return files;
 }
 
+// Without the Access files the comparisons are skipped, except where the
+// files are required (scripts/test sets TABLORN_REQUIRE_COMPAT): there a
+// wrong or missing folder must not pass for a run that checked them.
+#define SKIP_OR_FAIL_WITHOUT_COMPAT_FILES()                                                                   \
+  if (CompatFiles().empty()) {                                                                               \
+    if (std::getenv("TABLORN_REQUIRE_COMPAT") != nullptr) {                                                  \
+      FAIL() << "no Access files in " << TABLORN_COMPAT_DIR                                                  \
+             << ": the compat tests need the shared folder beside the project (../shared/compat)";          \
+    }                                                                                                        \
+    GTEST_SKIP() << "no Access files in " << TABLORN_COMPAT_DIR << ": compat tests skipped";                 \
+  }
+
 class Compat : public ::testing::TestWithParam<std::string> {
  protected:
   test::GlobalSettingsGuard settings_{TFormatSettings{}};
@@ -394,8 +407,8 @@ TEST_P(Compat, EveryTableReadsLikeMdbJson) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AccessFiles, Compat, ::testing::ValuesIn(CompatFiles()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param;
+                         [](const ::testing::TestParamInfo<std::string>& file) {
+                           std::string name = file.param;
                            for (char& c : name) {
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            }
@@ -404,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(AccessFiles, Compat, ::testing::ValuesIn(CompatFiles())
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Compat);
 
 TEST(CompatFiles, Present) {
-  if (CompatFiles().empty()) GTEST_SKIP() << "no Access files in " << TABLORN_COMPAT_DIR << ": compat tests skipped";
+  SKIP_OR_FAIL_WITHOUT_COMPAT_FILES();
   // The oracle the comparison needs.
   EXPECT_EQ(std::system("mdb-json --version >/dev/null 2>&1"), 0) << "mdb-json (package mdbtools) is missing";
 }
@@ -417,7 +430,7 @@ namespace {
 
 // Failures as the real driver reports them: most carry no diagnostic record.
 TEST(CompatFailures, MissingFileAndUnparsableStatement) {
-  if (CompatFiles().empty()) GTEST_SKIP() << "no Access files in " << TABLORN_COMPAT_DIR << ": compat tests skipped";
+  SKIP_OR_FAIL_WITHOUT_COMPAT_FILES();
   TempDir dir;
   const std::string missing = dir.File("missing.mdb");
   EXPECT_EQ(ErrorOf([&] { Export(kAccessDriver, missing).Open("SELECT * FROM Table1"); }),
@@ -434,7 +447,7 @@ TEST(CompatFailures, MissingFileAndUnparsableStatement) {
 
 // The driver's dialect has no trailing ";"; one is dropped before prepare.
 TEST(CompatFailures, TrailingSemicolonIsAccepted) {
-  if (CompatFiles().empty()) GTEST_SKIP() << "no Access files in " << TABLORN_COMPAT_DIR << ": compat tests skipped";
+  SKIP_OR_FAIL_WITHOUT_COMPAT_FILES();
   TempDir dir;
   const std::string mdb = dir.File("testV2003.mdb");
   std::filesystem::copy_file(std::filesystem::path(TABLORN_COMPAT_DIR) / "testV2003.mdb", mdb);

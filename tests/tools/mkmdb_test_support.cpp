@@ -86,7 +86,7 @@ class JsonReader {
     return out;
   }
   unsigned Hex4() {
-    unsigned v = std::stoul(std::string(s_.substr(pos_, 4)), nullptr, 16);
+    const auto v = static_cast<unsigned>(std::stoul(std::string(s_.substr(pos_, 4)), nullptr, 16));
     pos_ += 4;
     return v;
   }
