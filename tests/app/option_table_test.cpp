@@ -64,41 +64,43 @@ TEST(OptionTable, EveryAliasSetsItsSetting) {
   App a({"s=q", "t=tb", "f=1,2", "k=id", "bools=b", "l0=n", "nr12=nr", "o=out.txt", "d=drv", "u=usr", "m=5",
          "p=pw", "ts=2015-12-24", "pid=7", "ty=INSERT", "null=*", "i=db.mdb"});
   TTablorn& t = *a.app;
+  const PerExportSettings& e = t.Settings().perExport;
+  const GlobalSettings& g = t.Settings().global;
   EXPECT_EQ(t.SetParams(), ParamsOutcome::kContinue);
-  EXPECT_EQ(t.Settings().perExport.pSql, "q");
-  EXPECT_EQ(t.Settings().perExport.pTable, "tb");
-  EXPECT_EQ(t.Settings().perExport.pFields, "1,2");
-  EXPECT_EQ(t.Settings().perExport.pKeys, "id");
-  EXPECT_EQ(t.Settings().perExport.pBools, "b");
-  EXPECT_EQ(t.Settings().perExport.pLength0, "n");
-  EXPECT_EQ(t.Settings().perExport.pNr12, "nr");
-  EXPECT_EQ(t.Settings().global.pOutputFile, "out.txt");
-  EXPECT_EQ(t.Settings().global.pDriver, "drv");
-  EXPECT_EQ(t.Settings().global.pUser, "usr");
-  EXPECT_EQ(t.Settings().global.pMod, 5);
-  EXPECT_EQ(t.Settings().global.pPassword, "pw");
-  EXPECT_EQ(t.Settings().global.pTS, "2015-12-24");
-  EXPECT_EQ(t.Settings().global.pProjId, "7");
-  EXPECT_EQ(t.Settings().global.pType, "INSERT");
-  EXPECT_EQ(t.Settings().perExport.pNull, "*");
-  EXPECT_EQ(t.Settings().global.pMdb, "db.mdb");
+  EXPECT_EQ(e.pSql, "q");
+  EXPECT_EQ(e.pTable, "tb");
+  EXPECT_EQ(e.pFields, "1,2");
+  EXPECT_EQ(e.pKeys, "id");
+  EXPECT_EQ(e.pBools, "b");
+  EXPECT_EQ(e.pLength0, "n");
+  EXPECT_EQ(e.pNr12, "nr");
+  EXPECT_EQ(g.pOutputFile, "out.txt");
+  EXPECT_EQ(g.pDriver, "drv");
+  EXPECT_EQ(g.pUser, "usr");
+  EXPECT_EQ(g.pMod, 5);
+  EXPECT_EQ(g.pPassword, "pw");
+  EXPECT_EQ(g.pTS, "2015-12-24");
+  EXPECT_EQ(g.pProjId, "7");
+  EXPECT_EQ(g.pType, "INSERT");
+  EXPECT_EQ(e.pNull, "*");
+  EXPECT_EQ(g.pMdb, "db.mdb");
 
   // A section list resets the per-export settings and keeps the global ones.
   TParamList section;
   section.Add("Table=other");
   EXPECT_EQ(t.SetParams(&section), ParamsOutcome::kContinue);
-  EXPECT_EQ(t.Settings().perExport.pSql, "");
-  EXPECT_EQ(t.Settings().perExport.pTable, "other");
-  EXPECT_EQ(t.Settings().perExport.pFields, "*");
-  EXPECT_EQ(t.Settings().perExport.pKeys, kNoKeyMarker);
-  EXPECT_EQ(t.Settings().perExport.pBools, "-");
-  EXPECT_EQ(t.Settings().perExport.pLength0, "");
-  EXPECT_EQ(t.Settings().perExport.pNr12, "");
-  EXPECT_EQ(t.Settings().perExport.pNull, "-");
-  EXPECT_EQ(t.Settings().global.pOutputFile, "out.txt");
-  EXPECT_EQ(t.Settings().global.pMdb, "db.mdb");
-  EXPECT_EQ(t.Settings().global.pType, "INSERT");
-  EXPECT_EQ(t.Settings().global.pMod, 5);
+  EXPECT_EQ(e.pSql, "");
+  EXPECT_EQ(e.pTable, "other");
+  EXPECT_EQ(e.pFields, "*");
+  EXPECT_EQ(e.pKeys, kNoKeyMarker);
+  EXPECT_EQ(e.pBools, "-");
+  EXPECT_EQ(e.pLength0, "");
+  EXPECT_EQ(e.pNr12, "");
+  EXPECT_EQ(e.pNull, "-");
+  EXPECT_EQ(g.pOutputFile, "out.txt");
+  EXPECT_EQ(g.pMdb, "db.mdb");
+  EXPECT_EQ(g.pType, "INSERT");
+  EXPECT_EQ(g.pMod, 5);
 }
 
 TEST(OptionTable, EveryAliasNamesOneRowAndOnlyExportSettingsAreReset) {
