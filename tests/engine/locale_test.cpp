@@ -4,7 +4,7 @@
 
 #include "engine_fixture.h"
 #include "engine_tables.h"
-#include "format/settings_scope.h"
+#include "support/global_settings_guard.h"
 
 namespace tablorn::engine::testing {
 namespace {
@@ -20,7 +20,7 @@ TFormatSettings German() {
 }
 
 TEST(Locale, GermanSettings) {
-  const test::SettingsScope scope(German());
+  const test::GlobalSettingsGuard scope(German());
   const EngineFixture db(kTables);
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"CStr(1.5)", "1,5"}, {"1.5 & ''", "1,5"}, {"Str(1.5)", " 1.5"}, {"CDbl('1,5') * 2", "3"},
