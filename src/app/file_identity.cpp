@@ -18,8 +18,10 @@ FileIdentity IdentityOf(const std::string& path) {
 }
 
 std::string DescribeChange(const FileIdentity& before, const FileIdentity& after) {
-  if (before.exists != after.exists) return before.exists ? "it was removed" : "it was created";
+  // A path that named no file before (a driver may take it for something
+  // else) has nothing to compare.
   if (!before.exists) return {};
+  if (!after.exists) return "it was removed";
   if (before.device != after.device || before.inode != after.inode) return "it was replaced by another file";
   if (before.size != after.size) {
     return "its size went from " + std::to_string(before.size) + " to " + std::to_string(after.size) + " bytes";

@@ -23,7 +23,8 @@ struct FileIdentity {
 FileIdentity IdentityOf(const std::string& path);
 
 // What differs between two readings of the same path, for a message
-// ("its size went from 10 to 4 bytes"); empty when nothing does.
+// ("its size went from 10 to 4 bytes"); empty when nothing does, or when
+// there was no file at the first reading.
 std::string DescribeChange(const FileIdentity& before, const FileIdentity& after);
 
 }  // namespace tablorn
