@@ -57,7 +57,11 @@ int TCustomApplication::HandleException(ErrorKind kind, std::string_view message
 }
 
 void TCustomApplication::ShowException(ErrorKind kind, std::string_view message) {
-  WriteLine(stdout, UnexpectedFailureReport(kind, message));
+  const std::string report = UnexpectedFailureReport(kind, message);
+  WriteLine(stdout, report);
+  // Standard output that cannot take the report (full, closed) must not
+  // swallow it.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) WriteLine(stderr, report);
 }
 
 }  // namespace tablorn

@@ -1,10 +1,12 @@
 #include "app/file_io.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <random>
 
@@ -12,6 +14,8 @@
 
 namespace tablorn {
 namespace {
+
+constexpr int kMaxLinkHops = 40;  // as many as the kernel follows
 
 // Writes into a device or FIFO that stands at the target path.
 void WriteInPlace(const std::string& path, const ContentWriter& write) {
@@ -27,6 +31,14 @@ bool IsSpecialFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
+// Closes a descriptor when it goes.
+struct FileCloser {
+  int fd;
+  ~FileCloser() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 // Removes a temporary name unless it has been renamed into place.
 struct TempName {
   std::string path;
@@ -35,6 +47,75 @@ struct TempName {
     if (!keep && !path.empty()) ::unlink(path.c_str());
   }
 };
+
+// Holds back the signals that end a process on request while a complete
+// file moves into place, so that its passing name does not stay behind.
+class TerminationHeld {
+ public:
+  TerminationHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&held, signal);
+    sigprocmask(SIG_BLOCK, &held, &previous_);
+  }
+  ~TerminationHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  TerminationHeld(const TerminationHeld&) = delete;
+  TerminationHeld& operator=(const TerminationHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// The replaced file keeps its permission bits; a new one has those that
+// the nameless file got from the umask.
+bool TakePermissions(int fd, const std::string& target) {
+  struct stat st;
+  if (::stat(target.c_str(), &st) != 0) return true;
+  return ::fchmod(fd, st.st_mode & 0777) == 0;
+}
+
+// Links the complete nameless file under a passing name beside the target
+// and renames that over the target. False when it cannot be linked there.
+bool LinkIntoPlace(const std::string& path, const std::string& target, int fd) {
+  if (!TakePermissions(fd, target) || ::fsync(fd) != 0) throw FileWriteError(path);
+  const std::string source = "/proc/self/fd/" + std::to_string(fd);
+  std::random_device random;
+  const TerminationHeld held;
+  TempName temp;
+  for (int attempt = 0; attempt < 100 && temp.path.empty(); ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/.tablorn-%08x", random());
+    const std::string candidate = DirectoryOf(target) + name;
+    if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temp.path = candidate;
+    } else if (errno != EEXIST) {
+      return false;
+    }
+  }
+  if (temp.path.empty()) return false;
+  if (::rename(temp.path.c_str(), target.c_str()) != 0) throw FileCreateError(path);
+  temp.keep = true;
+  return true;
+}
+
+// For a file system without nameless files: a named temporary file, removed
+// again unless complete.
+void ReplaceThroughTempName(const std::string& path, const std::string& target, const ContentWriter& write) {
+  TempName temp{DirectoryOf(target) + "/.tablorn-XXXXXX"};
+  const int fd = ::mkostemp(temp.path.data(), O_CLOEXEC);
+  if (fd < 0) {
+    temp.path.clear();
+    throw FileCreateError(path);
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  struct stat st;
+  const mode_t mode = ::stat(target.c_str(), &st) == 0 ? st.st_mode & 0777 : 0666 & ~mask;
+  const bool written = write(fd) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  if (::close(fd) != 0 || !written) throw FileWriteError(path);
+  if (::rename(temp.path.c_str(), target.c_str()) != 0) throw FileCreateError(path);
+  temp.keep = true;
+}
 
 }  // namespace
 
@@ -90,24 +171,40 @@ bool CopyRange(int from, off_t offset, uint64_t end, int to) {
   return true;
 }
 
+std::string FinalTarget(const std::string& path) {
+  std::string current = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat st;
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<size_t>(n) >= target.size()) return current;
+    target.resize(static_cast<size_t>(n));
+    // A relative link is read from the directory the link stands in.
+    current = target.front() == '/' ? target : DirectoryOf(current) + "/" + target;
+  }
+  return path;
+}
+
+int CreateNamelessFile(const std::string& dir) {
+  return ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+}
+
 void ReplaceFile(const std::string& path, const ContentWriter& write) {
-  if (IsSpecialFile(path)) {
+  const std::string target = FinalTarget(path);
+  if (IsSpecialFile(target)) {
     WriteInPlace(path, write);
     return;
   }
-  TempName temp{DirectoryOf(path) + "/.tablorn-XXXXXX"};
-  const int fd = ::mkostemp(temp.path.data(), O_CLOEXEC);
-  if (fd < 0) {
-    temp.path.clear();
-    throw FileCreateError(path);
+  const FileCloser file{CreateNamelessFile(DirectoryOf(target))};
+  if (file.fd < 0) {
+    // Only a file system without nameless files takes the named way.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throw FileCreateError(path);
+    ReplaceThroughTempName(path, target, write);
+    return;
   }
-  // A fresh file gets the usual permissions, not the private ones of mkstemp.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  const bool written = write(fd) && ::fchmod(fd, 0666 & ~mask) == 0 && ::fsync(fd) == 0;
-  if (::close(fd) != 0 || !written) throw FileWriteError(path);
-  if (::rename(temp.path.c_str(), path.c_str()) != 0) throw FileCreateError(path);
-  temp.keep = true;
+  if (!write(file.fd)) throw FileWriteError(path);
+  if (!LinkIntoPlace(path, target, file.fd)) ReplaceThroughTempName(path, target, write);
 }
 
 void ReplaceFile(const std::string& path, std::string_view text) {
@@ -115,25 +212,9 @@ void ReplaceFile(const std::string& path, std::string_view text) {
 }
 
 bool ReplaceFileByLink(const std::string& path, int fd) {
-  if (IsSpecialFile(path)) return false;
-  if (::fsync(fd) != 0) throw FileWriteError(path);
-  const std::string source = "/proc/self/fd/" + std::to_string(fd);
-  std::random_device random;
-  TempName temp;
-  for (int attempt = 0; attempt < 100 && temp.path.empty(); ++attempt) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/.tablorn-%08x", random());
-    const std::string candidate = DirectoryOf(path) + name;
-    if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      temp.path = candidate;
-    } else if (errno != EEXIST) {
-      return false;
-    }
-  }
-  if (temp.path.empty()) return false;
-  if (::rename(temp.path.c_str(), path.c_str()) != 0) throw FileCreateError(path);
-  temp.keep = true;
-  return true;
+  const std::string target = FinalTarget(path);
+  if (IsSpecialFile(target)) return false;
+  return LinkIntoPlace(path, target, fd);
 }
 
 }  // namespace tablorn

@@ -27,18 +27,32 @@ std::string DirectoryOf(const std::string& path);
 // Writes the whole content into an open file; false on a write failure.
 using ContentWriter = std::function<bool(int fd)>;
 
-// Replaces the file at `path` so that a previous file is never lost and a
-// half-written one never stays: the content goes to a temporary file in the
-// same directory, which is renamed over the target when complete. A target
-// that exists and is not a regular file (a device, a FIFO) is opened and
-// truncated in place instead. Throws FileCreateError or FileWriteError.
+// The file a write to `path` reaches: symbolic links are followed to their
+// final target, which need not exist yet. After too many links the path
+// itself, which then fails to open.
+std::string FinalTarget(const std::string& path);
+
+// A file without a name in `dir` (O_TMPFILE), open for reading and writing,
+// so that nothing of it can be seen or left behind until it is linked into
+// place; -1 when the directory's file system has no such files or it cannot
+// be made.
+int CreateNamelessFile(const std::string& dir);
+
+// Replaces the file at `path` (at the final target of a symbolic link) so
+// that a previous file is never lost and a half-written one never seen or
+// left: the content goes to a nameless file in the target's directory,
+// which takes the target's place at once when complete, with the
+// permission bits of the file it replaces. A target that exists and is not
+// a regular file (a device, a FIFO) is opened and truncated in place
+// instead. Throws FileCreateError or FileWriteError.
 void ReplaceFile(const std::string& path, const ContentWriter& write);
 void ReplaceFile(const std::string& path, std::string_view text);
 
-// Gives the nameless file `fd` (opened with O_TMPFILE) the name `path`,
-// replacing a previous regular file at once. False when that cannot be done
-// (another file system, a device at the path), so that the caller copies
-// instead; throws FileWriteError or FileCreateError on a real failure.
+// Gives the nameless file `fd` (from CreateNamelessFile, complete) the
+// place of the file at `path`, as ReplaceFile does. False when that cannot
+// be done (another file system, a device at the path), so that the caller
+// copies instead; throws FileWriteError or FileCreateError on a real
+// failure.
 [[nodiscard]] bool ReplaceFileByLink(const std::string& path, int fd);
 
 }  // namespace tablorn

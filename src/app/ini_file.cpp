@@ -28,10 +28,23 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 }  // namespace
 
-TIniFile::TIniFile(const std::string& fileName) {
+namespace {
+
+std::string FileText(const std::string& fileName) {
   std::string text;
   if (!ReadWholeFile(fileName, text)) throw FileOpenError(fileName);
-  sections_ = Parse(text);
+  return text;
+}
+
+}  // namespace
+
+TIniFile::TIniFile(const std::string& fileName) : TIniFile(fileName, FileText(fileName)) {}
+
+TIniFile::TIniFile(std::string fileName, std::string_view text)
+    : fileName_(std::move(fileName)), sections_(Parse(text)) {
+  // Looking a name up must not walk the sections: a run looks up every one.
+  firstByName_.reserve(sections_.size());
+  for (size_t i = 0; i < sections_.size(); ++i) firstByName_.try_emplace(LowerAscii(sections_[i].name), i);
 }
 
 std::vector<TIniFile::Section> TIniFile::Parse(std::string_view text) {
@@ -40,17 +53,17 @@ std::vector<TIniFile::Section> TIniFile::Parse(std::string_view text) {
   std::vector<std::string_view> lines = SplitLines(text);
   if (!lines.empty() && StartsWith(lines[0], "\xEF\xBB\xBF")) lines[0].remove_prefix(3);
 
-  for (std::string_view raw : lines) {
-    const std::string_view line = Trim(raw);
+  for (size_t number = 1; number <= lines.size(); ++number) {
+    const std::string_view line = Trim(lines[number - 1]);
     if (line.empty()) continue;
     if (line.front() == ';') {
       if (current == nullptr) {
-        current = &sections.emplace_back(Section{std::string(line), {}});
+        current = &sections.emplace_back(Section{std::string(line), {}, number});
       } else {
         current->keys.push_back(Key{std::string(line), std::string()});
       }
     } else if (line.front() == '[' && line.back() == ']') {
-      current = &sections.emplace_back(Section{std::string(line.substr(1, line.size() - 2)), {}});
+      current = &sections.emplace_back(Section{std::string(line.substr(1, line.size() - 2)), {}, number});
     } else if (current != nullptr) {
       const size_t eq = line.find('=');
       if (eq == std::string_view::npos) {
@@ -73,17 +86,30 @@ void TIniFile::ReadSections(std::vector<std::string>& names) const {
 void TIniFile::ReadSectionValues(std::string_view section, TParamList& values) const {
   values.Clear();
   if (section.empty() || section.front() == ';') return;
-  for (const Section& s : sections_) {
-    if (!SameTextAscii(s.name, section)) continue;
-    for (const Key& key : s.keys) {
-      std::string_view value = key.value;
-      if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
-        value = value.substr(1, value.size() - 2);
-      }
-      values.Add(key.name.empty() ? std::string(value) : key.name + "=" + std::string(value));
+  const auto found = firstByName_.find(LowerAscii(section));
+  if (found == firstByName_.end()) return;
+  for (const Key& key : sections_[found->second].keys) {
+    std::string_view value = key.value;
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+      value = value.substr(1, value.size() - 2);
     }
-    return;
+    values.Add(key.name.empty() ? std::string(value) : key.name + "=" + std::string(value));
   }
+}
+
+std::vector<std::string> TIniFile::RepeatedSectionWarnings() const {
+  std::vector<std::string> warnings;
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    const Section& later = sections_[i];
+    if (later.name.empty() || later.name.front() == ';') continue;
+    const Section& first = sections_[firstByName_.at(LowerAscii(later.name))];
+    if (&first == &later) continue;
+    warnings.push_back("Warning: config-file " + fileName_ + ": section [" + later.name + "] of line " +
+                       std::to_string(later.line) + " repeats the name of [" + first.name + "] of line " +
+                       std::to_string(first.line) + "; its keys are not run, those of line " +
+                       std::to_string(first.line) + " are run again");
+  }
+  return warnings;
 }
 
 }  // namespace tablorn

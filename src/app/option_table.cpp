@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/option_value.h"
+#include "ulib/error.h"
 #include "ulib/text.h"
 
 namespace tablorn {
@@ -14,15 +15,19 @@ using S = HelpShow;
 using V = HelpValue;
 using O = OptionEffect;
 
-// Replaces every occurrence, left to right, without rescanning inserted text.
-std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
-  std::string out;
-  size_t pos = 0;
-  for (size_t hit; (hit = text.find(from, pos)) != std::string_view::npos; pos = hit + from.size()) {
-    out.append(text.substr(pos, hit - pos)).append(to);
+// The statement with every `from` replaced by `to`. Its size is known
+// before it is built, so that a statement past the limit fails without
+// taking its memory.
+std::string ExpandStatement(std::string_view text, std::string_view from, std::string_view to) {
+  const size_t count = CountOf(text, from);
+  // The text around the occurrences, then the replacements, without overflow.
+  const uint64_t kept = text.size() - count * from.size();
+  if (kept > kMaxStatementBytes || (count > 0 && to.size() > (kMaxStatementBytes - kept) / count)) {
+    throw Error("Error: the SQL statement beginning \"" + std::string(text.substr(0, 40)) + "\" is longer than " +
+                    std::to_string(kMaxStatementBytes) + " bytes with %timestamp and %projid replaced",
+                ErrorKind::kRunError);
   }
-  out.append(text.substr(pos));
-  return out;
+  return ReplaceAll(text, from, to);
 }
 
 // The text of a setting: its value, or the decimal of a number.
@@ -58,7 +63,8 @@ ParamsOutcome ApplyEntry(TSettings& settings, std::string_view name, std::string
       break;
     case O::kStoreSql:
       SetFromText(settings, row->setting,
-                  ReplaceAll(ReplaceAll(value, "%timestamp", settings.global.pTS), "%projid", settings.global.pProjId));
+                  ExpandStatement(ExpandStatement(value, "%timestamp", settings.global.pTS), "%projid",
+                                  settings.global.pProjId));
       break;
     case O::kSetTrue:
       SetFromText(settings, row->setting, "1");
@@ -83,8 +89,9 @@ std::string HelpLineText(const TSettings& settings, const OptionRow& row, const 
       text.append("\"").append(SettingText(settings, row.setting)).append("\"");
       break;
     case V::kMasked:
-      // The password itself is never shown.
-      text.append("\"").append(SettingText(settings, row.setting).size(), '*').append("\"");
+      // Neither the password nor its length is shown: a set password is
+      // always three stars.
+      text.append(SettingText(settings, row.setting).empty() ? "\"\"" : "\"***\"");
       break;
     case V::kNumber:
       text.append(SettingText(settings, row.setting));

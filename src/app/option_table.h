@@ -16,6 +16,10 @@ inline constexpr std::string_view kNoKeyMarker = "\xC2\xA7this-is-not-a-key\xC2\
 
 inline constexpr std::string_view kDefaultDriver = "Microsoft Access Driver (*.mdb, *.accdb)";
 
+// The largest SQL statement, in bytes, after %timestamp and %projid are
+// replaced; a longer one ends the run with an error.
+inline constexpr uint64_t kMaxStatementBytes = 1000000;
+
 // The initial value that stands for the date of the run, as DateToStr
 // gives it.
 inline constexpr std::string_view kToday = "<today>";
@@ -81,7 +85,8 @@ void ClearPerExport(TSettings& settings);
 
 // SetParams: Clear, then every entry applied in order, names compared
 // without case for A to Z. Unknown names are ignored. A help option asks
-// for the help; the entries after it are not applied.
+// for the help; the entries after it are not applied. A statement longer
+// than kMaxStatementBytes throws a run error.
 ParamsOutcome ApplyParams(TSettings& settings, const TParamList& params);
 
 // The name of the configuration file option, compared with case: it exists

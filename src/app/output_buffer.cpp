@@ -21,8 +21,8 @@ std::string TemporaryDirectory() {
 
 // A nameless file in `dir`: with O_TMPFILE it can later be linked into the
 // directory; otherwise it is created and unlinked at once.
-int CreateNamelessFile(const std::string& dir, bool& linkable) {
-  const int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+int CreateSpoolFile(const std::string& dir, bool& linkable) {
+  const int fd = CreateNamelessFile(dir);
   if (fd >= 0) {
     linkable = true;
     return fd;
@@ -43,7 +43,8 @@ TOutputBuffer::~TOutputBuffer() {
 }
 
 void TOutputBuffer::SpoolNear(const std::string& outputFile) {
-  spoolDirectory_ = outputFile.empty() ? std::string() : DirectoryOf(outputFile);
+  // Beside the file a link at the path leads to, where the output goes.
+  spoolDirectory_ = outputFile.empty() ? std::string() : DirectoryOf(FinalTarget(outputFile));
 }
 
 void TOutputBuffer::SpillOrThrow() {
@@ -55,8 +56,8 @@ void TOutputBuffer::SpillOrThrow() {
 
 bool TOutputBuffer::Spill() {
   if (spool_ < 0) {
-    if (!spoolDirectory_.empty()) spool_ = CreateNamelessFile(spoolDirectory_, spoolLinkable_);
-    if (spool_ < 0) spool_ = CreateNamelessFile(TemporaryDirectory(), spoolLinkable_);
+    if (!spoolDirectory_.empty()) spool_ = CreateSpoolFile(spoolDirectory_, spoolLinkable_);
+    if (spool_ < 0) spool_ = CreateSpoolFile(TemporaryDirectory(), spoolLinkable_);
     if (spool_ < 0) return false;
   }
   if (!WriteAll(spool_, pending_)) return false;

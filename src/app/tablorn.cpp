@@ -9,6 +9,7 @@
 
 #include "app/connect.h"
 #include "app/console.h"
+#include "app/file_identity.h"
 #include "app/file_io.h"
 #include "app/ini_file.h"
 #include "export/insert_writer.h"
@@ -48,10 +49,12 @@ int TTablorn::DoRun() {
     if (!FileExists(configFile)) throw Error("Error: missing config-file: " + configFile + " ?", ErrorKind::kRunError);
     ini = std::make_unique<TIniFile>(configFile);
     ini->ReadSections(sections);
+    for (const std::string& warning : ini->RepeatedSectionWarnings()) WriteLine(stderr, warning);
   }
 
   // One export with the command-line settings, then one after each section.
-  ExportStep();
+  ExportTally tally;
+  ExportStep(tally);
   TParamList sectionValues;
   for (const std::string& section : sections) {
     ini->ReadSectionValues(section, sectionValues);
@@ -59,9 +62,11 @@ int TTablorn::DoRun() {
       WriteHelp();
       return kExitHelp;
     }
-    ExportStep();
+    ExportStep(tally);
   }
 
+  // A run that exported nothing must not replace an output with nothing.
+  if (tally.exports == 0) throw Error(NothingToExportMessage(tally), ErrorKind::kRunError);
   WriteOutput();
   return kExitOk;
 }
@@ -72,9 +77,11 @@ int TTablorn::HandleException(ErrorKind kind, std::string_view message) {
   return kExitFailure;
 }
 
-void TTablorn::ExportStep() {
+void TTablorn::ExportStep(ExportTally& tally) {
   const std::string& sql = settings_.perExport.pSql;
+  if (!sql.empty()) ++tally.statements;
   if (sql.empty() || settings_.global.pMdb.empty()) return;
+  ++tally.exports;
   WriteLine(stderr, sql);
   output_.SpoolNear(settings_.global.pOutputFile);
   if (Contains(settings_.global.pType, "APPEND")) {
@@ -87,6 +94,15 @@ void TTablorn::ExportStep() {
     // Whatever went wrong inside an export ends the run with its message.
     throw Error(failure.what(), ErrorKind::kRunError);
   }
+}
+
+std::string TTablorn::NothingToExportMessage(const ExportTally& tally) {
+  if (tally.statements == 0) {
+    return "Error: nothing to export: no SQL statement, neither on the command line (--sql) nor in a section "
+           "of a config-file (Sql=); nothing is written";
+  }
+  return "Error: nothing to export: no database file is given (--file, a bare argument, or File= in a "
+         "config-file); nothing is written";
 }
 
 void TTablorn::ExportAppend() {
@@ -102,6 +118,11 @@ void TTablorn::ExportQuery() {
     ~ProgressLine() { progress.Finish(); }
   } progressLine{progress_};
   progress_.Start();
+  // A database file that changes while it is read may end its rows early
+  // without any error from the reader: such an export is refused, whichever
+  // route read it.
+  const std::string& database = settings_.global.pMdb;
+  const FileIdentity before = IdentityOf(database);
   const std::unique_ptr<RecordSource> source = Connect(settings_);
   source->Open(settings_.perExport.pSql);
   const ExportSettings settings = ExportSettingsOf(settings_);
@@ -109,6 +130,11 @@ void TTablorn::ExportQuery() {
   if (Contains(settings.pType, "INSERT")) ExportInsert(*source, settings, output_, progress_);
   progress_.Finish();
   source->Close();
+  const std::string change = DescribeChange(before, IdentityOf(database));
+  if (!change.empty()) {
+    throw Error("Error: the database file \"" + database + "\" changed while it was read (" + change +
+                "); nothing is written");
+  }
 }
 
 void TTablorn::WriteOutput() {

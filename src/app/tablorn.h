@@ -47,8 +47,16 @@ class TTablorn : public TCustomApplication {
   int HandleException(ErrorKind kind, std::string_view message) override;
 
  private:
-  void ExportStep();
+  // What the export steps of a run found: statements set, exports run.
+  struct ExportTally {
+    int statements = 0;
+    int exports = 0;
+  };
+
+  // Runs one export when both a statement and a database are set.
+  void ExportStep(ExportTally& tally);
   void ExportQuery();
+  static std::string NothingToExportMessage(const ExportTally& tally);
   void WriteOutput();
   std::string ProgramName() const;
 

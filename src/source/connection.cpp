@@ -8,7 +8,15 @@
 namespace tablorn {
 
 OdbcConnection::OdbcConnection(OdbcConnectionSettings settings, OdbcTransaction* transaction)
-    : settings_(std::move(settings)), transaction_(transaction), link_(std::make_shared<OdbcLink>()) {}
+    : settings_(std::move(settings)),
+      connection_(CreateConnectionString(settings_.driverName, settings_.userName, settings_.password,
+                                         settings_.params)),
+      transaction_(transaction),
+      link_(std::make_shared<OdbcLink>()) {}
+
+std::string OdbcConnection::Scrub(std::string_view text) const {
+  return ScrubConnectionSecrets(text, connection_, settings_.password);
+}
 
 OdbcConnection::~OdbcConnection() {
   // Whatever was not released goes silently.
@@ -34,8 +42,7 @@ void OdbcConnection::Connect() {
   ODBCCheckResult(api, api.AllocHandle(SQL_HANDLE_DBC, env.Handle(), &dbc), SQL_HANDLE_ENV, env.Handle(),
                   "Could not allocate ODBC Connection handle.");
 
-  const ConnectionString connection =
-      CreateConnectionString(settings_.driverName, settings_.userName, settings_.password, settings_.params);
+  const ConnectionString& connection = connection_;
   SQLCHAR out[1024] = {};
   SQLSMALLINT outLength = 0;
   // The text is passed NUL-terminated as well: some drivers search it as a C string.

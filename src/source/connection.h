@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "source/connection_string.h"
+
 namespace tablorn {
 
 class OdbcEnvironment;
@@ -31,6 +33,8 @@ struct OdbcConnectionSettings {
 // An ODBC connection: settings first, connected by the first Open of a query.
 class OdbcConnection {
  public:
+  // Builds the connection string at once; throws Error for a value that it
+  // refuses (see CreateConnectionString).
   OdbcConnection(OdbcConnectionSettings settings, OdbcTransaction* transaction);
   ~OdbcConnection();
   OdbcConnection(const OdbcConnection&) = delete;
@@ -46,8 +50,12 @@ class OdbcConnection {
 
   const std::shared_ptr<OdbcLink>& Link() const { return link_; }
 
+  // `text` with the connection string and the password hidden.
+  std::string Scrub(std::string_view text) const;
+
  private:
   OdbcConnectionSettings settings_;
+  ConnectionString connection_;
   OdbcTransaction* transaction_;
   std::shared_ptr<OdbcLink> link_;
 };

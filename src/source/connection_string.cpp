@@ -1,11 +1,30 @@
 #include "source/connection_string.h"
 
+#include "ulib/error.h"
 #include "ulib/text.h"
 
 namespace tablorn {
 namespace {
 
+// What the user calls the setting behind an attribute.
+std::string SettingName(std::string_view attribute) {
+  if (SameTextAscii(attribute, "DRIVER")) return "the driver name";
+  if (SameTextAscii(attribute, "UID")) return "the user name";
+  if (SameTextAscii(attribute, "PWD")) return "the password";
+  if (SameTextAscii(attribute, "DBQ")) return "the database path";
+  return "the value of " + std::string(attribute);
+}
+
+// Refuses a value that a driver would read as a data source name of its own.
+void CheckValue(std::string_view name, std::string_view value) {
+  if (!Contains(LowerAscii(value), "dsn=")) return;
+  const bool secret = SameTextAscii(name, "PWD");
+  throw Error("Error: " + SettingName(name) + (secret ? std::string() : " \"" + std::string(value) + "\"") +
+              " holds \"DSN=\", which the ODBC driver would read as a data source of its own; it is refused");
+}
+
 void AppendAttribute(ConnectionString& out, std::string_view name, std::string_view value) {
+  CheckValue(name, value);
   const std::string key = EscapeParamValue(name);
   const std::string escaped = EscapeParamValue(value);
   out.text += key;
@@ -36,11 +55,6 @@ std::string EscapeParamValue(std::string_view value) {
 ConnectionString CreateConnectionString(std::string_view driverName, std::string_view userName,
                                         std::string_view password, const std::vector<std::string>& params) {
   ConnectionString out;
-  if (!driverName.empty()) AppendAttribute(out, "DRIVER", driverName);
-  if (!userName.empty()) {
-    AppendAttribute(out, "UID", userName);
-    AppendAttribute(out, "PWD", password);
-  }
   for (const std::string& line : params) {
     const size_t eq = line.find('=');
     const std::string_view view(line);
@@ -50,7 +64,19 @@ ConnectionString CreateConnectionString(std::string_view driverName, std::string
       AppendAttribute(out, view.substr(0, eq), view.substr(eq + 1));
     }
   }
+  if (!driverName.empty()) AppendAttribute(out, "DRIVER", driverName);
+  if (!userName.empty()) {
+    AppendAttribute(out, "UID", userName);
+    AppendAttribute(out, "PWD", password);
+  }
   return out;
+}
+
+std::string ScrubConnectionSecrets(std::string_view text, const ConnectionString& connection,
+                                   std::string_view password) {
+  std::string scrubbed = connection.text.empty() ? std::string(text) : ReplaceAll(text, connection.text, connection.safe);
+  if (!password.empty()) scrubbed = ReplaceAll(scrubbed, password, "***");
+  return scrubbed;
 }
 
 }  // namespace tablorn

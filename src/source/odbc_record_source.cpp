@@ -1,6 +1,7 @@
 #include "source/odbc_record_source.h"
 
 #include "source/connection.h"
+#include "source/odbc_error.h"
 #include "source/query.h"
 #include "source/transaction.h"
 
@@ -21,6 +22,19 @@ OdbcConnectionSettings ConnectionSettingsOf(const OdbcSourceSettings& source) {
 
 }  // namespace
 
+// A driver's diagnostic may quote the connection string, password and all:
+// no failure leaves this route before both are hidden.
+template <typename Step>
+void OdbcRecordSource::Scrubbed(Step step) {
+  try {
+    step();
+  } catch (const OdbcError& failure) {
+    throw OdbcError(connection_->Scrub(failure.what()), failure.SqlState(), failure.NativeError());
+  } catch (const Error& failure) {
+    throw Error(connection_->Scrub(failure.what()), failure.Kind());
+  }
+}
+
 OdbcRecordSource::OdbcRecordSource(const OdbcSourceSettings& settings)
     : transaction_(std::make_unique<OdbcTransaction>()) {
   connection_ = std::make_unique<OdbcConnection>(ConnectionSettingsOf(settings), transaction_.get());
@@ -30,15 +44,19 @@ OdbcRecordSource::OdbcRecordSource(const OdbcSourceSettings& settings)
 OdbcRecordSource::~OdbcRecordSource() = default;
 
 void OdbcRecordSource::Open(std::string_view sql) {
-  query_->SetSQL(sql);
-  query_->Open();
+  Scrubbed([&] {
+    query_->SetSQL(sql);
+    query_->Open();
+  });
 }
 
 void OdbcRecordSource::Close() {
-  query_->Close();
-  transaction_->Release();
-  query_->Release();
-  connection_->Release();
+  Scrubbed([&] {
+    query_->Close();
+    transaction_->Release();
+    query_->Release();
+    connection_->Release();
+  });
 }
 
 int OdbcRecordSource::FieldCount() const { return query_->FieldCount(); }
@@ -47,7 +65,9 @@ const Field& OdbcRecordSource::Fields(int index) const { return query_->Fields(i
 
 bool OdbcRecordSource::Eof() const { return query_->Eof(); }
 
-void OdbcRecordSource::Next() { query_->Next(); }
+void OdbcRecordSource::Next() {
+  Scrubbed([&] { query_->Next(); });
+}
 
 uint64_t OdbcRecordSource::RowsRead() const { return query_->RecordCount(); }
 

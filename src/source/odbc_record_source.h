@@ -24,7 +24,8 @@ struct OdbcSourceSettings {
 // every export needs them. Creating it touches no ODBC call; Open connects,
 // starts the transaction (which is only ever rolled back), executes the
 // statement and reads the first row; Close closes the cursor, rolls back,
-// frees the statement and disconnects, reporting any failure.
+// frees the statement and disconnects, reporting any failure. No failure
+// message shows the connection string or the password.
 class OdbcRecordSource final : public RecordSource {
  public:
   explicit OdbcRecordSource(const OdbcSourceSettings& settings);
@@ -44,6 +45,9 @@ class OdbcRecordSource final : public RecordSource {
   const OdbcQuery& Query() const { return *query_; }
 
  private:
+  template <typename Step>
+  void Scrubbed(Step step);
+
   // Declared so that the transaction goes first and the connection last.
   std::unique_ptr<OdbcConnection> connection_;
   std::unique_ptr<OdbcQuery> query_;

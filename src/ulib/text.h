@@ -42,4 +42,24 @@ inline bool StartsWith(std::string_view s, std::string_view prefix) { return s.s
 
 inline bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
+// The number of occurrences of a non-empty `part`, counted left to right
+// without overlap.
+inline size_t CountOf(std::string_view s, std::string_view part) {
+  size_t count = 0;
+  for (size_t hit = 0; (hit = s.find(part, hit)) != std::string_view::npos; hit += part.size()) ++count;
+  return count;
+}
+
+// Every occurrence of a non-empty `from` replaced by `to`, left to right,
+// without rescanning inserted text.
+inline std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to) {
+  std::string out;
+  size_t pos = 0;
+  for (size_t hit; (hit = s.find(from, pos)) != std::string_view::npos; pos = hit + from.size()) {
+    out.append(s.substr(pos, hit - pos)).append(to);
+  }
+  out.append(s.substr(pos));
+  return out;
+}
+
 }  // namespace tablorn

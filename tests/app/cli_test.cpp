@@ -85,7 +85,10 @@ TEST(Help, OptionsChooseShortOrVerboseHelpAndShowTheSettingsGivenSoFar) {
       {{"-?", "--output=x.txt"}, false, With({})},
       {{"--password=s3cr\xC3\xA9t", "--user=admin", "-?"},
        false,
-       With({{&HelpValues::user, "admin"}, {&HelpValues::mask, "*******"}})},
+       With({{&HelpValues::user, "admin"}, {&HelpValues::mask, "***"}})},
+      // The mask does not tell the password's length.
+      {{"--password=x", "-?"}, false, With({{&HelpValues::mask, "***"}})},
+      {{"--password=" + std::string(40, 'p'), "-?"}, false, With({{&HelpValues::mask, "***"}})},
       {{"--mod=500", "--help"}, true, With({{&HelpValues::mod, "500"}})},
       {{"--mod=-7", "--driver=SQLite3", "-c=my.ini", "db.mdb", "--pid=12", "--help"},
        true,
@@ -110,18 +113,61 @@ TEST(Help, OptionsChooseShortOrVerboseHelpAndShowTheSettingsGivenSoFar) {
 }
 
 TEST(Help, MinusHIsNoHelpOption) {
+  // The run goes on, and finds nothing to export.
   const ProgramResult r = RunTablorn({"-h"});
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "\r\n");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("Error: nothing to export: no SQL statement"), std::string::npos) << r.err;
 }
 
-TEST(Run, WithoutDatabasePathNothingIsExported) {
-  const ProgramResult r = RunTablorn({"--sql=SELECT 1", "--type=APPEND"});
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "\r\n");
-  const std::vector<std::string> err = CrLfLines(r.err);
-  ASSERT_EQ(err.size(), 1u);
-  ExpectBannerWithStartTime(err[0]);
+TEST(Run, ARunThatExportsNothingIsAnErrorAndWritesNothing) {
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--type=APPEND", "db.mdb"},
+       "Error: nothing to export: no SQL statement, neither on the command line (--sql) nor in a section of a "
+       "config-file (Sql=); nothing is written"},
+      {{"--sql=SELECT 1", "--type=APPEND"},
+       "Error: nothing to export: no database file is given (--file, a bare argument, or File= in a config-file); "
+       "nothing is written"},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult r = RunTablorn(c.args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    const std::vector<std::string> err = CrLfLines(r.err);
+    ASSERT_EQ(err.size(), 4u) << r.err;
+    ExpectBannerWithStartTime(err[0]);
+    EXPECT_EQ(err[3], c.message);
+  }
+}
+
+TEST(Run, StatementsPastTheSizeLimitAreAnErrorWithoutTheirMemory) {
+  // 100,000 bytes put in place ten times is the limit; once more is past it.
+  const std::string ts = "--ts=" + std::string(100000, 't');
+  std::string tenTimes;
+  for (int i = 0; i < 10; ++i) tenTimes += "%timestamp";
+  const ProgramResult atLimit = RunTablorn({ts, "--sql=" + tenTimes, "--type=APPEND", "db.mdb"});
+  EXPECT_EQ(atLimit.exitCode, 0);
+  EXPECT_EQ(atLimit.out.size(), 3 + 1000000 + 2 + 2);
+
+  // 100,000 bytes in 7,000 places would be 700 MB.
+  std::string many;
+  for (int i = 0; i < 7000; ++i) many += "%timestamp%projid";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{ts, "--sql=" + tenTimes + "x"}, std::vector<std::string>{ts, "--sql=" + many},
+        std::vector<std::string>{"--pid=" + std::string(100000, 'p'), "--sql=" + many}}) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"--type=APPEND", "db.mdb"});
+    const ProgramResult r = RunTablorn(all);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    const std::vector<std::string> err = CrLfLines(r.err);
+    ASSERT_EQ(err.size(), 4u);
+    EXPECT_TRUE(err[3].starts_with("Error: the SQL statement beginning \"")) << err[3];
+    EXPECT_TRUE(err[3].ends_with("\" is longer than 1000000 bytes with %timestamp and %projid replaced")) << err[3];
+  }
 }
 
 TEST(Run, AppendCopiesTheStatementWithoutTouchingTheDatabase) {

@@ -56,9 +56,17 @@ TEST(ConfigFile, GlobalSettingsCarryOverPerExportSettingsDoNot) {
       "[config]\nType=TAB\n");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "");
-  // [config] repeats the keys of [Config], so the fifth export runs "first" again.
-  EXPECT_EQ(Echoes(r), (std::vector<std::string>{"first 2015-12-24", "second 2015-12-24 ", "third 7",
-                                                 "first 2015-12-24", "Output to: out.txt"}));
+  // [config] repeats the keys of [Config], so the fifth export runs "first"
+  // again; a warning says so before the first export.
+  std::vector<std::string> echoes = Echoes(r);
+  ASSERT_FALSE(echoes.empty());
+  EXPECT_TRUE(echoes[0].starts_with("Warning: config-file /")) << echoes[0];
+  EXPECT_TRUE(echoes[0].ends_with("/run.ini: section [config] of line 15 repeats the name of [Config] of line 2; its "
+                                  "keys are not run, those of line 2 are run again"))
+      << echoes[0];
+  echoes.erase(echoes.begin());
+  EXPECT_EQ(echoes, (std::vector<std::string>{"first 2015-12-24", "second 2015-12-24 ", "third 7", "first 2015-12-24",
+                                              "Output to: out.txt"}));
 }
 
 TEST(ConfigFile, HelpInASectionEndsTheRunWithoutOutput) {

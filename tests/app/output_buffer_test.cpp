@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/failures.h"
+#include "app/file_io.h"
 #include "support/run_program.h"
 
 namespace tablorn {
@@ -92,6 +93,31 @@ TEST(OutputBuffer, FailedSaveKeepsThePreviousFile) {
     }
   }
   EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{});
+}
+
+TEST(ReplaceFile, TheContentHasNoNameUntilItTakesThePlaceWhole) {
+  test::TempDir dir;
+  const std::string target = dir.File("out.txt");
+  test::WriteFile(target, "previous");
+  std::vector<std::string> whileWriting;
+  ReplaceFile(target, [&](int fd) {
+    const bool written = WriteAll(fd, "new ");
+    whileWriting = Entries(dir.Path());
+    return written && WriteAll(fd, "content");
+  });
+  EXPECT_EQ(whileWriting, std::vector<std::string>{"out.txt"});
+  EXPECT_EQ(test::ReadFile(target), "new content");
+  EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"out.txt"});
+
+  // A write that fails leaves the previous file and nothing beside it.
+  try {
+    ReplaceFile(target, [](int fd) { return WriteAll(fd, "half") && false; });
+    ADD_FAILURE() << "no failure";
+  } catch (const Error& failure) {
+    EXPECT_EQ(failure.Kind(), ErrorKind::kFileWrite);
+  }
+  EXPECT_EQ(test::ReadFile(target), "new content");
+  EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"out.txt"});
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ using test::ProgramResult;
 
 const std::map<std::string, std::string> kEnv = {{"LC_ALL", "C"}, {"ODBCSYSINI", "/nonexistent"}};
 
-ProgramResult Append(const std::string& output, const std::string& sql = "SELECT 1") {
-  return test::RunProgram(TABLORN_EXE, {"--type=APPEND", "--sql=" + sql, "--output=" + output, "x.mdb"}, kEnv);
+ProgramResult Append(const std::string& output, const std::string& source = "--sql=SELECT 1") {
+  return test::RunProgram(TABLORN_EXE, {"--type=APPEND", source, "--output=" + output, "x.mdb"}, kEnv);
 }
 
 std::vector<std::string> DirectoryEntries(const std::string& dir) {
@@ -54,14 +54,16 @@ TEST(OutputFile, RelativePathIsWrittenInTheWorkingDirectory) {
   EXPECT_EQ(test::ReadFile(dir.File("rel.txt")), "#\r\nS\r\n");
 }
 
-TEST(OutputFile, EmptyBufferGivesAnEmptyFile) {
+TEST(OutputFile, ARunThatExportsNothingKeepsThePreviousFile) {
   test::TempDir dir;
-  const std::string path = dir.File("empty.txt");
+  const std::string path = dir.File("kept.txt");
   test::WriteFile(path, "old");
-  const ProgramResult r = test::RunProgram(TABLORN_EXE, {"--sql=S", "-o=" + path}, kEnv);
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_TRUE(std::filesystem::exists(path));
-  EXPECT_EQ(test::ReadFile(path), "");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--sql=S", "-o=" + path}, std::vector<std::string>{"-o=" + path, "db.mdb"}}) {
+    const ProgramResult r = test::RunProgram(TABLORN_EXE, args, kEnv);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(test::ReadFile(path), "old");
+  }
 }
 
 TEST(OutputFile, UncreatableFileIsAnUnexpectedFailureWithExitCodeTwo) {
@@ -108,10 +110,106 @@ TEST(OutputFile, FailedWriteLeavesThePreviousFileAndNoTemporaryFile) {
   EXPECT_EQ(DirectoryEntries(dir.Path()), std::vector<std::string>{"out.sql"});
 }
 
+TEST(OutputFile, AFileSizeLimitIsAWriteFailureReportedAsSuch) {
+  // Without the signal ignored beforehand: the program itself must not end
+  // by SIGXFSZ. Small outputs fail in the final write, large ones while
+  // they are spooled; either way nothing of them stays.
+  test::TempDir dir;
+  const std::string path = dir.File("out.sql");
+  const std::string config = dir.Write(
+      "big.ini", "[A]\nSql=" + std::string(600000, 'a') + "\n[B]\nSql=" + std::string(600000, 'b') + "\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string report;
+  } cases[] = {
+      {{"--sql=SELECT '" + std::string(4000, 'x') + "'"},
+       "Exception at DoRun: FileWriteError:\nUnable to write file \"" + path + "\".\r\n"},
+      {{"--config=" + config},
+       "Exception at Run: Failure:\nUnable to write a temporary file in \"" + dir.Path() + "\".\r\n"},
+  };
+  for (const auto& c : cases) {
+    test::WriteFile(path, "previous\r\n");
+    std::vector<std::string> args = {"-c", "ulimit -f 1; exec \"$0\" \"$@\"", TABLORN_EXE, "--type=APPEND",
+                                     "--output=" + path, "x.mdb"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramResult r = test::RunProgram("/bin/bash", args, kEnv);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, c.report);
+    EXPECT_EQ(test::ReadFile(path), "previous\r\n");
+    EXPECT_EQ(DirectoryEntries(dir.Path()), (std::vector<std::string>{"big.ini", "out.sql"}));
+  }
+}
+
+// The file mode bits of a path.
+mode_t ModeOf(const std::string& path) {
+  struct stat st;
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+TEST(OutputFile, AReplacedFileKeepsItsPermissionBits) {
+  test::TempDir dir;
+  const std::string path = dir.File("private.sql");
+  const std::string config = dir.Write("big.ini", "[A]\nSql=" + std::string(600000, 'a') + "\n[B]\nSql=" +
+                                                      std::string(600000, 'b') + "\n");
+  for (const std::string& source : {std::string("--sql=S"), "--config=" + config}) {
+    for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0444}}) {
+      test::WriteFile(path, "previous");
+      ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+      const ProgramResult r = Append(path, source);
+      EXPECT_EQ(r.exitCode, 0) << r.out;
+      EXPECT_EQ(ModeOf(path), mode) << source.substr(0, 10);
+      EXPECT_TRUE(test::ReadFile(path).starts_with("#\r\n")) << source.substr(0, 10);
+    }
+  }
+}
+
+TEST(OutputFile, ALinkIsWrittenThroughToItsTarget) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.File("data"));
+  const std::string config = dir.Write("big.ini", "[A]\nSql=" + std::string(600000, 'a') + "\n[B]\nSql=" +
+                                                      std::string(600000, 'b') + "\n");
+  for (const std::string& source : {std::string("--sql=S"), "--config=" + config}) {
+    SCOPED_TRACE(source.substr(0, 10));
+    // A relative link, a chain of links, and a link whose target is missing.
+    test::WriteFile(dir.File("data/target.sql"), "previous");
+    ASSERT_EQ(::chmod(dir.File("data/target.sql").c_str(), 0600), 0);
+    std::filesystem::create_symlink("data/target.sql", dir.File("out.sql"));
+    std::filesystem::create_symlink(dir.File("out.sql"), dir.File("chain.sql"));
+    std::filesystem::create_symlink("data/new.sql", dir.File("dangling.sql"));
+    for (const std::string& link : {dir.File("out.sql"), dir.File("chain.sql")}) {
+      const ProgramResult r = Append(link, source);
+      EXPECT_EQ(r.exitCode, 0) << r.out;
+      EXPECT_TRUE(std::filesystem::is_symlink(link));
+      EXPECT_TRUE(test::ReadFile(dir.File("data/target.sql")).starts_with("#\r\n"));
+      EXPECT_EQ(ModeOf(dir.File("data/target.sql")), 0600);
+    }
+    EXPECT_EQ(Append(dir.File("dangling.sql"), source).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("dangling.sql")));
+    EXPECT_TRUE(test::ReadFile(dir.File("data/new.sql")).starts_with("#\r\n"));
+    EXPECT_EQ(DirectoryEntries(dir.File("data")), (std::vector<std::string>{"new.sql", "target.sql"}));
+    for (const char* name : {"out.sql", "chain.sql", "dangling.sql", "data/new.sql"}) {
+      std::filesystem::remove(dir.File(name));
+    }
+  }
+}
+
 TEST(StandardOutput, FailedWriteIsNotASuccess) {
   const ProgramResult r = test::RunProgram(
       "/bin/bash", {"-c", "exec \"$0\" \"$@\" >/dev/full", TABLORN_EXE, "--type=APPEND", "--sql=S", "x.mdb"}, kEnv);
   EXPECT_EQ(r.exitCode, 2);
+}
+
+TEST(StandardOutput, AReportItCannotTakeGoesToStandardErrorToo) {
+  for (const char* redirect : {">/dev/full", ">&-"}) {
+    const ProgramResult r = test::RunProgram(
+        "/bin/bash",
+        {"-c", std::string("exec \"$0\" \"$@\" ") + redirect, TABLORN_EXE, "--type=APPEND", "--sql=S", "x.mdb"},
+        kEnv);
+    EXPECT_EQ(r.exitCode, 2) << redirect;
+    EXPECT_TRUE(r.err.ends_with("\r\nS\r\nException at DoRun: StreamWriteError:\nUnable to write to standard output.\r\n"))
+        << redirect << ": " << r.err;
+  }
 }
 
 }  // namespace

@@ -92,10 +92,10 @@ TEST_F(RealDriver, DriverFailuresEndTheRunWithTheirMessage) {
        "Record 1: SqlState: ; NativeError: 1; Message: Couldn't parse SQL\n;"},
       {{"--sql=SELECT * FROM Kunden", "missing.mdb"},
        "Could not connect with connection string "
-       "\"DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};DBQ=missing.mdb;\". "
+       "\"DBQ=missing.mdb;DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};\". "
        "ODBC error details: LastReturnCode: SQL_ERROR;"},
       {{"--sql=SELECT * FROM Kunden", "--driver=No Such Driver", "--user=u", "--password=secret", "shop.mdb"},
-       "Could not connect with connection string \"DRIVER=No Such Driver;UID=u;PWD=***;DBQ=shop.mdb;UID=u;\". "
+       "Could not connect with connection string \"DBQ=shop.mdb;UID=u;DRIVER=No Such Driver;UID=u;PWD=***;\". "
        "ODBC error details: LastReturnCode: SQL_ERROR; Record 1: SqlState: 01000; NativeError: 0; "
        "Message: [unixODBC][Driver Manager]Can't open lib 'No Such Driver' : file not found;"},
   };

@@ -411,8 +411,8 @@ TEST(CompatFailures, MissingFileAndUnparsableStatement) {
   TempDir dir;
   const std::string missing = dir.File("missing.mdb");
   EXPECT_EQ(ErrorOf([&] { Export(kAccessDriver, missing).Open("SELECT * FROM Table1"); }),
-            "Could not connect with connection string \"DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};DBQ=" +
-                missing + ";\". ODBC error details: LastReturnCode: SQL_ERROR;");
+            "Could not connect with connection string \"DBQ=" + missing +
+                ";DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};\". ODBC error details: LastReturnCode: SQL_ERROR;");
 
   const std::string mdb = test::CopyCompatFile("testV2003.mdb", dir.Path());
   Export db(kAccessDriver, mdb);

@@ -21,7 +21,7 @@ TEST(Query, ExportMakesTheCallsInOrderAndNeverCommits) {
   // Line breaks go out as CR LF, without the trailing ";"; one SQLGetData per
   // field; rollback before the statement and the connection are freed.
   EXPECT_EQ(run.Trace(),
-            "SQLDriverConnect DRIVER=Tablorn Script;DBQ=" + run.path + ";\n"
+            "SQLDriverConnect DBQ=" + run.path + ";DRIVER=Tablorn Script;\n"
             "SQLSetConnectAttr attr=102 value=0\n"
             "SQLAllocHandle STMT\n"
             "SQLPrepare SELECT *\\r\\nFROM t\n"
@@ -65,21 +65,44 @@ TEST(Query, PathsWithSemicolonsAndBracesReachTheDriverWhole) {
   db.Disconnect();
   const std::string trace = dir.Read("a;b}c/script.txt.trace");
   EXPECT_EQ(trace.substr(0, trace.find('\n')),
-            "SQLDriverConnect DRIVER=Tablorn Script;DBQ={" + dir.File("a;b}}c/script.txt") + "};");
+            "SQLDriverConnect DBQ={" + dir.File("a;b}}c/script.txt") + "};DRIVER=Tablorn Script;");
 }
 
 TEST(Query, ConnectFailuresShowTheSafeConnectionStringAndDiagnostics) {
   TempDir dir;
   const std::string missing = dir.File("missing.txt");
   EXPECT_EQ(ErrorOf([&] { Export(kScriptDriver, missing).Open("SELECT * FROM t"); }),
-            "Could not connect with connection string \"DRIVER=Tablorn Script;DBQ=" + missing +
-                ";\". ODBC error details: LastReturnCode: SQL_ERROR; Record 1: SqlState: HY000; NativeError: 7; "
+            "Could not connect with connection string \"DBQ=" + missing +
+                ";DRIVER=Tablorn Script;\". ODBC error details: LastReturnCode: SQL_ERROR; Record 1: SqlState: HY000; NativeError: 7; "
                 "Message: [Script] cannot open " + missing + ";");
   EXPECT_EQ(ErrorOf([&] { Export("No Such Driver", missing, "bob", "p;w}").Open("SELECT * FROM t"); }),
-            "Could not connect with connection string \"DRIVER=No Such Driver;UID=bob;PWD=***;DBQ=" + missing +
-                ";UID=bob;\". ODBC error details: LastReturnCode: SQL_ERROR; Record 1: SqlState: 01000; "
+            "Could not connect with connection string \"DBQ=" + missing +
+                ";UID=bob;DRIVER=No Such Driver;UID=bob;PWD=***;\". ODBC error details: LastReturnCode: SQL_ERROR; Record 1: SqlState: 01000; "
                 "NativeError: 0; Message: [unixODBC][Driver Manager]Can't open lib 'No Such Driver' : file not "
                 "found;");
+}
+
+TEST(Query, DriverDiagnosticsNeverShowTheConnectionStringOrThePassword) {
+  // A driver that quotes what it received, as the Access driver does when it
+  // finds no database in it, and one that names the password later on.
+  ScriptExport connect(
+      "fail SQLDriverConnect rc=-1\ndiag HY000 1 \"Could not find Database parameter in '{connection}'\"\n"
+      "column ID type=INTEGER\n",
+      "bob", "s3cr;et");
+  EXPECT_EQ(ErrorOf([&] { connect.db.Open("SELECT * FROM t"); }),
+            "Could not connect with connection string \"DBQ=" + connect.path +
+                ";UID=bob;DRIVER=Tablorn Script;UID=bob;PWD=***;\". ODBC error details: LastReturnCode: SQL_ERROR; "
+                "Record 1: SqlState: HY000; NativeError: 1; Message: Could not find Database parameter in 'DBQ=" +
+                connect.path + ";UID=bob;DRIVER=Tablorn Script;UID=bob;PWD=***;';");
+
+  ScriptExport fetch(
+      "column ID type=INTEGER\nrow 1\nrow 2\nfail SQLFetch row=2 rc=-1\ndiag 08S01 5 \"lost s3cr;et at {connection}\"\n",
+      "bob", "s3cr;et");
+  const std::string message = ErrorOf([&] { OpenAndWalk(fetch.db, "SELECT * FROM t"); });
+  EXPECT_EQ(message.find("s3cr;et"), std::string::npos) << message;
+  EXPECT_NE(message.find("Message: lost *** at DBQ=" + fetch.path + ";UID=bob;DRIVER=Tablorn Script;UID=bob;PWD=***;;"),
+            std::string::npos)
+      << message;
 }
 
 TEST(Query, EmptyDriverNameShowsTheDriverManagersComplaint) {

@@ -34,6 +34,7 @@ struct Dbc : Handle {
   Dbc() : Handle{SQL_HANDLE_DBC, {}} {}
   std::unique_ptr<script::Script> script;
   std::string path;
+  std::string connection;  // the connection string received
   FILE* trace = nullptr;
   SQLULEN autocommit = SQL_AUTOCOMMIT_ON;
 };
@@ -83,6 +84,12 @@ bool Injected(Handle* handle, Dbc* dbc, const char* call, int col, int64_t row, 
     }
     if (f.count > 0) --f.count;
     handle->diags = f.diags;
+    // Some drivers quote the connection string in their messages.
+    for (script::Diag& diag : handle->diags) {
+      for (size_t at; (at = diag.text.find("{connection}")) != std::string::npos;) {
+        diag.text.replace(at, 12, dbc->connection);
+      }
+    }
     rc = static_cast<SQLRETURN>(f.rc);
     Trace(dbc, std::string("  -> injected rc=") + std::to_string(f.rc));
     return true;
@@ -285,6 +292,7 @@ EXPORT SQLRETURN SQLDriverConnect(SQLHDBC handle, SQLHWND, SQLCHAR* in, SQLSMALL
     return SQL_ERROR;
   }
   dbc->path = dbq;
+  dbc->connection = text;
   if (dbc->script->trace) dbc->trace = std::fopen((dbq + ".trace").c_str(), "w");
   Trace(dbc, "SQLDriverConnect " + text);
   SQLRETURN rc;
@@ -470,6 +478,12 @@ EXPORT SQLRETURN SQLFetch(SQLHSTMT handle) {
   if (stmt->row >= RowCount(s)) return SQL_NO_DATA;
   ++stmt->row;
   if (s.pauseMs > 0 && stmt->row == s.pauseRow) std::this_thread::sleep_for(std::chrono::milliseconds(s.pauseMs));
+  if (stmt->row == s.changeRow) {
+    if (FILE* file = std::fopen(stmt->dbc->path.c_str(), "a")) {
+      std::fputs("# changed while read\n", file);
+      std::fclose(file);
+    }
+  }
   stmt->offsets.assign(s.columns.size(), 0);
   stmt->finished.assign(s.columns.size(), false);
   if (stmt->row > static_cast<int64_t>(s.rows.size())) {

@@ -259,6 +259,10 @@ Script Load(const std::string& path) {
           if (key != "row") throw std::runtime_error("unknown pause key " + key);
           script.pauseRow = std::stoll(value);
         }
+      } else if (directive == "change") {
+        const auto [key, value] = KeyValue(tokens.at(1));
+        if (key != "row") throw std::runtime_error("unknown change key " + key);
+        script.changeRow = std::stoll(value);
       } else {
         throw std::runtime_error("unknown directive " + directive);
       }

@@ -12,10 +12,14 @@
 //   fail CALL [col=N] [row=N] [attr=N] [ctype=N] [skip=N] [count=N] rc=N
 //                            the first `skip` matching calls pass, then
 //                            `count` of them (default all) fail
-//   diag SQLSTATE NATIVE "message"    a record of the previous fail line
+//   diag SQLSTATE NATIVE "message"    a record of the previous fail line;
+//                            "{connection}" in the message stands for the
+//                            connection string as the driver received it
 //   trace                    log every call to SCRIPT.trace
 //   pause MS [row=N]         the fetch of row N (default 1) first sleeps MS
 //                            milliseconds: an export that lasts, at any speed
+//   change row=N             the fetch of row N appends a comment line to the
+//                            script file: a database written to while read
 //
 // Values: NULL, a bare word, "quoted text" (escapes \\ \" \t \r \n \0 \xHH),
 // x"hex bytes" (raw UTF-16LE for wide columns), each optionally followed by
@@ -89,6 +93,7 @@ struct Script {
   bool trace = false;
   int pauseMs = 0;
   int64_t pauseRow = 1;
+  int64_t changeRow = 0;  // 0: the file is never changed
 };
 
 // Reads a script file; throws std::runtime_error with the line on errors.

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+namespace tablorn {
+
+// What tells that a file was replaced or written to: which file the path
+// names, its size and its modification time.
+struct FileIdentity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  int64_t modifiedSeconds = 0;
+  int64_t modifiedNanoseconds = 0;
+};
+
+// The identity of the file at `path` now; `exists` is false when there is
+// none (or it cannot be examined).
+FileIdentity IdentityOf(const std::string& path);
+
+// What differs between two readings of the same path, for a message
+// ("its size went from 10 to 4 bytes"); empty when nothing does, or when
+// there was no file at the first reading.
+std::string DescribeChange(const FileIdentity& before, const FileIdentity& after);
+
+}  // namespace tablorn
