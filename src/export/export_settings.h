@@ -2,8 +2,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tablorn {
+
+// The key list that names no field, pKeys before it is set:
+// "§this-is-not-a-key§" in UTF-8.
+inline constexpr std::string_view kNoKeyMarker = "\xC2\xA7this-is-not-a-key\xC2\xA7";
 
 // The settings the writers read for one export: the export's own and the
 // global ones that shape its output (type, project id, rows per statement).

@@ -57,8 +57,11 @@ TEST(ConfigFile, GlobalSettingsCarryOverPerExportSettingsDoNot) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "");
   // [config] repeats the keys of [Config], so the fifth export runs "first" again.
-  EXPECT_EQ(Echoes(r), (std::vector<std::string>{"first 2015-12-24", "second 2015-12-24 ", "third 7",
-                                                 "first 2015-12-24", "Output to: out.txt"}));
+  EXPECT_EQ(Echoes(r),
+            (std::vector<std::string>{
+                "first 2015-12-24",
+                "Warning: section [Tables only] has no statement (Sql=), so nothing is exported for it",
+                "second 2015-12-24 ", "third 7", "first 2015-12-24", "Output to: out.txt"}));
 }
 
 TEST(ConfigFile, HelpInASectionEndsTheRunWithoutOutput) {

@@ -40,9 +40,9 @@ TEST(MySqlIdentifier, PlainNamesStayOthersAreBackquoted) {
     const char* name;
     const char* identifier;
   } cases[] = {
-      {"Kunden", "Kunden"},   {"_x", "_x"},         {"a$b1", "a$b1"},     {"Order", "`Order`"},
-      {"order", "`order`"},   {"2015", "`2015`"},   {"3d", "`3d`"},       {"$a", "`$a`"},
-      {"a b", "`a b`"},       {"a`b", "`a``b`"},    {"", "``"},           {"\xD0\x98\xD0\xBC\xD1\x8F", "`\xD0\x98\xD0\xBC\xD1\x8F`"},
+      {"Kunden", "Kunden"}, {"_x", "_x"},       {"a$b1", "a$b1"}, {"Order", "`Order`"}, {"order", "`order`"},
+      {"2015", "`2015`"},   {"3d", "`3d`"},     {"$a", "`$a`"},   {"a b", "`a b`"},     {"a`b", "`a``b`"},
+      {"", "``"},           {"\xD0\x98\xD0\xBC\xD1\x8F", "`\xD0\x98\xD0\xBC\xD1\x8F`"},
   };
   for (const auto& c : cases) EXPECT_EQ(MySqlIdentifier(c.name), c.identifier) << c.name;
 }
