@@ -78,7 +78,7 @@ ParamsOutcome ApplyEntry(TSettings& settings, std::string_view name, std::string
 // the user wrote it.
 std::optional<std::string> EntryWarning(std::string_view name, std::string_view value) {
   if (StartsWith(name, ";")) return std::nullopt;
-  if (name.empty()) return "\"" + std::string(value) + "\" ignored: no option name before a \"=\"";
+  if (name.empty()) return "\"" + std::string(value) + "\" ignored: not an option (name=value)";
   const OptionRow* row = FindOption(LowerAscii(name));
   if (row == nullptr) return "unknown option \"" + std::string(name) + "\" ignored";
   if (row->effect == O::kCommandLineOnly) {
