@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Runs every example command of the README and of the manual page against
+# the demo database and checks that it does what its text says. An example
+# without a check below fails the test, so new examples get one.
+#   examples_test.sh TABLORN MKMDB SOURCE_DIR
+set -euo pipefail
+tablorn=$1
+mkmdb=$2
+source=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# Example commands of a README: lines of fenced blocks that start with
+# "tablorn ", backslash continuations joined, blanks collapsed.
+readme_commands() {
+  awk '/^```/ { fenced = !fenced; next }
+       fenced && /^tablorn / && !/\[options/ { cmd = $0; while (cmd ~ /\\$/ && (getline line) > 0) { sub(/\\$/, "", cmd); cmd = cmd " " line } print cmd }' "$1" |
+    tr -s ' '
+}
+# The same for the manual page's EXAMPLES section, with roff escapes undone.
+manual_commands() {
+  awk '/^\.SH / { inside = ($2 == "EXAMPLES") } inside && /^tablorn / {
+         cmd = $0; while (cmd ~ /\\e$/ && (getline line) > 0) { sub(/\\e$/, "", cmd); cmd = cmd " " line } print cmd }' "$1" |
+    sed -e 's/\\-/-/g' -e 's/\\e/\\/g' | tr -s ' '
+}
+# The configuration file of a README (the block that starts with "; shop.ini")
+# and of the manual page.
+readme_ini() { awk '/^```/ { if (ini) exit; fenced = !fenced; next } fenced && /^; shop.ini/ { ini = 1 } ini' "$1"; }
+manual_ini() { awk '/^\.SH / { inside = ($2 == "CONFIGURATION") } inside && /^; shop.ini/ { ini = 1 } ini && /^\.RE/ { exit } ini' "$1"; }
+
+crlf_lines() { printf '%s\r\n' "$@"; }
+
+# Checks, by the exact example text. Each runs in a fresh copy of the demo
+# directory; $out and $err hold the command's standard output and error.
+check() {
+  local cmd=$1
+  case "$cmd" in
+    'tablorn --sql="SELECT * FROM Kunden" shop.mdb')
+      # tab-separated with a header line, to standard output
+      head -n 1 "$out" | grep -q $'^Kundennr\tName\tVorname\tStrasse\tPlz\tOrt\tLand\tEmail\tStammkunde\tKundeSeit\tRabatt\tBemerkung\t\r$' ||
+        fail "$cmd: header line $(head -n 1 "$out" | od -c | head -n 2)"
+      [ "$(grep -c $'\t\r$' "$out")" -eq 7 ] || fail "$cmd: expected a header and 6 rows"
+      ;;
+    'tablorn --type=TAB --fields=KundenNr,Name,Ort --sql="SELECT * FROM Kunden" shop.mdb')
+      head -n 1 "$out" | cmp -s - <(crlf_lines $'1\tMüller\tMünchen\t') || fail "$cmd: first line $(head -n 1 "$out")"
+      [ "$(grep -c $'\t\r$' "$out")" -eq 6 ] || fail "$cmd: expected 6 rows without header"
+      ;;
+    'tablorn --type=TAB --fields=1,2,4-6 --sql="SELECT * FROM Kunden" shop.mdb')
+      head -n 1 "$out" | cmp -s - <(crlf_lines $'1\tMüller\tHauptstraße 12\t80331\tMünchen\t') || fail "$cmd: first line $(head -n 1 "$out")"
+      ;;
+    'tablorn --type=INSERT --table=kunden --mod=500 --null=Bemerkung --booleans=* --sql="SELECT * FROM Kunden" --output=kunden.sql shop.mdb')
+      [ ! -s "$out" ] || fail "$cmd: wrote to standard output"
+      grep -q '^INSERT into kunden (Kundennr,Name,' kunden.sql || fail "$cmd: no INSERT into kunden"
+      [ "$(grep -c '^INSERT' kunden.sql)" -eq 1 ] || fail "$cmd: expected one statement for 6 rows"
+      grep -q "^ (6,.*,0,.*,NULL)" kunden.sql || fail "$cmd: empty Bemerkung not NULL or Yes/No not 0/1"
+      grep -q "^ (1,.*,1,.*,\"Bevorzugt Lieferung vormittags.\")" kunden.sql || fail "$cmd: row 1 $(grep '^ (1,' kunden.sql)"
+      ;;
+    'tablorn --type="INSERT IGNORE" --table=kunden --sql="SELECT * FROM Kunden" shop.mdb')
+      grep -q '^INSERT ignore into kunden (' "$out" || fail "$cmd: no INSERT ignore"
+      ;;
+    'tablorn --type="INSERT DUPLICATE" --keys=KundenNr --table=kunden --sql="SELECT * FROM Kunden" shop.mdb')
+      grep -q '^ ON DUPLICATE KEY UPDATE Name=values(Name),' "$out" || fail "$cmd: update clause $(grep DUPLICATE "$out")"
+      ! grep -qi 'KundenNr=values' "$out" || fail "$cmd: the key column is in the update list"
+      ;;
+    'tablorn --type=APPEND --sql="DELETE FROM kunden;" shop.mdb')
+      cmp -s "$out" <(crlf_lines '#' 'DELETE FROM kunden;' '') || fail "$cmd: output $(od -c "$out" | head -n 3)"
+      ;;
+    'tablorn --config=shop.ini')
+      grep -q '^INSERT into kunden (' shop.sql || fail "$cmd: no customers in shop.sql"
+      grep -q '^ ON DUPLICATE KEY UPDATE Bezeichnung=values(Bezeichnung),Preis=values(Preis);' shop.sql ||
+        fail "$cmd: articles $(grep -A1 artikel shop.sql | head -n 3)"
+      ;;
+    *)
+      fail "example without a check: $cmd"
+      ;;
+  esac
+}
+
+mkdir "$work/demo"
+"$mkmdb" "$source/examples/shop.txt" "$work/demo/shop.mdb" >/dev/null
+readme_ini "$source/README.md" >"$work/demo/shop.ini"
+grep -q '^\[Articles\]' "$work/demo/shop.ini" || fail "README: no configuration file example"
+manual_ini "$source/doc/tablorn.1" | cmp -s - "$work/demo/shop.ini" || fail "the manual's configuration file differs from the README's"
+
+mkdir "$work/bin"
+ln -s "$tablorn" "$work/bin/tablorn"
+count=0
+while IFS= read -r cmd; do
+  count=$((count + 1))
+  run=$work/run$count
+  cp -r "$work/demo" "$run"
+  out=$run/stdout
+  err=$run/stderr
+  (cd "$run" && PATH="$work/bin:$PATH" LC_ALL=C.UTF-8 bash -c "$cmd" >"$out" 2>"$err") ||
+    { fail "$cmd: exit code $? $(cat "$err")"; continue; }
+  cd "$run"
+  check "$cmd"
+  cd "$work"
+done < <(readme_commands "$source/README.md"; manual_commands "$source/doc/tablorn.1")
+
+[ "$count" -ge 8 ] || fail "found only $count example commands"
+[ "$failures" -eq 0 ] || exit 1
+echo "$count example commands do what their text says"

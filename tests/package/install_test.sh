@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a finished build tree, installs it into a
+# scratch root with dpkg (maintainer scripts included), runs the installed
+# program's help and one export from the installed path, and purges it again.
+#   install_test.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1
+source=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+(cd "$build" && cpack -G DEB -B "$work/out" >/dev/null) || fail "cpack could not build the package"
+deb=$(ls "$work"/out/tablorn_*.deb)
+
+# The package's declared dependencies and contents.
+depends=$(dpkg-deb -f "$deb" Depends)
+for dep in libodbc2 odbcinst odbc-mdbtools libc6 libstdc++6; do
+  grep -q "\b$dep\b" <<<"$depends" || fail "Depends lacks $dep: $depends"
+done
+contents=$(dpkg-deb -c "$deb")
+for path in ./usr/bin/tablorn ./usr/share/man/man1/tablorn.1 ./usr/share/doc/tablorn/README.md \
+            ./usr/share/doc/tablorn/examples/shop.ini; do
+  grep -q " $path\$" <<<"$contents" || fail "package lacks $path"
+done
+
+# A scratch root with an empty dpkg database; the maintainer scripts run
+# outside a chroot with DPKG_ROOT pointing at it.
+root=$work/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/etc"
+touch "$root/var/lib/dpkg/status"
+force=(--force-depends --force-script-chrootless)
+[ "$(id -u)" -eq 0 ] || force+=(--force-not-root)
+dpkg --root="$root" "${force[@]}" -i "$deb" >/dev/null || fail "dpkg could not install the package"
+
+name='Microsoft Access Driver (*.mdb, *.accdb)'
+grep -qxF "[$name]" "$root/etc/odbcinst.ini" || fail "post-install did not register the Access driver"
+# A second configure keeps one registration.
+dpkg --root="$root" "${force[@]}" --configure --pending >/dev/null
+[ "$(grep -cxF "[$name]" "$root/etc/odbcinst.ini")" -eq 1 ] || fail "driver registered twice"
+
+program=$root/usr/bin/tablorn
+"$program" --help >"$work/help.txt" 2>/dev/null && status=0 || status=$?
+[ "$status" -eq 1 ] || fail "help exited with $status"
+grep -q "Usage: tablorn" "$work/help.txt" || fail "help text: $(head -n 3 "$work/help.txt")"
+MANWIDTH=80 man -l "$root/usr/share/man/man1/tablorn.1" 2>/dev/null | grep -q "TABLORN(1)" || fail "manual page does not render"
+
+# One export through the installed program and the driver it registered.
+"$build/tools/mkmdb/mkmdb" "$source/examples/shop.txt" "$work/shop.mdb" >/dev/null
+ODBCSYSINI=$root/etc LC_ALL=C "$program" --type=TAB --sql="SELECT ArtikelNr FROM Artikel" \
+  --output="$work/out.txt" "$work/shop.mdb" 2>"$work/err.txt" || fail "export failed: $(cat "$work/err.txt")"
+printf '1001\t\r\n1002\t\r\n1003\t\r\n1004\t\r\n1005\t\r\n1006\t\r\n' | cmp -s - "$work/out.txt" ||
+  fail "export output: $(od -c "$work/out.txt" | head -n 5)"
+
+dpkg --root="$root" "${force[@]}" --purge tablorn >/dev/null || fail "purge failed"
+[ ! -e "$program" ] || fail "program left after purge"
+! grep -qxF "[$name]" "$root/etc/odbcinst.ini" 2>/dev/null || fail "purge left the driver registration"
+echo "package installs, runs and purges: $deb"
