@@ -17,20 +17,18 @@ void AppendPadded(std::string& out, int value, int width) {
   out.append(digits, static_cast<size_t>(end - digits));
 }
 
-void AppendDate(std::string& out, const TDateTimeFields& f) {
-  AppendPadded(out, f.year, 4);
-  out += '-';
-  AppendPadded(out, f.month, 2);
-  out += '-';
-  AppendPadded(out, f.day, 2);
+// Three numbers joined by `separator`: the first with at least
+// `firstWidth` digits, the others with two.
+void AppendTriple(std::string& out, int first, int firstWidth, char separator, int second, int third) {
+  AppendPadded(out, first, firstWidth);
+  out += separator;
+  AppendPadded(out, second, 2);
+  out += separator;
+  AppendPadded(out, third, 2);
 }
 
 void AppendTime(std::string& out, const TDateTimeFields& f) {
-  AppendPadded(out, f.hour, 2);
-  out += ':';
-  AppendPadded(out, f.minute, 2);
-  out += ':';
-  AppendPadded(out, f.second, 2);
+  AppendTriple(out, f.hour, 2, ':', f.minute, f.second);
   if (f.millisecond != 0) {
     out += '.';
     AppendPadded(out, f.millisecond, 3);
@@ -47,7 +45,7 @@ void AppendMySqlDateTime(std::string& out, TFieldType kind, TDateTime value) {
   if (kind == ftTime) {
     AppendTime(out, f);
   } else {
-    AppendDate(out, f);
+    AppendTriple(out, f.year, 4, '-', f.month, f.day);
     const bool midnight = f.hour == 0 && f.minute == 0 && f.second == 0 && f.millisecond == 0;
     if (kind == ftDateTime && !midnight) {
       out += ' ';

@@ -39,7 +39,8 @@ class Mistakes : public ::testing::Test {
 TEST_F(Mistakes, TypeThatNamesNoOutputIsAnErrorAndWritesNothing) {
   WriteFile(Path("out.txt"), "previous\r\n");
   for (const char* type : {"CSV", "INSRET", "", "text", "xml/head"}) {
-    const ProgramResult r = Run({std::string("--type=") + type, "--sql=SELECT * FROM Kunden", "-o=out.txt", "shop.mdb"});
+    const ProgramResult r =
+        Run({std::string("--type=") + type, "--sql=SELECT * FROM Kunden", "-o=out.txt", "shop.mdb"});
     EXPECT_EQ(r.exitCode, 2) << type;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(ErrLines(r), (Lines{"SELECT * FROM Kunden", kReport, kSyntax,
