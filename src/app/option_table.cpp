@@ -83,7 +83,7 @@ std::optional<std::string> EntryWarning(std::string_view name, std::string_view 
   if (row == nullptr) return "unknown option \"" + std::string(name) + "\" ignored";
   if (row->effect == O::kCommandLineOnly) {
     return "option \"" + std::string(name) +
-           "\" ignored: a configuration file is named on the command line only, in lower case (--config=file)";
+           "\" ignored: name a configuration file on the command line as --config=file, in lower case";
   }
   if (row->effect == O::kStoreNumber && !ParseInt32(value)) {
     return "option \"" + std::string(name) + "\": \"" + std::string(value) + "\" is not a number, ignored";

@@ -216,8 +216,8 @@ TEST(OptionTable, EntriesThatDoNothingAreNamed) {
                           "option \"m\": \"12x\" is not a number, ignored",
                           "option \"MOD\": \"\" is not a number, ignored",
                           "\"Sql SELECT 1\" ignored: not an option (name=value)",
-                          "option \"Config\" ignored: a configuration file is named on the command line only, in "
-                          "lower case (--config=file)",
+                          "option \"Config\" ignored: name a configuration file on the command line as "
+                          "--config=file, in lower case",
                           "unknown option \"fiel\" ignored",
                           "unknown option \"h\" ignored",
                       }));

@@ -98,16 +98,16 @@ TEST_F(Mistakes, OptionsThatDoNothingAreWarnedOfAndChangeNothing) {
   ASSERT_EQ(plain.exitCode, 0) << plain.err;
   const struct {
     std::vector<std::string> args;
-    Lines warnings;  // before the SQL echo, and after it
-    Lines fieldWarnings;
+    Lines warnings;       // before the SQL echo
+    Lines fieldWarnings;  // after it
   } cases[] = {
       {{"--tpye=TAB", "--outptu=x.sql"},
        {"Warning: unknown option \"tpye\" ignored", "Warning: unknown option \"outptu\" ignored"}, {}},
       {{"--mod=abc"}, {"Warning: option \"mod\": \"abc\" is not a number, ignored"}, {}},
       {{"-m=12x"}, {"Warning: option \"m\": \"12x\" is not a number, ignored"}, {}},
       {{"--Config=run.ini"},
-       {"Warning: option \"Config\" ignored: a configuration file is named on the command line only, in lower "
-        "case (--config=file)"},
+       {"Warning: option \"Config\" ignored: name a configuration file on the command line as --config=file, "
+        "in lower case"},
        {}},
       {{"--fields=Id,Name,Plz,Nmae,*", "--keys=Idd", "--null=-,Plz,9", "--booleans=Aktiv", "--length0=name"},
        {},
