@@ -7,4 +7,9 @@ void WriteLine(std::FILE* stream, std::string_view text) {
   std::fwrite("\r\n", 1, 2, stream);
 }
 
+void WriteWarning(std::string_view text) {
+  std::fputs("Warning: ", stderr);
+  WriteLine(stderr, text);
+}
+
 }  // namespace tablorn

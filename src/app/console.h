@@ -9,4 +9,8 @@ namespace tablorn {
 // bytes pass unchanged.
 void WriteLine(std::FILE* stream, std::string_view text);
 
+// A mistake that does not stop the run: one line "Warning: " + text on
+// standard error. It changes neither the output nor the exit code.
+void WriteWarning(std::string_view text);
+
 }  // namespace tablorn

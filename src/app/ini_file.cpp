@@ -104,7 +104,7 @@ std::vector<std::string> TIniFile::RepeatedSectionWarnings() const {
     if (later.name.empty() || later.name.front() == ';') continue;
     const Section& first = sections_[firstByName_.at(LowerAscii(later.name))];
     if (&first == &later) continue;
-    warnings.push_back("Warning: config-file " + fileName_ + ": section [" + later.name + "] of line " +
+    warnings.push_back("config-file " + fileName_ + ": section [" + later.name + "] of line " +
                        std::to_string(later.line) + " repeats the name of [" + first.name + "] of line " +
                        std::to_string(first.line) + "; its keys are not run, those of line " +
                        std::to_string(first.line) + " are run again");

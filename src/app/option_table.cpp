@@ -80,6 +80,23 @@ ParamsOutcome ApplyEntry(TSettings& settings, std::string_view name, std::string
   return ParamsOutcome::kContinue;
 }
 
+// What is wrong with an entry that will do nothing, if anything; `name` as
+// the user wrote it.
+std::optional<std::string> EntryWarning(std::string_view name, std::string_view value) {
+  if (StartsWith(name, ";")) return std::nullopt;
+  if (name.empty()) return "\"" + std::string(value) + "\" ignored: not an option (name=value)";
+  const OptionRow* row = FindOption(LowerAscii(name));
+  if (row == nullptr) return "unknown option \"" + std::string(name) + "\" ignored";
+  if (row->effect == O::kCommandLineOnly) {
+    return "option \"" + std::string(name) +
+           "\" ignored: name a configuration file on the command line as --config=file, in lower case";
+  }
+  if (row->effect == O::kStoreNumber && !ParseInt32(value)) {
+    return "option \"" + std::string(name) + "\": \"" + std::string(value) + "\" is not a number, ignored";
+  }
+  return std::nullopt;
+}
+
 std::string HelpLineText(const TSettings& settings, const OptionRow& row, const HelpLine& line) {
   std::string text(line.text);
   switch (line.value) {
@@ -191,13 +208,17 @@ void ClearPerExport(TSettings& settings) {
   }
 }
 
-ParamsOutcome ApplyParams(TSettings& settings, const TParamList& params) {
+ParamsOutcome ApplyParams(TSettings& settings, const TParamList& params, std::vector<std::string>* warnings) {
   ClearPerExport(settings);
   for (int i = 0; i < params.Count(); ++i) {
     const std::string name = LowerAscii(params.Names(i));
-    if (ApplyEntry(settings, name, Trim(params.ValueFromIndex(i))) == ParamsOutcome::kShowHelp) {
-      return ParamsOutcome::kShowHelp;
+    const std::string_view value = Trim(params.ValueFromIndex(i));
+    if (warnings != nullptr) {
+      if (std::optional<std::string> warning = EntryWarning(params.Names(i), value)) {
+        warnings->push_back(std::move(*warning));
+      }
     }
+    if (ApplyEntry(settings, name, value) == ParamsOutcome::kShowHelp) return ParamsOutcome::kShowHelp;
   }
   return ParamsOutcome::kContinue;
 }

@@ -11,9 +11,6 @@
 
 namespace tablorn {
 
-// The key list that names no field: "§this-is-not-a-key§" in UTF-8.
-inline constexpr std::string_view kNoKeyMarker = "\xC2\xA7this-is-not-a-key\xC2\xA7";
-
 inline constexpr std::string_view kDefaultDriver = "Microsoft Access Driver (*.mdb, *.accdb)";
 
 // The largest SQL statement, in bytes, after %timestamp and %projid are
@@ -86,8 +83,12 @@ void ClearPerExport(TSettings& settings);
 // SetParams: Clear, then every entry applied in order, names compared
 // without case for A to Z. Unknown names are ignored. A help option asks
 // for the help; the entries after it are not applied. A statement longer
-// than kMaxStatementBytes throws a run error.
-ParamsOutcome ApplyParams(TSettings& settings, const TParamList& params);
+// than kMaxStatementBytes throws a run error. An entry that does nothing by
+// mistake (an unknown name, a number option whose value is no number, the
+// configuration file option) adds a text to `warnings`; comment keys
+// (";...") add none.
+ParamsOutcome ApplyParams(TSettings& settings, const TParamList& params,
+                          std::vector<std::string>* warnings = nullptr);
 
 // The name of the configuration file option, compared with case: it exists
 // on the command line only.

@@ -11,8 +11,12 @@
 #include "app/console.h"
 #include "app/file_identity.h"
 #include "app/file_io.h"
+#include "app/file_kind.h"
 #include "app/ini_file.h"
+#include "app/same_file.h"
+#include "export/field_list_check.h"
 #include "export/insert_writer.h"
+#include "export/output_type.h"
 #include "export/tab_writer.h"
 #include "format/format_date_time.h"
 #include "source/record_source.h"
@@ -27,8 +31,40 @@ TTablorn::~TTablorn() = default;
 
 void TTablorn::Clear() { ClearPerExport(settings_); }
 
-ParamsOutcome TTablorn::SetParams(const TParamList* params) {
-  return ApplyParams(settings_, params != nullptr ? *params : params_);
+namespace {
+
+// A section that exports nothing is a mistake, unless it only sets global
+// settings for the sections after it (File=, Output=, Type= and the like).
+void WarnOfSectionWithoutExport(std::string_view section, const TParamList& values, const TSettings& settings) {
+  if (!settings.perExport.pSql.empty()) return;
+  bool global = false;
+  bool perExport = false;
+  for (int i = 0; i < values.Count(); ++i) {
+    const OptionRow* row = FindOption(LowerAscii(values.Names(i)));
+    if (row != nullptr) (IsPerExport(*row) ? perExport : global) = true;
+  }
+  if (global && !perExport) return;
+  WriteWarning("section [" + std::string(section) + "] has no statement (Sql=), so nothing is exported for it");
+}
+
+}  // namespace
+
+ParamsOutcome TTablorn::SetParams(const TParamList* params, std::string_view section) {
+  std::vector<std::string> warnings;
+  const ParamsOutcome outcome = ApplyParams(settings_, params != nullptr ? *params : params_, &warnings);
+  const std::string where = section.empty() ? std::string() : "section [" + std::string(section) + "]: ";
+  for (const std::string& warning : warnings) WriteWarning(where + warning);
+  CheckDatabaseFile();
+  return outcome;
+}
+
+void TTablorn::CheckDatabaseFile() {
+  const std::string& mdb = settings_.global.pMdb;
+  if (mdb.empty() || mdb == checkedMdb_) return;
+  checkedMdb_ = mdb;
+  if (IsConfigurationFile(mdb)) {
+    WriteWarning("the database \"" + mdb + "\" is a configuration file; name it with --config=" + mdb);
+  }
 }
 
 int TTablorn::DoRun() {
@@ -47,9 +83,12 @@ int TTablorn::DoRun() {
   std::vector<std::string> sections;
   if (!configFile.empty()) {
     if (!FileExists(configFile)) throw Error("Error: missing config-file: " + configFile + " ?", ErrorKind::kRunError);
+    if (IsAccessDatabaseFile(configFile)) {
+      WriteWarning("the configuration file \"" + configFile + "\" is an Access database; name it as the database");
+    }
     ini = std::make_unique<TIniFile>(configFile);
     ini->ReadSections(sections);
-    for (const std::string& warning : ini->RepeatedSectionWarnings()) WriteLine(stderr, warning);
+    for (const std::string& warning : ini->RepeatedSectionWarnings()) WriteWarning(warning);
   }
 
   // One export with the command-line settings, then one after each section.
@@ -58,10 +97,11 @@ int TTablorn::DoRun() {
   TParamList sectionValues;
   for (const std::string& section : sections) {
     ini->ReadSectionValues(section, sectionValues);
-    if (SetParams(&sectionValues) == ParamsOutcome::kShowHelp) {
+    if (SetParams(&sectionValues, section) == ParamsOutcome::kShowHelp) {
       WriteHelp();
       return kExitHelp;
     }
+    WarnOfSectionWithoutExport(section, sectionValues, settings_);
     ExportStep(tally);
   }
 
@@ -83,8 +123,10 @@ void TTablorn::ExportStep(ExportTally& tally) {
   if (sql.empty() || settings_.global.pMdb.empty()) return;
   ++tally.exports;
   WriteLine(stderr, sql);
+  CheckExportTargets();
+  databases_.push_back(settings_.global.pMdb);
   output_.SpoolNear(settings_.global.pOutputFile);
-  if (Contains(settings_.global.pType, "APPEND")) {
+  if (HasTypeWord(settings_.global.pType, "APPEND")) {
     ExportAppend();
     return;
   }
@@ -103,6 +145,23 @@ std::string TTablorn::NothingToExportMessage(const ExportTally& tally) {
   }
   return "Error: nothing to export: no database file is given (--file, a bare argument, or File= in a "
          "config-file); nothing is written";
+}
+
+void TTablorn::CheckExportTargets() const {
+  const std::string& type = settings_.global.pType;
+  if (!NamesAWriter(type)) {
+    throw Error("Output type \"" + type + "\" names no output; valid types: " + std::string(kOutputTypes),
+                ErrorKind::kRunError);
+  }
+  CheckOutputIsNoDatabase(settings_.global.pMdb);
+}
+
+void TTablorn::CheckOutputIsNoDatabase(const std::string& database) const {
+  const std::string& output = settings_.global.pOutputFile;
+  if (output.empty() || !SameFile(output, database)) return;
+  throw Error("The output file \"" + output + "\" is the database \"" + database +
+                  "\", which the output would overwrite; choose another output file",
+              ErrorKind::kRunError);
 }
 
 void TTablorn::ExportAppend() {
@@ -126,8 +185,9 @@ void TTablorn::ExportQuery() {
   const std::unique_ptr<RecordSource> source = Connect(settings_);
   source->Open(settings_.perExport.pSql);
   const ExportSettings settings = ExportSettingsOf(settings_);
-  if (Contains(settings.pType, "TAB")) ExportTab(*source, settings, output_, progress_);
-  if (Contains(settings.pType, "INSERT")) ExportInsert(*source, settings, output_, progress_);
+  for (const std::string& warning : FieldListWarnings(*source, settings)) WriteWarning(warning);
+  if (HasTypeWord(settings.pType, "TAB")) ExportTab(*source, settings, output_, progress_);
+  if (HasTypeWord(settings.pType, "INSERT")) ExportInsert(*source, settings, output_, progress_);
   progress_.Finish();
   source->Close();
   const std::string change = DescribeChange(before, IdentityOf(database));
@@ -146,6 +206,8 @@ void TTablorn::WriteOutput() {
     }
     return;
   }
+  // A later section may have named the output after an export ran.
+  for (const std::string& database : databases_) CheckOutputIsNoDatabase(database);
   output_.SaveAs(outputFile);
   WriteLine(stderr, "Output to: " + outputFile);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/custom_application.h"
 #include "app/option_table.h"
@@ -27,8 +28,9 @@ class TTablorn : public TCustomApplication {
   // setting; asks for the help when there are none.
   ParamsOutcome ReadCmdLineToParams();
   // Clears, then applies every entry of `params` (the command line's when
-  // null) up to a help option, which asks for the help.
-  ParamsOutcome SetParams(const TParamList* params = nullptr);
+  // null) up to a help option, which asks for the help. Entries that do
+  // nothing by mistake are warned of, naming `section` when given.
+  ParamsOutcome SetParams(const TParamList* params = nullptr, std::string_view section = {});
   // The empty message writes the banner once; any other writes the error
   // report.
   void WriteInfo(std::string_view message);
@@ -59,12 +61,20 @@ class TTablorn : public TCustomApplication {
   static std::string NothingToExportMessage(const ExportTally& tally);
   void WriteOutput();
   std::string ProgramName() const;
+  // Mistakes that would write nothing useful or overwrite the database end
+  // the run before the export.
+  void CheckExportTargets() const;
+  void CheckOutputIsNoDatabase(const std::string& database) const;
+  // Says so when the database named is a configuration file.
+  void CheckDatabaseFile();
 
   TSettings settings_;
   TParamList params_;    // the entries of the command line
   TOutputBuffer output_;
   TProgress progress_;   // the progress line of the running export
   bool bannerShown_ = false;
+  std::string checkedMdb_;              // the database file last looked at
+  std::vector<std::string> databases_;  // the database files of the exports run
 };
 
 }  // namespace tablorn

@@ -2,15 +2,20 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tablorn {
+
+// The key list that names no field, pKeys before it is set:
+// "§this-is-not-a-key§" in UTF-8.
+inline constexpr std::string_view kNoKeyMarker = "\xC2\xA7this-is-not-a-key\xC2\xA7";
 
 // The settings the writers read for one export: the export's own and the
 // global ones that shape its output (type, project id, rows per statement).
 // Field lists use the syntax of ulib/field_list.h.
 struct ExportSettings {
   std::string pSql;      // the statement, echoed in INSERT comment lines
-  std::string pType;     // output type; "HEAD", "IGNORE" and "DUPL" are looked for
+  std::string pType;     // output type; "HEAD", "IGNORE" and "DUPL" are looked for in any case
   std::string pTable;    // target table of the INSERT statements
   std::string pProjId;   // when not empty, an extra first column
   int32_t pMod = 0;      // rows per INSERT statement; 0 fails at the first row

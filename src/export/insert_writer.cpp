@@ -2,16 +2,18 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "export/export_settings.h"
 #include "export/field_selection.h"
 #include "export/line_sink.h"
+#include "export/output_type.h"
 #include "export/progress.h"
 #include "export/quote_field.h"
 #include "format/number_text.h"
 #include "source/record_source.h"
 #include "ulib/error.h"
-#include "ulib/text.h"
+#include "ulib/mysql_names.h"
 
 namespace tablorn {
 namespace {
@@ -22,25 +24,44 @@ struct StatementFrame {
   std::string updateClause;  // CR LF " ON DUPLICATE KEY UPDATE " and the list, or empty
 };
 
+// The identifiers of the exported columns, after projid when it is written.
+std::vector<std::string> ColumnIdentifiers(const ColumnPlan& plan, const ExportSettings& settings) {
+  std::vector<std::string> names;
+  for (const ColumnSelection& column : plan.Columns()) {
+    if (column.exported) names.push_back(column.field->FieldName());
+  }
+  if (names.empty()) {
+    // A statement without columns would load rows of defaults, or nothing.
+    throw Error("No column to write into table " + settings.pTable + ": the field list \"" + settings.pFields +
+                "\" selects no column of the result that can be exported");
+  }
+  std::vector<std::string> taken;
+  if (!settings.pProjId.empty()) taken.emplace_back("projid");
+  return MySqlColumnList(names, taken);
+}
+
 StatementFrame FrameOf(const ColumnPlan& plan, const ExportSettings& settings) {
+  const std::vector<std::string> identifiers = ColumnIdentifiers(plan, settings);
   std::string columnList = settings.pProjId.empty() ? "" : "projid,";
   std::string updateList;
-  bool firstColumn = true;
-  bool firstUpdate = true;
+  size_t next = 0;
   for (const ColumnSelection& column : plan.Columns()) {
     if (!column.exported) continue;
-    if (!firstColumn) columnList += ',';
-    columnList += column.name;
-    firstColumn = false;
+    const std::string& name = identifiers[next++];
+    if (next > 1) columnList += ',';
+    columnList += name;
     if (column.key) continue;
-    if (!firstUpdate) updateList += ',';
-    updateList.append(column.name).append("=values(").append(column.name).append(")");
-    firstUpdate = false;
+    if (!updateList.empty()) updateList += ',';
+    updateList.append(name).append("=values(").append(name).append(")");
   }
-  const std::string ignorePart = Contains(settings.pType, "IGNORE") ? " ignore" : "";
+  // With every column a key, an assignment of a column to itself keeps
+  // existing rows as they are and gives the clause the list it needs.
+  if (updateList.empty()) updateList = identifiers.front() + "=" + identifiers.front();
+  const std::string ignorePart = HasTypeWord(settings.pType, "IGNORE") ? " ignore" : "";
   StatementFrame frame;
-  frame.head = "INSERT" + ignorePart + " into " + settings.pTable + " (" + columnList + ") VALUES \r\n";
-  if (Contains(settings.pType, "DUPL")) frame.updateClause = "\r\n ON DUPLICATE KEY UPDATE " + updateList;
+  frame.head =
+      "INSERT" + ignorePart + " into " + MySqlTableName(settings.pTable) + " (" + columnList + ") VALUES \r\n";
+  if (HasTypeWord(settings.pType, "DUPL")) frame.updateClause = "\r\n ON DUPLICATE KEY UPDATE " + updateList;
   return frame;
 }
 

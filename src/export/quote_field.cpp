@@ -4,6 +4,7 @@
 
 #include "export/column_selection.h"
 #include "export/field_selection.h"
+#include "export/mysql_date.h"
 #include "export/nr12.h"
 #include "source/field.h"
 #include "ulib/escape.h"
@@ -42,17 +43,15 @@ std::string_view ProtectBackslashes(std::string_view text, std::string& buffer) 
   return buffer;
 }
 
-// Appends the escaped text. An empty result would leave an empty slot in the
-// value tuple, and a bare result without digits ("-.") is no number: both
-// are written as string literals so that the statement stays valid.
+// Appends the escaped text as a string literal. The engine leaves a text of
+// digits bare, which would load 007 into a text column as 7, and gives an
+// empty text as nothing, which would leave an empty slot in the tuple: a
+// result that is not quoted gets double quotes. A quoted result begins with
+// its quote; a bare one never does.
 void AppendEscapedText(std::string& out, std::string_view text) {
   const size_t start = out.size();
   AppendSimpleEscapeStr(out, text, esSqlValue, kNoLengthLimit);
-  const std::string_view result(out.data() + start, out.size() - start);
-  if (result.empty()) {
-    out += "\"\"";
-  } else if (result.front() != '"' && result.front() != '\'' &&
-             result.find_first_of("0123456789") == std::string_view::npos) {
+  if (out.size() == start || (out[start] != '"' && out[start] != '\'')) {
     out.insert(start, 1, '"');
     out += '"';
   }
@@ -75,6 +74,11 @@ void AppendHexLiteral(std::string& out, std::string_view bytes) {
 void ValueQuoter::Append(std::string& out, const Field& field, const ColumnSelection& column) {
   if (field.IsNull()) {
     out += "NULL";
+    return;
+  }
+  if (IsDateTimeKind(field.DataType())) {
+    // The locale's date picture is no date MySQL reads.
+    AppendMySqlDateTime(out, field.DataType(), field.AsDateTime());
     return;
   }
   text_.clear();

@@ -8,10 +8,12 @@ class Field;
 struct ColumnSelection;
 struct ExportSettings;
 
-// Writes the SQL text of values into INSERT tuples: NULL, a bare number, 1
-// or 0 for a listed boolean, a hexadecimal literal for binary values, or an
-// escaped and quoted string literal. Keeps its scratch buffers from value to
-// value, so that rendering allocates nothing once they have grown.
+// Writes the SQL text of values into INSERT tuples: NULL, a bare number for
+// the numeric kinds, 1 or 0 for a listed boolean, a MySQL date literal for
+// the date and time kinds, a hexadecimal literal for binary values, and an
+// escaped string literal, always quoted, for everything else. Keeps its
+// scratch buffers from value to value, so that rendering allocates nothing
+// once they have grown.
 class ValueQuoter {
  public:
   // Appends the text of the field's value on the current row.

@@ -5,9 +5,9 @@
 #include "export/export_settings.h"
 #include "export/field_selection.h"
 #include "export/line_sink.h"
+#include "export/output_type.h"
 #include "export/progress.h"
 #include "source/record_source.h"
-#include "ulib/text.h"
 
 namespace tablorn {
 
@@ -15,7 +15,7 @@ void ExportTab(RecordSource& source, const ExportSettings& settings, LineSink& o
   const ColumnPlan plan(source, settings);
   const std::string& projId = settings.pProjId;
   std::string line;
-  if (Contains(settings.pType, "HEAD")) {
+  if (HasTypeWord(settings.pType, "HEAD")) {
     if (!projId.empty()) line.append("PROJID\t");
     for (const ColumnSelection& column : plan.Columns()) {
       if (column.exported) line.append(column.name).append("\t");

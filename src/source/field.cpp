@@ -61,4 +61,15 @@ void Field::AppendAsString(std::string& out) const {
   }
 }
 
+TDateTime Field::AsDateTime() const {
+  const char* row = set_ != nullptr ? set_->CurrentRow() : nullptr;
+  if (row == nullptr || static_cast<ValueState>(row[slot_.state]) != ValueState::kValue || slot_.variable) return 0;
+  switch (dataType_) {
+    case ftDate:
+    case ftTime:
+    case ftDateTime: return Load<double>(row + slot_.offset);
+    default: return 0;
+  }
+}
+
 }  // namespace tablorn

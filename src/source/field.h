@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "format/date_time.h"
 #include "source/field_type.h"
 #include "source/row_layout.h"
 
@@ -27,6 +28,9 @@ class Field {
   std::string AsString() const;
   // Appends the same text to `out`.
   void AppendAsString(std::string& out) const;
+  // The stored value of a date or time field (ftDate, ftTime, ftDateTime) on
+  // the current row; 0 for NULL and for every other kind.
+  TDateTime AsDateTime() const;
 
  private:
   friend class ResultSet;

@@ -21,6 +21,7 @@ inline std::string_view Trim(std::string_view s) {
 }
 
 inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 // Folds only the letters A to Z.
 inline std::string LowerAscii(std::string_view s) {

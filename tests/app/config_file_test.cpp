@@ -65,8 +65,10 @@ TEST(ConfigFile, GlobalSettingsCarryOverPerExportSettingsDoNot) {
                                   "keys are not run, those of line 2 are run again"))
       << echoes[0];
   echoes.erase(echoes.begin());
-  EXPECT_EQ(echoes, (std::vector<std::string>{"first 2015-12-24", "second 2015-12-24 ", "third 7", "first 2015-12-24",
-                                              "Output to: out.txt"}));
+  EXPECT_EQ(echoes, (std::vector<std::string>{
+                        "first 2015-12-24",
+                        "Warning: section [Tables only] has no statement (Sql=), so nothing is exported for it",
+                        "second 2015-12-24 ", "third 7", "first 2015-12-24", "Output to: out.txt"}));
 }
 
 TEST(ConfigFile, HelpInASectionEndsTheRunWithoutOutput) {

@@ -52,9 +52,9 @@ TEST(IniFile, EveryLaterSectionOfARepeatedNameIsWarnedAbout) {
   const TIniFile ini("run.ini", "; comment\n[A]\nSql=1\n[B]\n[a]\nSql=2\n[]\n[]\n\n[A]\n;x\n; comment\n");
   EXPECT_EQ(ini.RepeatedSectionWarnings(),
             (std::vector<std::string>{
-                "Warning: config-file run.ini: section [a] of line 5 repeats the name of [A] of line 2; its keys "
+                "config-file run.ini: section [a] of line 5 repeats the name of [A] of line 2; its keys "
                 "are not run, those of line 2 are run again",
-                "Warning: config-file run.ini: section [A] of line 10 repeats the name of [A] of line 2; its keys "
+                "config-file run.ini: section [A] of line 10 repeats the name of [A] of line 2; its keys "
                 "are not run, those of line 2 are run again"}));
   EXPECT_EQ(TIniFile("x.ini", "[A]\n[B]\n[C]\n").RepeatedSectionWarnings(), std::vector<std::string>{});
 }

@@ -202,6 +202,32 @@ TEST(OptionTable, HelpStopsApplyingEntries) {
   EXPECT_TRUE(none.app->Settings().global.help);
 }
 
+TEST(OptionTable, EntriesThatDoNothingAreNamed) {
+  TParamList params;
+  for (const char* entry : {"SQL=Select X", ";sql=comment", "Tpye=INSERT", "mod=$10", "m=12x", "MOD=", "Sql SELECT 1",
+                            "Config=x.ini", "fiel=Name", "verbose=0", "h=1"}) {
+    params.Add(entry);
+  }
+  TSettings settings = InitialSettings("today");
+  std::vector<std::string> warnings;
+  EXPECT_EQ(ApplyParams(settings, params, &warnings), ParamsOutcome::kContinue);
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "unknown option \"Tpye\" ignored",
+                          "option \"m\": \"12x\" is not a number, ignored",
+                          "option \"MOD\": \"\" is not a number, ignored",
+                          "\"Sql SELECT 1\" ignored: not an option (name=value)",
+                          "option \"Config\" ignored: name a configuration file on the command line as "
+                          "--config=file, in lower case",
+                          "unknown option \"fiel\" ignored",
+                          "unknown option \"h\" ignored",
+                      }));
+  // The entries do what they did before.
+  EXPECT_EQ(settings.perExport.pSql, "Select X");
+  EXPECT_EQ(settings.global.pMod, 16);
+  EXPECT_EQ(settings.global.pType, "TAB/HEAD");
+  EXPECT_EQ(settings.global.configFile, "");
+}
+
 TEST(OptionTable, ConfigNamesAreNotOptions) {
   App a({"--Config=x.ini", "CFG=y.ini"});
   EXPECT_EQ(a.app->SetParams(), ParamsOutcome::kContinue);

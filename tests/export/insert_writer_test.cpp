@@ -24,7 +24,7 @@ TEST(InsertWriter, ValuesAreRenderedByKind) {
   EXPECT_EQ(r.out,
             "# --3  # SELECT * FROM T\r\n"
             "INSERT into kunden (Id,Name,Preis,Aktiv,Notiz,Plz,Leer) VALUES \r\n"
-            " (1,'Anna \\\"A\\\"',1.5,1,\"it's\\tok\",0042,\"\"),\r\n"
+            " (1,'Anna \\\"A\\\"',1.5,1,\"it's\\tok\",\"0042\",\"\"),\r\n"
             " (2,NULL,2.5E20,0,\"C:\\\\new\\\\data\",NULL,\"x\"),\r\n"
             " (3,\"quoted\",-12,1,\"a\\nb\",\"-.\",\"\");\r\n"
             "\r\n");
@@ -36,7 +36,7 @@ TEST(InsertWriter, ValuesAreRenderedByKind) {
   EXPECT_EQ(de.out,
             "# --3  # S\r\n"
             "INSERT into xtablex (Id,Preis,Aktiv,Plz) VALUES \r\n"
-            " (1,1.5,\"True\",0042),\r\n"
+            " (1,1.5,\"True\",\"0042\"),\r\n"
             " (2,2.5E20,\"False\",\"\"),\r\n"
             " (3,-12,\"True\",\"-.\");\r\n"
             "\r\n");
@@ -71,10 +71,8 @@ TEST(InsertWriter, IgnoreDuplicateKeysAndProjectId) {
       {{"--type=INSERT IGNORE DUPLICATE", "--keys=1,2"},
        "INSERT ignore into t (A,B,C) VALUES \r\n (1,\"x\",\"y\")\r\n ON DUPLICATE KEY UPDATE C=values(C);"},
       {{"--type=INSERTDUPL", "--keys=*"},
-       "INSERT into t (A,B,C) VALUES \r\n (1,\"x\",\"y\")\r\n ON DUPLICATE KEY UPDATE ;"},
+       "INSERT into t (A,B,C) VALUES \r\n (1,\"x\",\"y\")\r\n ON DUPLICATE KEY UPDATE A=A;"},
       {{"--type=INSERT", "--projid=7", "--fields=2-3"}, "INSERT into t (projid,B,C) VALUES \r\n (7,\"x\",\"y\");"},
-      {{"--type=INSERT", "--fields=-"}, "INSERT into t () VALUES \r\n ();"},
-      {{"--type=INSERT", "--fields=-", "--projid=7"}, "INSERT into t (projid,) VALUES \r\n (7,);"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "export_test_support.h"
+#include "ulib/mysql_reserved.h"
 
 extern char** environ;
 
@@ -88,7 +89,36 @@ class MariaDb {
   std::string error_;
 };
 
-TEST(MariaDbAcceptance, InsertOutputLoadsAndGivesTheSourceValuesBack) {
+// One server for every test of the suite: starting one takes seconds.
+class MariaDbAcceptance : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = new MariaDb(); }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  // A fresh database of that name.
+  static void CreateDatabase(const std::string& name) {
+    ASSERT_EQ(server_->error(), "");
+    const ProgramResult r = server_->Client({"-e", "DROP DATABASE IF EXISTS " + name + "; CREATE DATABASE " + name});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+  }
+  static MariaDb* server_;
+};
+
+MariaDb* MariaDbAcceptance::server_ = nullptr;
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  char digits[3];
+  for (unsigned char c : bytes) {
+    std::snprintf(digits, sizeof digits, "%02X", c);
+    out += digits;
+  }
+  return out;
+}
+
+TEST_F(MariaDbAcceptance, InsertOutputLoadsAndGivesTheSourceValuesBack) {
   TempDir dir;
   WriteMdb(kDescription, dir.File("alle.mdb"));
   // An ISO date picture, as MariaDB reads dates; its decimal comma shows
@@ -98,9 +128,8 @@ TEST(MariaDbAcceptance, InsertOutputLoadsAndGivesTheSourceValuesBack) {
                                             "sv_SE.UTF-8", dir.Path());
   ASSERT_EQ(exported.exitCode, 0) << exported.err;
 
-  const MariaDb server;
-  ASSERT_EQ(server.error(), "");
-  ASSERT_EQ(server.Client({"-e", "CREATE DATABASE shop"}).exitCode, 0);
+  const MariaDb& server = *server_;
+  CreateDatabase("shop");
   ASSERT_EQ(server.Client({"shop", "-e", kCreateTable}).exitCode, 0);
   const ProgramResult load = server.Client({"shop", "-e", "source " + dir.File("alle.sql")});
   ASSERT_EQ(load.exitCode, 0) << load.err << ReadFile(dir.File("alle.sql"));
@@ -110,15 +139,7 @@ TEST(MariaDbAcceptance, InsertOutputLoadsAndGivesTheSourceValuesBack) {
        "SELECT Id, HEX(Name), Klein, Menge, Preis, Wert, Faktor, Seit, Aktiv, HEX(Notiz), HEX(Bild), Kennung, "
        "Betrag FROM alle ORDER BY Id"});
   ASSERT_EQ(rows.exitCode, 0) << rows.err;
-  const auto hex = [](const std::string& bytes) {
-    std::string out;
-    char digits[3];
-    for (unsigned char c : bytes) {
-      std::snprintf(digits, sizeof digits, "%02X", c);
-      out += digits;
-    }
-    return out;
-  };
+  const auto hex = Hex;
   // As the source holds them, with the CR LF of the memo loaded as LF.
   const std::string expected =
       "1\t" + hex("M\xC3\xBCller \"Max\"") + "\t200\t-5\t12.5000\t0.1\t1.5\t2015-12-24 10:30:00\t1\t" +
@@ -128,6 +149,81 @@ TEST(MariaDbAcceptance, InsertOutputLoadsAndGivesTheSourceValuesBack) {
       "\t0\t32767\t-0.0001\t-0.00000025\t0.25\t1999-12-31 00:00:00\t0\t" +
       hex("back\\slash \"quoted\" \\N; -- # /*") + "\t00FF27\tNULL\t-0.01\n";
   EXPECT_EQ(rows.out, expected);
+}
+
+// Column names that are no plain identifiers, texts of digits and dates on
+// both sides of 1900 and 2000, exported under the C locale.
+const char* const kNamesAndDates =
+    "#table Kunden\n"
+    "Id:Long\t\xD0\x98\xD0\xBC\xD1\x8F:Text(20)\t\xE6\x97\xA5\xE4\xBB\x98:DateTime\tDefault:Text(10)\t"
+    "Numeric:Double\tKey:Long\tOrder:Text(10)\tKunden Nr:Text(10)\tKunden-Nr:Text(10)\tPlz:Text(5)\t"
+    "Seit:DateTime\n"
+    "1\t\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\t1899-12-30 10:30:00\tdef\t1.5\t10\tasc\t007\t0042\t01307\t"
+    "1899-12-31\n"
+    "2\t\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0\t2038-01-19 03:14:07\t\\N\t-2.25\t11\t\\N\t1\t000\t00000\t"
+    "2000-01-01\n"
+    "3\t\\N\t2099-12-31 23:59:59\t0\t0\t12\t0\t-0\t.5\t08150\t\\N\n";
+
+const char* const kCreateKunden =
+    "CREATE TABLE kunden (Id INT PRIMARY KEY, `\xD0\x98\xD0\xBC\xD1\x8F` VARCHAR(20), "
+    "`\xE6\x97\xA5\xE4\xBB\x98` DATETIME, `Default` VARCHAR(10), `Numeric` DOUBLE, `Key` INT, "
+    "`Order` VARCHAR(10), KundenNr VARCHAR(10), KundenNr_1 VARCHAR(10), Plz VARCHAR(5), Seit DATETIME) "
+    "CHARACTER SET utf8mb4";
+
+TEST_F(MariaDbAcceptance, NamesDigitTextsAndDatesLoadAsTheyWere) {
+  TempDir dir;
+  WriteMdb(kNamesAndDates, dir.File("kunden.mdb"));
+  const auto exportAs = [&](const std::string& type, const std::string& file, const std::string& keys) {
+    const ProgramResult r = RunTablorn({"--type=" + type, "--table=kunden", "--keys=" + keys, "--mod=2",
+                                        "--sql=SELECT * FROM Kunden", "--output=" + file, "kunden.mdb"},
+                                       "C", dir.Path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+  };
+  exportAs("INSERT", "kunden.sql", "Id");
+  exportAs("insert duplicate", "again.sql", "*");
+
+  const MariaDb& server = *server_;
+  CreateDatabase("names");
+  ASSERT_EQ(server.Client({"names", "-e", kCreateKunden}).exitCode, 0);
+  for (const char* file : {"kunden.sql", "again.sql"}) {
+    // The second file holds the same rows: its update clause must load and
+    // leave them as they are.
+    const ProgramResult load = server.Client({"names", "-e", "source " + dir.File(file)});
+    ASSERT_EQ(load.exitCode, 0) << file << ": " << load.err << ReadFile(dir.File(file));
+  }
+  const ProgramResult rows = server.Client(
+      {"names", "-e",
+       "SELECT Id, HEX(`\xD0\x98\xD0\xBC\xD1\x8F`), `\xE6\x97\xA5\xE4\xBB\x98`, `Default`, `Numeric`, `Key`, "
+       "`Order`, KundenNr, KundenNr_1, Plz, Seit FROM kunden ORDER BY Id"});
+  ASSERT_EQ(rows.exitCode, 0) << rows.err;
+  // The description's values.
+  EXPECT_EQ(rows.out,
+            "1\t" + Hex("\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD") +
+                "\t1899-12-30 10:30:00\tdef\t1.5\t10\tasc\t007\t0042\t01307\t1899-12-31 00:00:00\n"
+                "2\t" + Hex("\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0") +
+                "\t2038-01-19 03:14:07\tNULL\t-2.25\t11\tNULL\t1\t000\t00000\t2000-01-01 00:00:00\n"
+                "3\tNULL\t2099-12-31 23:59:59\t0\t0\t12\t0\t-0\t.5\t08150\tNULL\n");
+}
+
+TEST_F(MariaDbAcceptance, EveryKeywordThatIsNotReservedHereIsAPlainColumnName) {
+  const MariaDb& server = *server_;
+  CreateDatabase("words");
+  const ProgramResult words = server.Client({"-e", "SELECT WORD FROM INFORMATION_SCHEMA.KEYWORDS"});
+  ASSERT_EQ(words.exitCode, 0) << words.err;
+  std::string columns;
+  int count = 0;
+  for (size_t at = 0, end; at < words.out.size(); at = end + 1) {
+    end = words.out.find('\n', at);
+    const std::string word = words.out.substr(at, end - at);
+    const bool plain = !word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789") ==
+                                            std::string::npos && !(word[0] >= '0' && word[0] <= '9');
+    if (!plain || IsMySqlReservedWord(word)) continue;
+    columns += (columns.empty() ? "" : ", ") + word + " INT";
+    ++count;
+  }
+  ASSERT_GT(count, 300);
+  const ProgramResult create = server.Client({"words", "-e", "CREATE TABLE t (" + columns + ")"});
+  EXPECT_EQ(create.exitCode, 0) << create.err;
 }
 
 }  // namespace

@@ -51,7 +51,6 @@ TEST(QuoteField, ValuesByKindAndList) {
       {ftString, "Anna \"A\"", "", "'Anna \\\"A\\\"'"},
       {ftString, "it's", "", "\"it's\""},
       {ftString, "a\tb\r\nc", "", "\"a\\tb\\nc\""},
-      {ftString, "0042", "", "0042"},
       {ftString, "-.", "", "\"-.\""},
       // Backslashes and NUL bytes load unchanged.
       {ftMemo, "C:\\new", "", "\"C:\\\\new\""},
@@ -59,7 +58,6 @@ TEST(QuoteField, ValuesByKindAndList) {
       // Binary values keep every byte.
       {ftBlob, std::string("\0\r\n\"", 4), "", "0x000D0A22"},
       {ftVarBytes, "", "", "\"\""},
-      {ftDateTime, "2015-12-24 10:30:00", "", "\"12/24/15 10:30:00\""},
       {ftString, "Model X 200 Turbo", "r", "\"ModelTurbo\""},
       {ftString, "123456", "r", "\"\""},
       // The numeric rule comes before the shortening.
@@ -67,6 +65,62 @@ TEST(QuoteField, ValuesByKindAndList) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Quote(c), c.sql) << (c.value ? *c.value : "NULL") << " lists " << c.lists;
+  }
+}
+
+TEST(QuoteField, TextKindsAreAlwaysStringLiterals) {
+  // Digits in a text column keep their leading zeros; only numeric kinds
+  // are bare.
+  const TFieldType textKinds[] = {ftString, ftMemo, ftFixedChar, ftWideString, ftFixedWideChar, ftGuid};
+  const struct {
+    const char* text;
+    const char* sql;
+  } values[] = {
+      {"01307", "\"01307\""}, {"007", "\"007\""}, {"-12.5", "\"-12.5\""},   {".5", "\".5\""},
+      {" 42 ", "\"42\""},     {"\"0042\"", "\"0042\""}, {"'9'", "\"9\""}, {"", "\"\""},
+  };
+  for (TFieldType kind : textKinds) {
+    for (const auto& v : values) EXPECT_EQ(Quote({kind, v.text, "", ""}), v.sql) << v.text << " kind " << kind;
+  }
+  // The numeric kinds, a listed boolean and NULL stay as they were.
+  EXPECT_EQ(Quote({ftInteger, "7", "", ""}), "7");
+  EXPECT_EQ(Quote({ftLargeint, "-1", "", ""}), "-1");
+  EXPECT_EQ(Quote({ftString, "True", "b", ""}), "1");
+  EXPECT_EQ(Quote({ftString, std::nullopt, "", ""}), "NULL");
+  EXPECT_EQ(Quote({ftString, "", "n", ""}), "NULL");
+}
+
+TEST(QuoteField, DatesAreMySqlLiteralsWhateverTheLocale) {
+  const struct {
+    TFieldType kind;
+    const char* value;
+    const char* sql;
+  } cases[] = {
+      {ftDateTime, "2015-12-24 10:30:00", "'2015-12-24 10:30:00'"},
+      // A midnight time is left out, as in the text form.
+      {ftDateTime, "2015-01-03", "'2015-01-03'"},
+      {ftDateTime, "2000-01-01 00:00:01", "'2000-01-01 00:00:01'"},
+      {ftDateTime, "1850-03-01 23:59:59", "'1850-03-01 23:59:59'"},
+      {ftDateTime, "1899-12-30", "'1899-12-30'"},
+      {ftDateTime, "0100-01-01", "'0100-01-01'"},
+      {ftDateTime, "9999-12-31 23:59:59", "'9999-12-31 23:59:59'"},
+      // Milliseconds where the value has them, also at midnight.
+      {ftDateTime, "2015-12-24 10:30:00.250", "'2015-12-24 10:30:00.250'"},
+      {ftDateTime, "2015-12-24 00:00:00.005", "'2015-12-24 00:00:00.005'"},
+      {ftDate, "1850-03-01", "'1850-03-01'"},
+      {ftDate, "2038-01-19", "'2038-01-19'"},
+      {ftTime, "00:00:00", "'00:00:00'"},
+      {ftTime, "7:05:09", "'07:05:09'"},
+      {ftTime, "23:59:59.999", "'23:59:59.999'"},
+  };
+  GlobalSettingsGuard guard;
+  TFormatSettings german;
+  german.DecimalSeparator = ',';
+  german.DateSeparator = '.';
+  german.ShortDateFormat = "dd.MM.yyyy";
+  for (const TFormatSettings& settings : {TFormatSettings(), german}) {
+    SetFormatSettings(settings);
+    for (const auto& c : cases) EXPECT_EQ(Quote({c.kind, c.value, "b", "r"}), c.sql) << c.value;
   }
 }
 

@@ -47,8 +47,8 @@ TEST_F(RealDriver, TabWithFieldNumbersAndAnEmptyTable) {
 
 TEST_F(RealDriver, InsertTypes) {
   const std::string tuples =
-      " (1,'M\xC3\xBCller \\\"Max\\\"',12.5,\"12/24/15 10:30:00\",1,\"Zeile 1\\nZeile 2\",0x0D0A00),\r\n"
-      " (2,\"O'Brien\",NULL,\"12/31/99\",0,NULL,NULL)";
+      " (1,'M\xC3\xBCller \\\"Max\\\"',12.5,'2015-12-24 10:30:00',1,\"Zeile 1\\nZeile 2\",0x0D0A00),\r\n"
+      " (2,\"O'Brien\",NULL,'1999-12-31',0,NULL,NULL)";
   const std::string columns = " (Id,KundenName,Preis,Seit,Aktiv,Notiz,Bild) VALUES \r\n";
   const std::string comment = "# --2  # SELECT * FROM Kunden\r\n";
   const std::vector<std::string> common = {"--table=kunden", "--booleans=aktiv", "--sql=SELECT * FROM Kunden"};

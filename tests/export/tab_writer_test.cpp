@@ -76,11 +76,11 @@ TEST(TabWriter, EmptyResultSetGivesTheHeaderAlone) {
   EXPECT_EQ(RunScripted(db, {"--sql=SELECT * FROM T", "--type=TAB"}).out, "\r\n");
 }
 
-TEST(TabWriter, LowerCaseTypeRunsTheQueryButWritesNothing) {
+TEST(TabWriter, TypeWordsAreReadInAnyCase) {
   const ScriptDb db("column A type=INTEGER\nrow 1\n");
   const ProgramResult r = RunScripted(db, {"--sql=SELECT * FROM T", "--type=tab/head"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "\r\n");
+  EXPECT_EQ(r.out, "A\t\r\n1\t\r\n\r\n");
 }
 
 }  // namespace

@@ -90,8 +90,9 @@ TEST(TabWriterInProcess, FieldListsProjectIdAndRejectedRows) {
       {[](ExportSettings& s) { s.pType = "TAB"; s.pLength0 = "*"; }, {"", "", ""}},
       {[](ExportSettings& s) { s.pFields = "-"; }, {"", "", "", ""}},
       {[](ExportSettings& s) { s.pFields = "-"; s.pProjId = "9"; }, {"PROJID\t", "9\t", "9\t", "9\t"}},
-      // The type words are matched with case.
-      {[](ExportSettings& s) { s.pType = "TAB/head"; }, {"1\tAnna\tBern\t\t", "2\t\tChur\t7000\t", "3\t \t\t\t"}},
+      // The type words are read in any case.
+      {[](ExportSettings& s) { s.pType = "tab/head"; },
+       {"Id\tName\tOrt\tPlz\t", "1\tAnna\tBern\t\t", "2\t\tChur\t7000\t", "3\t \t\t\t"}},
   };
   for (const auto& c : cases) {
     MemorySource people = People();
@@ -120,16 +121,69 @@ TEST(InsertWriterInProcess, StatementsTuplesAndClauses) {
        "INSERT into t (A,B,C) VALUES \r\n" + tuples + "\r\n ON DUPLICATE KEY UPDATE B=values(B),C=values(C);"},
       {[](ExportSettings& s) { s.pType = "INSERT IGNORE DUPL"; s.pKeys = "1,2"; },
        "INSERT ignore into t (A,B,C) VALUES \r\n" + tuples + "\r\n ON DUPLICATE KEY UPDATE C=values(C);"},
+      {[](ExportSettings& s) { s.pType = "insert ignore dupl"; s.pKeys = "1,2"; },
+       "INSERT ignore into t (A,B,C) VALUES \r\n" + tuples + "\r\n ON DUPLICATE KEY UPDATE C=values(C);"},
+      // Every column a key: existing rows stay as they are.
       {[](ExportSettings& s) { s.pType = "INSERTDUPL"; s.pKeys = "*"; },
-       "INSERT into t (A,B,C) VALUES \r\n" + tuples + "\r\n ON DUPLICATE KEY UPDATE ;"},
+       "INSERT into t (A,B,C) VALUES \r\n" + tuples + "\r\n ON DUPLICATE KEY UPDATE A=A;"},
+      {[](ExportSettings& s) { s.pType = "INSERT DUPLICATE"; s.pKeys = "*"; s.pProjId = "7"; s.pFields = "B"; },
+       "INSERT into t (projid,B) VALUES \r\n (7,\"x\"),\r\n (7,NULL)\r\n ON DUPLICATE KEY UPDATE B=B;"},
       {[](ExportSettings& s) { s.pType = "INSERT"; s.pProjId = "7"; s.pFields = "2-3"; s.pNull = "B"; },
        "INSERT into t (projid,B,C) VALUES \r\n (7,\"x\",\"y\"),\r\n (7,NULL,\"\");"},
-      {[](ExportSettings& s) { s.pType = "INSERT"; s.pFields = "-"; }, "INSERT into t () VALUES \r\n (),\r\n ();"},
-      {[](ExportSettings& s) { s.pType = "INSERT"; s.pFields = "-"; s.pProjId = "7"; },
-       "INSERT into t (projid,) VALUES \r\n (7,),\r\n (7,);"},
+      {[](ExportSettings& s) { s.pType = "INSERT"; s.pTable = "shop.order"; s.pFields = "3"; },
+       "INSERT into shop.`order` (C) VALUES \r\n (\"y\"),\r\n (\"\");"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Insert(abc, c.adjust), (Lines{"# --2  # S", c.statement})) << c.statement;
+  }
+}
+
+TEST(InsertWriterInProcess, ColumnNamesStayUsableIdentifiers) {
+  // Имя, Фамилия; reserved words; names that are one identifier; projid.
+  MemorySource names({{"\xD0\x98\xD0\xBC\xD1\x8F", ftString, 9},
+                      {"\xD0\xA4\xD0\xB0\xD0\xBC\xD0\xB8\xD0\xBB\xD0\xB8\xD1\x8F", ftString, 9},
+                      {"Order", ftInteger},
+                      {"Kunden Nr", ftString, 5},
+                      {"Kunden-Nr", ftString, 5},
+                      {"ProjId", ftInteger}},
+                     {{"a", "b", "1", "c", "d", "2"}});
+  const Lines lines = Insert(names, [](ExportSettings& s) {
+    s.pType = "INSERT DUPLICATE";
+    s.pKeys = "Order";
+    s.pProjId = "9";
+  });
+  EXPECT_EQ(lines,
+            (Lines{"# --1  # S",
+                   "INSERT into t (projid,`\xD0\x98\xD0\xBC\xD1\x8F`,"
+                   "`\xD0\xA4\xD0\xB0\xD0\xBC\xD0\xB8\xD0\xBB\xD0\xB8\xD1\x8F`,`Order`,KundenNr,KundenNr_1,Projid_1) "
+                   "VALUES \r\n (9,\"a\",\"b\",1,\"c\",\"d\",2)\r\n ON DUPLICATE KEY UPDATE "
+                   "`\xD0\x98\xD0\xBC\xD1\x8F`=values(`\xD0\x98\xD0\xBC\xD1\x8F`),"
+                   "`\xD0\xA4\xD0\xB0\xD0\xBC\xD0\xB8\xD0\xBB\xD0\xB8\xD1\x8F`="
+                   "values(`\xD0\xA4\xD0\xB0\xD0\xBC\xD0\xB8\xD0\xBB\xD0\xB8\xD1\x8F`),"
+                   "KundenNr=values(KundenNr),KundenNr_1=values(KundenNr_1),Projid_1=values(Projid_1);"}));
+}
+
+TEST(InsertWriterInProcess, NoColumnToWriteIsAnError) {
+  const Adjust adjusts[] = {
+      [](ExportSettings& s) { s.pFields = "-"; },
+      [](ExportSettings& s) { s.pFields = "Nmae"; s.pProjId = "7"; },
+      // A column of a kind that is never written.
+      [](ExportSettings& s) { s.pFields = "W"; },
+  };
+  for (const Adjust& adjust : adjusts) {
+    MemorySource rows({{"A", ftInteger}, {"W", ftWideMemo}}, {{"1", "x"}});
+    std::string fields;
+    try {
+      Insert(rows, [&](ExportSettings& s) {
+        s.pTable = "k";
+        adjust(s);
+        fields = s.pFields;
+      });
+      ADD_FAILURE() << "no error for fields " << fields;
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), "No column to write into table k: the field list \"" + fields +
+                                           "\" selects no column of the result that can be exported");
+    }
   }
 }
 

@@ -24,11 +24,14 @@ T Parse(const std::string& text) {
 }
 
 TDateTime ParseDate(const std::string& text) {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second) < 3) {
+  int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0, ms = 0;
+  const bool timeOnly = text.find('-', 1) == std::string::npos;
+  if (timeOnly ? std::sscanf(text.c_str(), "%d:%d:%d.%d", &hour, &minute, &second, &ms) < 2
+               : std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d.%d", &year, &month, &day, &hour, &minute, &second,
+                             &ms) < 3) {
     throw std::invalid_argument("no date: " + text);
   }
-  return EncodeDateTime(DateToDayNumber(year, month, day), ((hour * 60 + minute) * 60 + second) * 1000);
+  return EncodeDateTime(DateToDayNumber(year, month, day), ((hour * 60 + minute) * 60 + second) * 1000 + ms);
 }
 
 }  // namespace

@@ -18,8 +18,9 @@ struct MemoryColumn {
 
 // One value as text, std::nullopt for NULL. Numbers are written in C
 // notation ("-12", "2.5E20"), booleans "1" or "0", dates
-// "yyyy-mm-dd hh:mm:ss" (the time may be left out), texts and binary values
-// as their bytes.
+// "yyyy-mm-dd hh:mm:ss.fff" (the time or its parts from the right may be
+// left out), times "hh:mm:ss.fff" alone, texts and binary values as their
+// bytes.
 using MemoryValue = std::optional<std::string>;
 using MemoryRow = std::vector<MemoryValue>;
 

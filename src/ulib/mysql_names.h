@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tablorn {
+
+// Names in MySQL and MariaDB statements. A plain identifier (a letter or
+// "_", then letters, digits, "_" and "$") that is not a reserved word stands
+// as it is; any other name goes between backquotes, with every backquote
+// inside it doubled.
+
+// The name has the form of a plain identifier; reserved words included.
+bool IsPlainMySqlName(std::string_view name);
+
+// The name between backquotes, inner backquotes doubled.
+std::string BackquoteMySqlName(std::string_view name);
+
+// The name as it can stand in a statement: unchanged when it is plain and
+// not reserved, otherwise between backquotes.
+std::string MySqlIdentifier(std::string_view name);
+
+// The target table of INSERT statements as the user named it. A name, or a
+// qualified name db.table, whose parts are plain or already between
+// backquotes keeps its form, a reserved part getting backquotes; any other
+// text is one name between backquotes.
+std::string MySqlTableName(std::string_view name);
+
+// The identifiers of the column list of an INSERT statement, one for each
+// result column name, in order. Each is the StrFieldName form of the name,
+// unchanged when that is a usable identifier. When that form is empty (a
+// name without any letter A to Z), the original name is used, between
+// backquotes; a reserved word gets backquotes; and a name that an earlier
+// column, or one of `taken`, already has (compared without regard to case,
+// as MySQL compares column names) gets the first suffix "_1", "_2", ...
+// that makes it unique.
+std::vector<std::string> MySqlColumnList(const std::vector<std::string>& names,
+                                         const std::vector<std::string>& taken = {});
+
+}  // namespace tablorn
