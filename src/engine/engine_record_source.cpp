@@ -37,6 +37,7 @@ void EngineRecordSource::Open(std::string_view sql) {
   text_ = std::make_unique<detail::SystemText>();
   CheckDatabaseFile(settings_.database);
   session_ = std::make_unique<detail::EngineSession>(settings_.database, settings_.password);
+  session_->tables.memoryBudget = settings_.lookupMemory;
   try {
     const std::string statement = text_->ToUtf8(sql);
     const Translation translation = Translate(statement, session_->schema);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,9 @@ struct EngineSettings {
   // A statement that only reads columns of one table streams from the
   // reader without SQLite; off, every statement runs in SQLite (tests).
   bool directRead = true;
+  // What the lookup indexes of joins may hold in memory; beyond it they
+  // move to a temporary file.
+  size_t lookupMemory = size_t{16} << 20;
 };
 
 // The built-in Access engine as a record source. Open reads the database

@@ -82,11 +82,22 @@ void ReadRecord(std::string_view record, std::vector<Cell>& cells) {
   }
 }
 
+void BindKey(sqlite3_stmt* stmt, int parameter, const Cell& key, std::string& folded) {
+  switch (key.type) {
+    case Cell::Type::kInteger: sqlite3_bind_int64(stmt, parameter, key.integer); break;
+    case Cell::Type::kReal: sqlite3_bind_double(stmt, parameter, key.real); break;
+    case Cell::Type::kText:
+      FoldKeyText(key.bytes, folded);
+      sqlite3_bind_text(stmt, parameter, folded.data(), static_cast<int>(folded.size()), SQLITE_STATIC);
+      break;
+    default: sqlite3_bind_null(stmt, parameter); break;
+  }
+}
+
 KeyStore::KeyStore() : db_(OpenSqlite("")) {}
 
-int KeyStore::Begin(bool textKey) {
-  const int index = static_cast<int>(textKeys_.size());
-  textKeys_.push_back(textKey);
+int KeyStore::Begin() {
+  const int index = indexes_++;
   const std::string name = TableName(index);
   ExecSqlite(db_.get(), ("CREATE TABLE " + name + "(k, id INTEGER, r BLOB); BEGIN").c_str());
   insert_ = PrepareSqlite(db_.get(), "INSERT INTO " + name + " VALUES (?1, ?2, ?3)");
@@ -95,53 +106,35 @@ int KeyStore::Begin(bool textKey) {
 
 void KeyStore::Add(const Cell& key, int64_t rowid, std::string_view record) {
   sqlite3_stmt* s = insert_.get();
-  switch (key.type) {
-    case Cell::Type::kInteger: sqlite3_bind_int64(s, 1, key.integer); break;
-    case Cell::Type::kReal: sqlite3_bind_double(s, 1, key.real); break;
-    case Cell::Type::kText:
-      FoldKeyText(key.bytes, folded_);
-      sqlite3_bind_text(s, 1, folded_.data(), static_cast<int>(folded_.size()), SQLITE_STATIC);
-      break;
-    default: sqlite3_bind_null(s, 1); break;
-  }
+  BindKey(s, 1, key, folded_);
   sqlite3_bind_int64(s, 2, rowid);
-  sqlite3_bind_blob(s, 3, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
+  sqlite3_bind_blob(s, 3, record.empty() ? "" : record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
   Check(db_.get(), sqlite3_step(s));
   sqlite3_reset(s);
 }
 
 void KeyStore::Finish() {
   insert_.reset();
-  const std::string name = TableName(static_cast<int>(textKeys_.size()) - 1);
+  const std::string name = TableName(indexes_ - 1);
   ExecSqlite(db_.get(), ("COMMIT; CREATE INDEX " + name + "_k ON " + name + "(k)").c_str());
 }
 
 KeyLookup::KeyLookup(const KeyStore& store, int index)
     : store_(store),
-      index_(index),
       equal_(PrepareSqlite(store.Db(), "SELECT id, r FROM " + TableName(index) + " WHERE k = ?1")),
       all_(PrepareSqlite(store.Db(), "SELECT id, r FROM " + TableName(index))) {}
 
-void KeyLookup::Seek(sqlite3_value* value) {
+void KeyLookup::SeekEqual(const Cell& key) {
   sqlite3_reset(equal_.get());
   sqlite3_reset(all_.get());
   current_ = equal_.get();
-  const bool textKey = store_.TextKey(index_);
-  int type = sqlite3_value_type(value);
-  // A number column compares with text as a number when the text reads
-  // as one (SQLite's numeric affinity).
-  if (!textKey && type == SQLITE_TEXT) type = sqlite3_value_numeric_type(value);
-  if (type == SQLITE_NULL || (!textKey && type != SQLITE_INTEGER && type != SQLITE_FLOAT)) {
-    sqlite3_bind_null(current_, 1);  // "k = NULL" finds nothing
-  } else if (textKey && type == SQLITE_TEXT) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-    FoldKeyText(std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(value))), folded_);
-    sqlite3_bind_text(current_, 1, folded_.data(), static_cast<int>(folded_.size()), SQLITE_STATIC);
-  } else if (textKey) {
-    current_ = all_.get();
-  } else {
-    sqlite3_bind_value(current_, 1, value);
-  }
+  BindKey(current_, 1, key, folded_);
+}
+
+void KeyLookup::SeekAll() {
+  sqlite3_reset(equal_.get());
+  sqlite3_reset(all_.get());
+  current_ = all_.get();
 }
 
 bool KeyLookup::Next() {

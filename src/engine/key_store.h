@@ -23,36 +23,36 @@ class KeyStore {
   KeyStore();
 
   // Starts a new index; returns its number. Then Add every row and Finish.
-  int Begin(bool textKey);
+  int Begin();
   void Add(const Cell& key, int64_t rowid, std::string_view record);
   void Finish();
 
   sqlite3* Db() const { return db_.get(); }
-  bool TextKey(int index) const { return textKeys_[static_cast<size_t>(index)]; }
 
  private:
   SqliteDb db_;
   SqliteStmt insert_;
-  std::vector<bool> textKeys_;
+  int indexes_ = 0;
   std::string folded_;
 };
 
-// The rows of one index whose key equals a value, for one cursor.
+// Binds a key to a statement's parameter: a text folded (into `folded`,
+// which must outlive the binding), a number as it is.
+void BindKey(sqlite3_stmt* stmt, int parameter, const Cell& key, std::string& folded);
+
+// The rows of one index of a KeyStore with a given key, for one cursor.
 class KeyLookup {
  public:
   KeyLookup(const KeyStore& store, int index);
 
-  // Finds the rows whose key equals `value` as SQLite's "=" may see it;
-  // when the value's type differs from the key's, every row (SQLite checks
-  // the condition again on each).
-  void Seek(sqlite3_value* value);
+  void SeekEqual(const Cell& key);  // a text key folded as FoldKeyText does
+  void SeekAll();
   bool Next();  // false after the last row
   int64_t RowId() const { return sqlite3_column_int64(current_, 0); }
   std::string_view Record() const;
 
  private:
   const KeyStore& store_;
-  int index_;
   SqliteStmt equal_;
   SqliteStmt all_;
   sqlite3_stmt* current_ = nullptr;

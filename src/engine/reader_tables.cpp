@@ -8,6 +8,7 @@
 
 #include "access/row_cursor.h"
 #include "engine/key_store.h"
+#include "engine/lookup_index.h"
 #include "engine/reader_cell.h"
 #include "engine/sqlite_handle.h"
 #include "engine/translator.h"
@@ -26,15 +27,15 @@ struct Table : sqlite3_vtab {
   struct Index {
     int column;
     uint64_t used;
-    int number;
+    std::unique_ptr<LookupIndex> index;
   };
   std::vector<Index> indexes;  // lookup indexes built for this table
 };
 
 struct Cursor : sqlite3_vtab_cursor {
   std::optional<access::RowCursor> rows;  // full scan
-  std::unique_ptr<KeyLookup> lookup;      // lookup by key
-  int lookupNumber = -1;
+  std::unique_ptr<LookupCursor> lookup;   // lookup by key
+  const LookupIndex* lookupIndex = nullptr;
   std::vector<int> slotOf;  // lookup: a column's cell in the record, or -1
   std::vector<Cell> cells;
   std::string scratch;
@@ -162,14 +163,14 @@ int BestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info) {
 
 // The lookup index on `column` holding the `used` columns, built on first
 // use by reading the table once.
-int EnsureIndex(Table& table, int column, uint64_t used) {
-  for (const Table::Index& index : table.indexes) {
-    if (index.column == column && index.used == used) return index.number;
+const LookupIndex& EnsureIndex(Table& table, int column, uint64_t used) {
+  for (const Table::Index& built : table.indexes) {
+    if (built.column == column && built.used == used) return *built.index;
   }
   ReaderTables& owner = *table.owner;
-  if (!owner.keys) owner.keys = std::make_unique<KeyStore>();
   const auto& columns = table.def->columns;
-  const int number = owner.keys->Begin(IsTextKind(columns[static_cast<size_t>(column)].kind));
+  const bool textKey = IsTextKind(columns[static_cast<size_t>(column)].kind);
+  auto index = std::make_unique<LookupIndex>(textKey, owner.MemoryLeft(), owner.keys);
   access::RowCursor rows(owner.database, *table.def, true);
   std::string record, scratch, keyScratch;
   while (rows.Next()) {
@@ -178,11 +179,12 @@ int EnsureIndex(Table& table, int column, uint64_t used) {
       if (Uses(used, k)) AppendRecordCell(record, ReadCell(rows, columns[k], static_cast<int>(k), scratch));
     }
     const Cell key = ReadCell(rows, columns[static_cast<size_t>(column)], column, keyScratch);
-    owner.keys->Add(key, static_cast<int64_t>(rows.RowNumber()), record);
+    index->Add(key, static_cast<int64_t>(rows.RowNumber()), record);
   }
-  owner.keys->Finish();
-  table.indexes.push_back({column, used, number});
-  return number;
+  index->Finish();
+  owner.memoryIndexed += index->MemoryUsed();
+  table.indexes.push_back({column, used, std::move(index)});
+  return *table.indexes.back().index;
 }
 
 int Open(sqlite3_vtab*, sqlite3_vtab_cursor** out) {
@@ -208,10 +210,10 @@ void Advance(Cursor& c) {
 }
 
 void StartLookup(Cursor& c, Table& table, int column, uint64_t used, sqlite3_value* key) {
-  const int number = EnsureIndex(table, column, used);
-  if (!c.lookup || c.lookupNumber != number) {
-    c.lookup = std::make_unique<KeyLookup>(*table.owner->keys, number);
-    c.lookupNumber = number;
+  const LookupIndex& index = EnsureIndex(table, column, used);
+  if (!c.lookup || c.lookupIndex != &index) {
+    c.lookup = std::make_unique<LookupCursor>(index);
+    c.lookupIndex = &index;
     c.slotOf.assign(table.def->columns.size(), -1);
     int slot = 0;
     for (size_t k = 0; k < c.slotOf.size(); ++k) {
@@ -292,6 +294,8 @@ const sqlite3_module kModule = {
 }  // namespace
 
 ReaderTables::ReaderTables(const access::Database& db) : database(db.State()) {}
+
+size_t ReaderTables::MemoryLeft() const { return memoryIndexed < memoryBudget ? memoryBudget - memoryIndexed : 0; }
 ReaderTables::~ReaderTables() = default;
 
 double ReaderTables::LargestOther(const access::TableDef* except) const {

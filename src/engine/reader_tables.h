@@ -21,7 +21,7 @@ class KeyStore;
 //
 // A full scan is the only plan SQLite gets without a usable "=" condition.
 // With one (a join's inner side, a correlated subquery) the table is read
-// once into a lookup index in the KeyStore, keeping only the columns the
+// once into a lookup index (lookup_index.h), keeping only the columns the
 // statement uses; its cost is weighed against the largest other table so
 // that SQLite scans the large table and looks up in the small one.
 struct ReaderTables {
@@ -30,7 +30,13 @@ struct ReaderTables {
 
   std::shared_ptr<access::detail::DatabaseState> database;
   std::deque<access::TableDef> tables;  // by number; the deque keeps addresses
-  std::unique_ptr<KeyStore> keys;       // made on the first lookup index
+  std::unique_ptr<KeyStore> keys;       // made when an index first needs the disk
+  // What the lookup indexes of one statement may hold in memory together;
+  // beyond it they go to the KeyStore.
+  size_t memoryBudget = size_t{16} << 20;
+  size_t memoryIndexed = 0;  // bytes the lookup indexes hold in memory
+
+  size_t MemoryLeft() const;
 
   // Rows of the largest table other than `except` (its own when there is
   // no other), at least 1.

@@ -139,10 +139,18 @@ std::string Render(sqlite3_stmt* stmt, int i, TFieldType type) {
 
 }  // namespace
 
-const char* BackendName(Backend backend) { return backend == Backend::kMemory ? "in memory" : "Access file"; }
+const char* BackendName(Backend backend) {
+  switch (backend) {
+    case Backend::kMemory: return "in memory";
+    case Backend::kAccessFile: return "Access file";
+    case Backend::kAccessFileLookupsOnDisk: return "Access file, lookups on disk";
+  }
+  return "?";
+}
 
 EngineFixture::EngineFixture(std::string_view description, Backend backend) {
-  if (backend == Backend::kAccessFile) {
+  if (backend != Backend::kMemory) {
+    lookupMemory_ = backend == Backend::kAccessFile ? EngineSettings{}.lookupMemory : 0;
     dir_ = std::make_unique<test::TempDir>();
     file_ = dir_->file("fixture.mdb");
     std::istringstream in{std::string(description)};
@@ -233,7 +241,7 @@ std::string RenderFields(const EngineRecordSource& source) {
 }
 
 EngineFixture::Result EngineFixture::RunOnFile(std::string_view accessSql) const {
-  EngineRecordSource source(EngineSettings{file_, "", true});
+  EngineRecordSource source(EngineSettings{file_, "", true, lookupMemory_});
   source.Open(accessSql);
   Result result;
   for (int k = 0; k < source.FieldCount(); ++k) {

@@ -18,6 +18,7 @@ namespace tablorn::engine::testing {
 enum class Backend {
   kMemory,      // loaded into an in-memory SQLite database (the translator alone)
   kAccessFile,  // written to an Access file by mkmdb, run by the engine's record source
+  kAccessFileLookupsOnDisk,  // the same, with every lookup index in a temporary file
 };
 
 // Tables from a description in mkmdb's text format (#table lines, a header
@@ -57,6 +58,7 @@ class EngineFixture : public SchemaProvider {
   std::vector<TableSchema> tables_;
   std::unique_ptr<test::TempDir> dir_;  // the Access file of kAccessFile
   std::string file_;
+  size_t lookupMemory_ = 0;
 };
 
 const char* BackendName(Backend backend);

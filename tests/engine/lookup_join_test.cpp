@@ -35,9 +35,11 @@ e	2	2.5	2.5	2024-01-02 12:00:00
 \N	5	5	5	2024-01-01
 )";
 
-TEST(LookupJoin, SameRowsAsSqliteTables) {
+class LookupJoin : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(LookupJoin, SameRowsAsSqliteTables) {
   const EngineFixture memory(kKeyTables, Backend::kMemory);
-  const EngineFixture file(kKeyTables, Backend::kAccessFile);
+  const EngineFixture file(kKeyTables, GetParam());
   const char* statements[] = {
       "SELECT L.Id, R.Num FROM L INNER JOIN R ON L.Name = R.Key ORDER BY L.Id, R.Num",
       "SELECT L.Id, R.Num FROM R INNER JOIN L ON L.Name = R.Key ORDER BY L.Id, R.Num",
@@ -69,6 +71,9 @@ TEST(LookupJoin, SameRowsAsSqliteTables) {
             (std::vector<std::string>{"1", "2", "4", "6"}));
 }
 
+INSTANTIATE_TEST_SUITE_P(Indexes, LookupJoin,
+                         ::testing::Values(Backend::kAccessFile, Backend::kAccessFileLookupsOnDisk));
+
 // Rows of a description with `rows` rows of Id 1..rows.
 std::string Numbers(const char* table, int rows) {
   std::string out = std::string("#table ") + table + "\nId:Long\tName:Text(10)\n";
@@ -93,7 +98,7 @@ std::map<std::string, int> Plan(detail::EngineSession& session, const std::strin
   return plan;
 }
 
-TEST(LookupJoin, ScansTheLargeTableAndLooksUpInTheSmallOne) {
+TEST(LookupPlan, ScansTheLargeTableAndLooksUpInTheSmallOne) {
   test::TempDir dir;
   const std::string path = dir.file("sizes.mdb");
   std::istringstream in(Numbers("Big", 3000) + Numbers("Small", 30));
