@@ -39,6 +39,7 @@ void EngineRecordSource::Open(std::string_view sql) {
   session_ = std::make_unique<detail::EngineSession>(settings_.database, settings_.password);
   session_->tables.memoryBudget = settings_.lookupMemory;
   try {
+    const detail::Utf8SettingsScope utf8(*text_);
     const std::string statement = text_->ToUtf8(sql);
     const Translation translation = Translate(statement, session_->schema);
     detail::DescribeFields(set_, translation.columns, *text_);
@@ -60,7 +61,13 @@ void EngineRecordSource::Open(std::string_view sql) {
 
 void EngineRecordSource::Fetch() {
   try {
-    const bool row = direct_ ? direct_->Fill(set_, *text_) : statement_->Fill(set_, *text_);
+    bool row = false;
+    if (direct_) {
+      row = direct_->Fill(set_, *text_);
+    } else {
+      const detail::Utf8SettingsScope utf8(*text_);
+      row = statement_->Fill(set_, *text_);
+    }
     if (!row) set_.SetEof();
   } catch (const Error& e) {
     throw InSystemText(e, *text_);

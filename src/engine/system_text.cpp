@@ -70,6 +70,30 @@ void SystemText::AppendToSystem(std::string_view utf8, std::string& out) {
   }
 }
 
+Utf8SettingsScope::Utf8SettingsScope(SystemText& text) {
+  if (text.IsUtf8()) return;
+  if (!text.utf8Settings_) {
+    TFormatSettings s = FormatSettings();
+    for (std::string* t : {&s.DateSeparator, &s.TimeSeparator, &s.ShortDateFormat, &s.LongDateFormat,
+                           &s.ShortTimeFormat, &s.LongTimeFormat, &s.TimeAMString, &s.TimePMString}) {
+      *t = text.ToUtf8(*t);
+    }
+    for (auto* names : {&s.ShortMonthNames, &s.LongMonthNames}) {
+      for (std::string& n : *names) n = text.ToUtf8(n);
+    }
+    for (auto* names : {&s.ShortDayNames, &s.LongDayNames}) {
+      for (std::string& n : *names) n = text.ToUtf8(n);
+    }
+    text.utf8Settings_ = std::move(s);
+  }
+  saved_ = FormatSettings();
+  SetFormatSettings(*text.utf8Settings_);
+}
+
+Utf8SettingsScope::~Utf8SettingsScope() {
+  if (saved_) SetFormatSettings(*saved_);
+}
+
 std::string SystemText::ToUtf8(std::string_view text) {
   std::string out;
   if (toUtf8_ == kNone) return std::string(text);

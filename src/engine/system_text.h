@@ -2,8 +2,11 @@
 
 #include <iconv.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "format/format_settings.h"
 
 namespace tablorn::engine::detail {
 
@@ -24,9 +27,25 @@ class SystemText {
   std::string ToUtf8(std::string_view text);
 
  private:
+  friend class Utf8SettingsScope;
   static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
   iconv_t toSystem_ = kNone;
   iconv_t toUtf8_ = kNone;
+  std::optional<TFormatSettings> utf8Settings_;  // the regional settings' texts in UTF-8
+};
+
+// While it lives, the regional settings' texts (names, pictures, AM/PM)
+// are in UTF-8, as the engine's functions read them inside SQLite; the
+// system's settings are back when it goes. Nothing to do in a UTF-8 locale.
+class Utf8SettingsScope {
+ public:
+  explicit Utf8SettingsScope(SystemText& text);
+  ~Utf8SettingsScope();
+  Utf8SettingsScope(const Utf8SettingsScope&) = delete;
+  Utf8SettingsScope& operator=(const Utf8SettingsScope&) = delete;
+
+ private:
+  std::optional<TFormatSettings> saved_;
 };
 
 }  // namespace tablorn::engine::detail

@@ -158,6 +158,10 @@ TEST(RecordSourceCharset, SystemCharacterSet) {
     EXPECT_EQ(t.names, std::vector<std::string>{"Stra\xDF" "e"});
     EXPECT_EQ(t.rows, (std::vector<std::string>{"M\xFCller", "?EURx"}));
   }
+  // Month names of the locale, read and written by functions inside SQLite.
+  const Table months = Read(file, "SELECT Format(#3/5/2024#, 'd. mmmm'), Month(CDate('5. M\xE4rz 2024')) "
+                                  "FROM Gr\xF6\xDF" "e WHERE Nr = 1");
+  EXPECT_EQ(months.rows, std::vector<std::string>{"5. M\xE4rz|3"});
   const std::string message = "Unknown column 'M\xFCll'";
   EXPECT_EQ(Failure(file, "SELECT M\xFCll FROM Gr\xF6\xDF" "e").substr(0, message.size()), message);
 }
