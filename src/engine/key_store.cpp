@@ -33,8 +33,7 @@ T LoadRaw(const char* p) {
 
 }  // namespace
 
-void FoldKeyText(std::string_view text, std::string& out) {
-  out.clear();
+void AppendFoldedKey(std::string_view text, std::string& out) {
   for (size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
@@ -87,7 +86,8 @@ void BindKey(sqlite3_stmt* stmt, int parameter, const Cell& key, std::string& fo
     case Cell::Type::kInteger: sqlite3_bind_int64(stmt, parameter, key.integer); break;
     case Cell::Type::kReal: sqlite3_bind_double(stmt, parameter, key.real); break;
     case Cell::Type::kText:
-      FoldKeyText(key.bytes, folded);
+      folded.clear();
+      AppendFoldedKey(key.bytes, folded);
       sqlite3_bind_text(stmt, parameter, folded.data(), static_cast<int>(folded.size()), SQLITE_STATIC);
       break;
     default: sqlite3_bind_null(stmt, parameter); break;

@@ -45,7 +45,7 @@ class KeyLookup {
  public:
   KeyLookup(const KeyStore& store, int index);
 
-  void SeekEqual(const Cell& key);  // a text key folded as FoldKeyText does
+  void SeekEqual(const Cell& key);  // a text key folded as AppendFoldedKey does
   void SeekAll();
   bool Next();  // false after the last row
   int64_t RowId() const { return sqlite3_column_int64(current_, 0); }
@@ -60,8 +60,9 @@ class KeyLookup {
 };
 
 // Text keys compare without regard to letter case, like the engine's
-// collation: the key is the text with every letter in lower case.
-void FoldKeyText(std::string_view text, std::string& out);
+// collation: the key is the text with every letter in lower case (appended
+// to `out`).
+void AppendFoldedKey(std::string_view text, std::string& out);
 
 // Records: each cell as a type byte followed by 8 value bytes, or a 4-byte
 // length and the bytes.

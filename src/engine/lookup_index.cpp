@@ -13,9 +13,8 @@ LookupIndex::LookupIndex(bool textKey, size_t memoryBudget, std::unique_ptr<KeyS
 bool LookupIndex::HashKey(const Cell& key, std::string& out) const {
   out.clear();
   if (key.type == Cell::Type::kText) {
-    std::string folded;
-    FoldKeyText(key.bytes, folded);
-    out = "T" + folded;
+    out += 'T';
+    AppendFoldedKey(key.bytes, out);
     return true;
   }
   double number = 0;
