@@ -57,7 +57,7 @@ std::string QuoteName(std::string_view name) { return Quoted(name, '"'); }
 std::string QuoteText(std::string_view text) { return Quoted(text, '\''); }
 
 void Translator::Fail(size_t pos, const std::string& what) const {
-  throw Error(what + " (at " + PositionText(sql_, pos) + " of the SQL statement)");
+  throw Error(what + " (at " + PositionText(sql_, pos) + " of " + where_ + ")");
 }
 
 std::string Translator::NextAlias(char prefix) { return "\"" + std::string(1, prefix) + std::to_string(++aliasCounter_) + "\""; }
@@ -100,20 +100,24 @@ std::string Translator::AddSavedQuery(const SavedQuery& saved, const TableRef& r
   for (const std::string& open : expanding_) {
     if (SameText(open, saved.name)) Fail(ref.pos, intro + "it refers to itself");
   }
+  std::shared_ptr<Query> query;
+  try {
+    query = ParseStatement(saved.sql);
+  } catch (const Error& e) {
+    Fail(ref.pos, intro + e.what() + " Its SQL: " + saved.sql);
+  }
+  Translator inner(saved.sql, schema_);
+  inner.where_ = "its SQL: " + saved.sql;
+  inner.aliasCounter_ = aliasCounter_;
+  inner.expanding_ = expanding_;
+  inner.expanding_.push_back(saved.name);
   QueryOut out;
   try {
-    const auto query = ParseStatement(saved.sql);
-    Translator inner(saved.sql, schema_);
-    inner.aliasCounter_ = aliasCounter_;
-    inner.expanding_ = expanding_;
-    inner.expanding_.push_back(saved.name);
     out = inner.TranslateQuery(*query, nullptr);
-    aliasCounter_ = inner.aliasCounter_;
   } catch (const Error& e) {
-    std::string why = e.what();
-    if (why.rfind("The saved query '", 0) != 0) why += " Its SQL: " + saved.sql;
-    Fail(ref.pos, intro + why);
+    Fail(ref.pos, intro + e.what());
   }
+  aliasCounter_ = inner.aliasCounter_;
   return AddQueryOut(out, ref.alias.empty() ? saved.name : ref.alias, scope);
 }
 

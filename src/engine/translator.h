@@ -102,6 +102,7 @@ class Translator {
   // Saved queries being expanded, outermost first: a query that names
   // itself, directly or through others, is refused.
   std::vector<std::string> expanding_;
+  std::string where_ = "the SQL statement";  // what positions in messages count in
 };
 
 // Quotes a name for SQLite: "name" with inner quotes doubled.
