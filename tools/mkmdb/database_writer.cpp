@@ -119,10 +119,10 @@ void DatabaseWriter::CheckNewName(const std::string& name) const {
     throw Error("name \"" + name + "\" is reserved");
   }
   for (const CatalogEntry& e : tables_) {
-    if (SameTextAscii(e.name, name)) throw Error("two objects named \"" + name + "\"");
+    if (SameTextAscii(e.name, name)) throw Error("two tables named \"" + name + "\"");
   }
   for (const Query& q : queries_) {
-    if (SameTextAscii(q.name, name)) throw Error("two objects named \"" + name + "\"");
+    if (SameTextAscii(q.name, name)) throw Error("a query and another object named \"" + name + "\"");
   }
 }
 
