@@ -12,9 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "source/connection.h"
-#include "source/query.h"
-#include "source/transaction.h"
+#include "source/odbc_record_source.h"
 
 namespace {
 
@@ -44,16 +42,8 @@ void BM_StreamMillionRows(benchmark::State& state) {
   int fields = 0;
   size_t textBytes = 0;
   for (auto _ : state) {
-    tablorn::OdbcConnection connection;
-    tablorn::OdbcTransaction transaction;
-    tablorn::OdbcQuery query;
-    connection.DriverName = "Tablorn Script";
-    connection.Params.push_back("DBQ=" + path);
-    connection.Transaction = &transaction;
-    query.Database = &connection;
-    query.PacketRecords = -1;
-    query.SetSQL("SELECT * FROM t");
-    query.Open();
+    tablorn::OdbcRecordSource query(tablorn::OdbcSourceSettings{"Tablorn Script", path, "", ""});
+    query.Open("SELECT * FROM t");
     fields = query.FieldCount();
     // Heap held after the first rows: it must not grow with the rest.
     size_t heapAfterFirst = 0;
@@ -65,7 +55,7 @@ void BM_StreamMillionRows(benchmark::State& state) {
         line += '\t';
       }
       textBytes += line.size();
-      if (query.RecordCount() == 100) heapAfterFirst = mallinfo2().uordblks;
+      if (query.RowsRead() == 100) heapAfterFirst = mallinfo2().uordblks;
     }
     heapBytes = mallinfo2().uordblks - heapAfterFirst;
     query.Close();

@@ -30,10 +30,10 @@ bool IsAbsolutePath(std::string_view word) {
 }  // namespace
 
 // Linux delivers the arguments already split; they are taken as delivered.
-void TTablorn::ReadCmdLineToParams() {
+ParamsOutcome TTablorn::ReadCmdLineToParams() {
   if (GetParamCount() == 0) {
-    FHelp = true;
-    WriteHelp();
+    settings_.global.help = true;
+    return ParamsOutcome::kShowHelp;
   }
   for (int i = 1; i <= GetParamCount(); ++i) {
     const std::string_view arg = ParamStr(i);
@@ -44,20 +44,21 @@ void TTablorn::ReadCmdLineToParams() {
       const std::string_view value = Trim(arg.substr(eq + 1));
       // The configuration file option exists on the command line only, and
       // its names are matched with case.
-      if (Contains("|c|cfg|config|configfile|", "|" + std::string(name) + "|")) {
-        FConfigFile = value;
+      if (IsConfigFileOption(name)) {
+        settings_.global.configFile = value;
       } else {
-        FParams.Values(name, value);
+        params_.Values(name, value);
       }
     } else {
       std::string_view word = Trim(arg);
       if (!IsAbsolutePath(word) && StripOptionPrefix(word)) {
-        FParams.Values(word, "1");
+        params_.Values(word, "1");
       } else {
-        FParams.Values("file", word);
+        params_.Values("file", word);
       }
     }
   }
+  return ParamsOutcome::kContinue;
 }
 
 }  // namespace tablorn

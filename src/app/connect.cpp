@@ -1,38 +1,24 @@
-#include <memory>
+#include "app/connect.h"
 
-#include "app/tablorn.h"
-#include "source/connection.h"
-#include "source/query.h"
-#include "source/transaction.h"
+#include "app/option_table.h"
+#include "app/settings.h"
+#include "engine/engine_record_source.h"
+#include "source/odbc_record_source.h"
+#include "ulib/text.h"
 
 namespace tablorn {
 
-// Creates and configures the three objects of one export; nothing connects
-// before the query is opened.
-void TTablorn::Connect() {
-  FConnection = std::make_unique<OdbcConnection>();
-  FQuery = std::make_unique<OdbcQuery>();
-  FTransaction = std::make_unique<OdbcTransaction>();
-  FConnection->DriverName = pDriver;
-  FConnection->Params.push_back("DBQ=" + pMdb);
-  if (!pUser.empty()) {
-    FConnection->Params.push_back("UID=" + pUser);
-    FConnection->UserName = pUser;
+// The default driver name runs every statement in the built-in engine,
+// which reads the Access file itself (and says so when the file is missing
+// or no Access database); any other name takes the ODBC route. There is no
+// falling back from one route to the other.
+std::unique_ptr<RecordSource> Connect(const TSettings& settings) {
+  const GlobalSettings& global = settings.global;
+  if (SameTextAscii(global.pDriver, kDefaultDriver)) {
+    return std::make_unique<engine::EngineRecordSource>(engine::EngineSettings{global.pMdb, global.pPassword});
   }
-  if (!pPassword.empty()) FConnection->Password = pPassword;
-  FConnection->Transaction = FTransaction.get();
-  FQuery->Database = FConnection.get();
-  FQuery->UsePrimaryKeyAsKey = false;
-}
-
-// Rolls the transaction back, frees the statement, disconnects.
-void TTablorn::Disconnect() {
-  FTransaction->Release();
-  FTransaction.reset();
-  FQuery->Release();
-  FQuery.reset();
-  FConnection->Release();
-  FConnection.reset();
+  return std::make_unique<OdbcRecordSource>(
+      OdbcSourceSettings{global.pDriver, global.pMdb, global.pUser, global.pPassword});
 }
 
 }  // namespace tablorn

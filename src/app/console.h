@@ -9,7 +9,4 @@ namespace tablorn {
 // bytes pass unchanged.
 void WriteLine(std::FILE* stream, std::string_view text);
 
-// Flushes both standard streams and ends the process with the exit code.
-[[noreturn]] void EndProcess(int exitCode);
-
 }  // namespace tablorn

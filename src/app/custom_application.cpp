@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 
 #include "app/console.h"
-#include "app/failures.h"
 
 namespace tablorn {
 namespace {
@@ -19,15 +19,15 @@ std::string RunningProgramPath(const char* fallback) {
 }
 
 // The report's text: location, kind, message, a closing full stop, at most
-// 255 bytes.
-std::string UnexpectedFailureReport(const std::exception& failure) {
-  const auto* unexpected = dynamic_cast<const UnexpectedFailure*>(&failure);
+// 255 bytes. Failures of the file system are raised by the run sequence
+// itself; any other failure is known only to the run loop.
+std::string UnexpectedFailureReport(ErrorKind kind, std::string_view message) {
+  const bool fromRunSequence = kind != ErrorKind::kFailure && kind != ErrorKind::kRunError;
   std::string report = "Exception at ";
-  report += unexpected != nullptr ? "DoRun" : "Run";
+  report += fromRunSequence ? "DoRun" : "Run";
   report += ": ";
-  report += unexpected != nullptr ? unexpected->Kind() : "Failure";
-  const std::string message = failure.what();
-  if (!message.empty()) report += ":\n" + message;
+  report += ErrorKindName(fromRunSequence ? kind : ErrorKind::kFailure);
+  if (!message.empty()) report.append(":\n").append(message);
   if (report.back() != '.') report += '.';
   if (report.size() > 255) report.resize(255);
   return report;
@@ -36,29 +36,28 @@ std::string UnexpectedFailureReport(const std::exception& failure) {
 }  // namespace
 
 TCustomApplication::TCustomApplication(int argc, const char* const* argv)
-    : ExeName(RunningProgramPath(argc > 0 ? argv[0] : nullptr)) {
-  for (int i = 1; i < argc; ++i) FArgs.emplace_back(argv[i]);
+    : exeName_(RunningProgramPath(argc > 0 ? argv[0] : nullptr)) {
+  for (int i = 1; i < argc; ++i) args_.emplace_back(argv[i]);
 }
 
-void TCustomApplication::Run() {
-  do {
-    try {
-      DoRun();
-    } catch (const std::exception& failure) {
-      HandleException(failure);
-    }
-  } while (!Terminated);
+int TCustomApplication::Run() {
+  try {
+    return DoRun();
+  } catch (const Error& failure) {
+    return HandleException(failure.Kind(), failure.what());
+  } catch (const std::exception& failure) {
+    return HandleException(ErrorKind::kFailure, failure.what());
+  }
 }
 
-void TCustomApplication::HandleException(const std::exception& failure) {
-  ShowException(failure);
+int TCustomApplication::HandleException(ErrorKind kind, std::string_view message) {
+  ShowException(kind, message);
   // A script must see that the run failed.
-  ExitCode = 2;
-  if (StopOnException) Terminate();
+  return kExitFailure;
 }
 
-void TCustomApplication::ShowException(const std::exception& failure) {
-  WriteLine(stdout, UnexpectedFailureReport(failure));
+void TCustomApplication::ShowException(ErrorKind kind, std::string_view message) {
+  WriteLine(stdout, UnexpectedFailureReport(kind, message));
 }
 
 }  // namespace tablorn

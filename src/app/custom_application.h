@@ -1,41 +1,48 @@
 #pragma once
 
-#include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "ulib/error.h"
 
 namespace tablorn {
 
+// The exit codes of a run.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitHelp = 1;     // the help was shown
+inline constexpr int kExitFailure = 2;  // a failure was reported; nothing was written
+
 // A small console-application base: the arguments, the run loop and the
-// handling of a failure that escapes the run.
+// report of a failure that escapes the run.
 class TCustomApplication {
  public:
   TCustomApplication(int argc, const char* const* argv);
   virtual ~TCustomApplication() = default;
 
-  // Calls DoRun until terminated; a failure that escapes it goes to
-  // HandleException.
-  void Run();
+  // Runs DoRun once and returns the process's exit code. A failure that
+  // escapes it goes to HandleException, which reports it and gives the
+  // exit code: the only place besides DoRun that decides one.
+  int Run();
 
   // The number of arguments, the program itself not counted.
-  virtual int GetParamCount() const { return static_cast<int>(FArgs.size()); }
+  int GetParamCount() const { return static_cast<int>(args_.size()); }
   // Argument i (1-based); 0 is ExeName.
-  const std::string& ParamStr(int i) const { return i == 0 ? ExeName : FArgs[i - 1]; }
-
-  virtual void HandleException(const std::exception& failure);
-  virtual void ShowException(const std::exception& failure);
-  virtual void Terminate() { Terminated = true; }
-
-  bool Terminated = false;
-  bool StopOnException = false;
-  std::string ExeName;  // the running program file, not argv[0]
-  int ExitCode = 0;     // the process's exit code when the run loop returns
+  const std::string& ParamStr(int i) const { return i == 0 ? exeName_ : args_[static_cast<size_t>(i - 1)]; }
+  // The running program file, not argv[0].
+  const std::string& ExeName() const { return exeName_; }
 
  protected:
-  virtual void DoRun() = 0;
+  // The run sequence; returns the exit code of a run that ends normally.
+  virtual int DoRun() = 0;
+  // Reports a failure that escaped DoRun and returns the exit code.
+  virtual int HandleException(ErrorKind kind, std::string_view message);
+  // The unexpected-failure report on standard output.
+  void ShowException(ErrorKind kind, std::string_view message);
 
  private:
-  std::vector<std::string> FArgs;
+  std::string exeName_;
+  std::vector<std::string> args_;
 };
 
 }  // namespace tablorn

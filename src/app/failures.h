@@ -1,31 +1,23 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "ulib/error.h"
 
 namespace tablorn {
 
-// A failure that escapes the run sequence: shown as the unexpected-failure
-// report instead of the error report.
-class UnexpectedFailure : public std::runtime_error {
- public:
-  UnexpectedFailure(const char* kind, const std::string& message) : std::runtime_error(message), FKind(kind) {}
-  const char* Kind() const { return FKind; }
-
- private:
-  const char* FKind;
-};
-
-inline UnexpectedFailure FileOpenError(const std::string& path) {
-  return UnexpectedFailure("FileOpenError", "Unable to open file \"" + path + "\"");
+// Failures of the file system, reported by the run loop as unexpected
+// failures with their kind.
+inline Error FileOpenError(const std::string& path) {
+  return Error("Unable to open file \"" + path + "\"", ErrorKind::kFileOpen);
 }
 
-inline UnexpectedFailure FileCreateError(const std::string& path) {
-  return UnexpectedFailure("FileCreateError", "Unable to create file \"" + path + "\"");
+inline Error FileCreateError(const std::string& path) {
+  return Error("Unable to create file \"" + path + "\"", ErrorKind::kFileCreate);
 }
 
-inline UnexpectedFailure FileWriteError(const std::string& path) {
-  return UnexpectedFailure("FileWriteError", "Unable to write file \"" + path + "\"");
+inline Error FileWriteError(const std::string& path) {
+  return Error("Unable to write file \"" + path + "\"", ErrorKind::kFileWrite);
 }
 
 }  // namespace tablorn

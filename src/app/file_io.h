@@ -13,16 +13,16 @@ namespace tablorn {
 bool FileExists(const std::string& path);
 
 // Reads the whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& text);
+[[nodiscard]] bool ReadWholeFile(const std::string& path, std::string& text);
 
 // The directory part of a path ("." when it has none).
 std::string DirectoryOf(const std::string& path);
 
 // Writes all bytes, retrying short writes; false on failure.
-bool WriteAll(int fd, std::string_view text);
+[[nodiscard]] bool WriteAll(int fd, std::string_view text);
 
 // Copies the bytes [offset, end) of `from` to `to`; false on failure.
-bool CopyRange(int from, off_t offset, uint64_t end, int to);
+[[nodiscard]] bool CopyRange(int from, off_t offset, uint64_t end, int to);
 
 // Writes the whole content into an open file; false on a write failure.
 using ContentWriter = std::function<bool(int fd)>;
@@ -39,6 +39,6 @@ void ReplaceFile(const std::string& path, std::string_view text);
 // replacing a previous regular file at once. False when that cannot be done
 // (another file system, a device at the path), so that the caller copies
 // instead; throws FileWriteError or FileCreateError on a real failure.
-bool ReplaceFileByLink(const std::string& path, int fd);
+[[nodiscard]] bool ReplaceFileByLink(const std::string& path, int fd);
 
 }  // namespace tablorn

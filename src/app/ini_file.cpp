@@ -31,7 +31,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 TIniFile::TIniFile(const std::string& fileName) {
   std::string text;
   if (!ReadWholeFile(fileName, text)) throw FileOpenError(fileName);
-  FSections = Parse(text);
+  sections_ = Parse(text);
 }
 
 std::vector<TIniFile::Section> TIniFile::Parse(std::string_view text) {
@@ -65,7 +65,7 @@ std::vector<TIniFile::Section> TIniFile::Parse(std::string_view text) {
 
 void TIniFile::ReadSections(std::vector<std::string>& names) const {
   names.clear();
-  for (const Section& s : FSections) {
+  for (const Section& s : sections_) {
     if (!StartsWith(s.name, ";")) names.push_back(s.name);
   }
 }
@@ -73,7 +73,7 @@ void TIniFile::ReadSections(std::vector<std::string>& names) const {
 void TIniFile::ReadSectionValues(std::string_view section, TParamList& values) const {
   values.Clear();
   if (section.empty() || section.front() == ';') return;
-  for (const Section& s : FSections) {
+  for (const Section& s : sections_) {
     if (!SameTextAscii(s.name, section)) continue;
     for (const Key& key : s.keys) {
       std::string_view value = key.value;

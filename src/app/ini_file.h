@@ -35,7 +35,7 @@ class TIniFile {
   void ReadSectionValues(std::string_view section, TParamList& values) const;
 
  private:
-  std::vector<Section> FSections;
+  std::vector<Section> sections_;
 };
 
 }  // namespace tablorn

@@ -18,11 +18,6 @@ int main(int argc, char** argv) {
   // and the driver work with the point as decimal symbol.
   std::setlocale(LC_NUMERIC, "C");
 
-  int exitCode;
-  {
-    tablorn::TTablorn application(argc, argv);
-    application.Run();
-    exitCode = application.ExitCode;
-  }
-  return exitCode;
+  tablorn::TTablorn application(argc, argv);
+  return application.Run();
 }

@@ -1,14 +1,18 @@
-#include <cstdint>
+#include "app/option_table.h"
+
 #include <optional>
-#include <string>
-#include <string_view>
 
 #include "app/option_value.h"
-#include "app/tablorn.h"
 #include "ulib/text.h"
 
 namespace tablorn {
 namespace {
+
+using E = PerExportSettings;
+using G = GlobalSettings;
+using S = HelpShow;
+using V = HelpValue;
+using O = OptionEffect;
 
 // Replaces every occurrence, left to right, without rescanning inserted text.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
@@ -21,69 +25,191 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
   return out;
 }
 
-}  // namespace
-
-void TTablorn::Clear() {
-  pSql.clear();
-  pTable = "xtablex";
-  pFields = "*";
-  pLength0.clear();
-  pNull = "-";
-  pBools = "-";
-  pNr12.clear();
-  pKeys = kNoKeyMarker;
+// The text of a setting: its value, or the decimal of a number.
+std::string SettingText(const TSettings& settings, const SettingRef& setting) {
+  if (const auto* text = std::get_if<std::string E::*>(&setting)) return settings.perExport.*(*text);
+  if (const auto* text = std::get_if<std::string G::*>(&setting)) return settings.global.*(*text);
+  if (const auto* number = std::get_if<int32_t G::*>(&setting)) return std::to_string(settings.global.*(*number));
+  return {};
 }
 
-void TTablorn::SetParams(const TParamList* params) {
-  const TParamList& list = params != nullptr ? *params : FParams;
-  Clear();
-  for (int i = 0; i < list.Count(); ++i) {
-    const std::string key = "|" + LowerAscii(list.Names(i)) + "|";
-    const std::string value(Trim(list.ValueFromIndex(i)));
-    const auto is = [&key](std::string_view aliases) { return Contains(aliases, key); };
+// Sets a setting from text: texts as they are, numbers when the text is
+// one, flags to true when the text is not empty.
+void SetFromText(TSettings& settings, const SettingRef& setting, std::string_view value) {
+  if (const auto* text = std::get_if<std::string E::*>(&setting)) {
+    settings.perExport.*(*text) = value;
+  } else if (const auto* globalText = std::get_if<std::string G::*>(&setting)) {
+    settings.global.*(*globalText) = value;
+  } else if (const auto* number = std::get_if<int32_t G::*>(&setting)) {
+    if (const std::optional<int32_t> parsed = ParseInt32(value)) settings.global.*(*number) = *parsed;
+  } else if (const auto* flag = std::get_if<bool G::*>(&setting)) {
+    settings.global.*(*flag) = !value.empty();
+  }
+}
 
-    if (is("|s|sql|")) {
-      pSql = ReplaceAll(ReplaceAll(value, "%timestamp", pTS), "%projid", pProjId);
-    } else if (is("|t|table|")) {
-      pTable = value;
-    } else if (is("|f|field|fields|")) {
-      pFields = value;
-    } else if (is("|k|key|keys|")) {
-      pKeys = value;
-    } else if (is("|bools|booleans|boolfields|")) {
-      pBools = value;
-    } else if (is("|l0|len0|length0|")) {
-      pLength0 = value;
-    } else if (is("|nr12|")) {
-      pNr12 = value;
-    } else if (is("|o|output|")) {
-      pOutputFile = value;
-    } else if (is("|d|driver|")) {
-      pDriver = value;
-    } else if (is("|u|user|")) {
-      pUser = value;
-    } else if (is("|m|mod|")) {
-      if (const std::optional<int32_t> mod = ParseInt32(value)) pMod = *mod;
-    } else if (is("|p|password|pwd|")) {
-      pPassword = value;
-    } else if (is("|ts|timestamp|")) {
-      pTS = value;
-    } else if (is("|pid|projid|")) {
-      pProjId = value;
-    } else if (is("|ty|typ|type|")) {
-      pType = value;
-    } else if (is("|null|empty-null|")) {
-      pNull = value;
-    } else if (is("|?|help|")) {
-      FHelp = true;
-      if (key == "|help|") pVerbose = true;
-      WriteHelp();
-    } else if (is("|verbose|")) {
-      pVerbose = true;
-    } else if (is("|i|input|file|mdb|")) {
-      pMdb = value;
+// Applies one entry; `name` is in lower case.
+ParamsOutcome ApplyEntry(TSettings& settings, std::string_view name, std::string_view value) {
+  const OptionRow* row = FindOption(name);
+  if (row == nullptr) return ParamsOutcome::kContinue;
+  switch (row->effect) {
+    case O::kStore:
+    case O::kStoreNumber:
+      SetFromText(settings, row->setting, value);
+      break;
+    case O::kStoreSql:
+      SetFromText(settings, row->setting,
+                  ReplaceAll(ReplaceAll(value, "%timestamp", settings.global.pTS), "%projid", settings.global.pProjId));
+      break;
+    case O::kSetTrue:
+      SetFromText(settings, row->setting, "1");
+      break;
+    case O::kShowHelp:
+      SetFromText(settings, row->setting, "1");
+      if (name == "help") settings.global.pVerbose = true;
+      return ParamsOutcome::kShowHelp;
+    case O::kNone:
+    case O::kCommandLineOnly:
+      break;
+  }
+  return ParamsOutcome::kContinue;
+}
+
+std::string HelpLineText(const TSettings& settings, const OptionRow& row, const HelpLine& line) {
+  std::string text(line.text);
+  switch (line.value) {
+    case V::kNone:
+      break;
+    case V::kQuoted:
+      text.append("\"").append(SettingText(settings, row.setting)).append("\"");
+      break;
+    case V::kMasked:
+      // The password itself is never shown.
+      text.append("\"").append(SettingText(settings, row.setting).size(), '*').append("\"");
+      break;
+    case V::kNumber:
+      text.append(SettingText(settings, row.setting));
+      break;
+  }
+  return text;
+}
+
+}  // namespace
+
+// The option table: a data table, one row per option and per group of help
+// lines, in the order of the help.
+const std::vector<OptionRow>& OptionTable() {
+  static const std::vector<OptionRow> table = {
+      {"|?|help|", &G::help, O::kShowHelp, "", {{S::kShort, " --help: more help"}}},
+      {"|o|output|", &G::pOutputFile, O::kStore, "",
+       {{S::kAlways, " -o|--output: outputfile default stdout: ", V::kQuoted}}},
+      {"|d|driver|", &G::pDriver, O::kStore, kDefaultDriver,
+       {{S::kAlways, " -d|--driver: odbc driver to use: ", V::kQuoted}}},
+      {"|c|cfg|config|configfile|", &G::configFile, O::kCommandLineOnly, "",
+       {{S::kAlways, " -c|--config: use a config file: ", V::kQuoted},
+        {S::kVerbose, "   --config=filename\t[Sections]type=INSERT..."}}},
+      {"|ty|typ|type|", &G::pType, O::kStore, "TAB/HEAD",
+       {{S::kAlways, " -ty|--type: type of output"},
+        {S::kVerbose, "   --type=TAB\tfields as text with field separator TAB"},
+        {S::kVerbose, "   --type=TABHEAD\tfieldnames as row 1"},
+        {S::kVerbose, "   --type=INSERT\tfields/fieldnames as SQL INSERT statements"},
+        {S::kVerbose, "   --type=INSERTIGNore\tINSERT ignore statements"},
+        {S::kVerbose, "   --type=INSERTDUPLicate\tINSERT ... ON DUPLICATE KEY UPDATE statements"},
+        {S::kVerbose, "   --type=APPEND\tjust append your SQL statement"}}},
+      {"|m|mod|", &G::pMod, O::kStoreNumber, "1000",
+       {{S::kVerbose, " -m|--mod: set number of insert rows before new sql:", V::kNumber}}},
+      {"|null|empty-null|", &E::pNull, O::kStore, "-",
+       {{S::kAlways, " -null|--empty-null: replace empty \"\" cols with NULL"},
+        {S::kVerbose, "   --null=nr,name or -null=*"}}},
+      {"|u|user|", &G::pUser, O::kStore, "",
+       {{S::kAlways, " -u|--user: access database username: ", V::kQuoted},
+        {S::kVerbose, "   --user=username\ttry to connect to the database with this username"}}},
+      {"|p|password|pwd|", &G::pPassword, O::kStore, "",
+       {{S::kAlways, " -p|--password: access database with password: ", V::kMasked},
+        {S::kVerbose, "   --password=password\ttry to connect to the database with this password"}}},
+      {"|i|input|file|mdb|", &G::pMdb, O::kStore, "",
+       {{S::kAlways, " -i|--file|--mdb: use this access database file: ", V::kQuoted},
+        {S::kVerbose, "   --file=db.mdb\ttry to connect to this database, default param"}}},
+      {"|ts|timestamp|", &G::pTS, O::kStore, kToday,
+       {{S::kAlways, " --ts|--timestamp: can be accessed in sql statements with %timestamp: ", V::kQuoted},
+        {S::kVerbose, "   --timestamp=2015-12-24\tuse correct timestamp format for your database"}}},
+      {"", std::monostate(), O::kNone, "", {{S::kAlways, ""}}},
+      {"|s|sql|", &E::pSql, O::kStoreSql, "",
+       {{S::kAlways, " -s|--sql: the sql statement to run on the access database"},
+        {S::kVerbose, "   --sql=\"SELECT * FROM Table1;\""}}},
+      {"|t|table|", &E::pTable, O::kStore, "xtablex",
+       {{S::kAlways, " -t|--table: use this table name for the sql-export"}, {S::kVerbose, "   --table=TABLE1"}}},
+      {"|f|field|fields|", &E::pFields, O::kStore, "*",
+       {{S::kAlways, " -f|--fields: only export fields include in this list"},
+        {S::kVerbose, "   --fields=id,nr,name,col3,col4"},
+        {S::kVerbose, "   --fields=1,3-6,9,13-16"}}},
+      {"|k|key|keys|", &E::pKeys, O::kStore, kNoKeyMarker,
+       {{S::kAlways, " -k|--keys: for ON DUPLICATE KEY UPDATE exclude these keys"}, {S::kVerbose, "   --keys=id"}}},
+      {"|l0|len0|length0|", &E::pLength0, O::kStore, "",
+       {{S::kAlways, " -l0|--length0: only export row when this field(s) have content"},
+        {S::kVerbose, "   --length0=number,name"}}},
+      {"|bools|booleans|boolfields|", &E::pBools, O::kStore, "-",
+       {{S::kVerbose, " --booleans: set fields to convert from True/False to 1/0"}}},
+      {"", std::monostate(), O::kNone, "", {{S::kVerbose, "***"}}},
+      {"|pid|projid|", &G::pProjId, O::kStore, "",
+       {{S::kVerbose, " --projid: set projid field to value: ", V::kQuoted}, {S::kVerbose, "   --projid=123"}}},
+      {"|nr12|", &E::pNr12, O::kStore, "", {{S::kVerbose, " --nr12: set number field max length 12"}}},
+      {"|verbose|", &G::pVerbose, O::kSetTrue, "", {}},
+  };
+  return table;
+}
+
+bool IsPerExport(const OptionRow& row) { return std::holds_alternative<std::string E::*>(row.setting); }
+
+const OptionRow* FindOption(std::string_view name) {
+  std::string key;
+  key.reserve(name.size() + 2);
+  key.append("|").append(name).append("|");
+  for (const OptionRow& row : OptionTable()) {
+    if (Contains(row.aliases, key)) return &row;
+  }
+  return nullptr;
+}
+
+TSettings InitialSettings(std::string_view today) {
+  TSettings settings;
+  for (const OptionRow& row : OptionTable()) {
+    SetFromText(settings, row.setting, row.initial == kToday ? today : row.initial);
+  }
+  return settings;
+}
+
+void ClearPerExport(TSettings& settings) {
+  for (const OptionRow& row : OptionTable()) {
+    if (IsPerExport(row)) SetFromText(settings, row.setting, row.initial);
+  }
+}
+
+ParamsOutcome ApplyParams(TSettings& settings, const TParamList& params) {
+  ClearPerExport(settings);
+  for (int i = 0; i < params.Count(); ++i) {
+    const std::string name = LowerAscii(params.Names(i));
+    if (ApplyEntry(settings, name, Trim(params.ValueFromIndex(i))) == ParamsOutcome::kShowHelp) {
+      return ParamsOutcome::kShowHelp;
     }
   }
+  return ParamsOutcome::kContinue;
+}
+
+bool IsConfigFileOption(std::string_view name) {
+  const OptionRow* row = FindOption(name);
+  return row != nullptr && row->effect == O::kCommandLineOnly;
+}
+
+std::vector<std::string> OptionHelpLines(const TSettings& settings, bool verbose) {
+  std::vector<std::string> lines;
+  for (const OptionRow& row : OptionTable()) {
+    for (const HelpLine& line : row.help) {
+      if (line.show == S::kAlways || (line.show == S::kVerbose) == verbose) {
+        lines.push_back(HelpLineText(settings, row, line));
+      }
+    }
+  }
+  return lines;
 }
 
 }  // namespace tablorn

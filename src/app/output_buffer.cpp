@@ -36,49 +36,49 @@ int CreateNamelessFile(const std::string& dir, bool& linkable) {
 
 }  // namespace
 
-TOutputBuffer::TOutputBuffer(size_t memoryLimit) : FMemoryLimit(memoryLimit) {}
+TOutputBuffer::TOutputBuffer(size_t memoryLimit) : memoryLimit_(memoryLimit) {}
 
 TOutputBuffer::~TOutputBuffer() {
-  if (FSpool >= 0) ::close(FSpool);
+  if (spool_ >= 0) ::close(spool_);
 }
 
 void TOutputBuffer::SpoolNear(const std::string& outputFile) {
-  FSpoolDirectory = outputFile.empty() ? std::string() : DirectoryOf(outputFile);
+  spoolDirectory_ = outputFile.empty() ? std::string() : DirectoryOf(outputFile);
 }
 
 void TOutputBuffer::SpillOrThrow() {
   if (!Spill()) {
     throw Error("Unable to write a temporary file in \"" +
-                (FSpoolDirectory.empty() ? TemporaryDirectory() : FSpoolDirectory) + "\"");
+                (spoolDirectory_.empty() ? TemporaryDirectory() : spoolDirectory_) + "\"");
   }
 }
 
 bool TOutputBuffer::Spill() {
-  if (FSpool < 0) {
-    if (!FSpoolDirectory.empty()) FSpool = CreateNamelessFile(FSpoolDirectory, FSpoolLinkable);
-    if (FSpool < 0) FSpool = CreateNamelessFile(TemporaryDirectory(), FSpoolLinkable);
-    if (FSpool < 0) return false;
+  if (spool_ < 0) {
+    if (!spoolDirectory_.empty()) spool_ = CreateNamelessFile(spoolDirectory_, spoolLinkable_);
+    if (spool_ < 0) spool_ = CreateNamelessFile(TemporaryDirectory(), spoolLinkable_);
+    if (spool_ < 0) return false;
   }
-  if (!WriteAll(FSpool, FPending)) return false;
-  FSpooled += FPending.size();
-  FPending.clear();
+  if (!WriteAll(spool_, pending_)) return false;
+  spooled_ += pending_.size();
+  pending_.clear();
   return true;
 }
 
 bool TOutputBuffer::WriteTo(int fd) const {
-  for (off_t offset = 0; static_cast<uint64_t>(offset) < FSpooled;) {
-    const ssize_t n = ::sendfile(fd, FSpool, &offset, FSpooled - static_cast<uint64_t>(offset));
+  for (off_t offset = 0; static_cast<uint64_t>(offset) < spooled_;) {
+    const ssize_t n = ::sendfile(fd, spool_, &offset, spooled_ - static_cast<uint64_t>(offset));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return CopyRange(FSpool, offset, FSpooled, fd);
+    if (n <= 0) return CopyRange(spool_, offset, spooled_, fd);
   }
-  return WriteAll(fd, FPending);
+  return WriteAll(fd, pending_);
 }
 
 void TOutputBuffer::SaveAs(const std::string& path) {
   // A spool file that lies beside the target becomes the target by a rename.
-  if (FSpool >= 0 && FSpoolLinkable) {
-    if (!FPending.empty() && !Spill()) throw FileWriteError(path);
-    if (ReplaceFileByLink(path, FSpool)) return;
+  if (spool_ >= 0 && spoolLinkable_) {
+    if (!pending_.empty() && !Spill()) throw FileWriteError(path);
+    if (ReplaceFileByLink(path, spool_)) return;
   }
   ReplaceFile(path, [this](int fd) { return WriteTo(fd); });
 }

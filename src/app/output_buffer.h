@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "export/line_sink.h"
+
 namespace tablorn {
 
 // The output of a run: lines that are only ever appended, written once at
@@ -12,19 +14,18 @@ namespace tablorn {
 // memory; beyond it, it is spooled to a nameless temporary file, so memory
 // stays flat however large the export, and nothing of it can be seen or left
 // behind before the final write.
-class TOutputBuffer {
+class TOutputBuffer final : public LineSink {
  public:
   explicit TOutputBuffer(size_t memoryLimit = size_t{1} << 20);
-  ~TOutputBuffer();
+  ~TOutputBuffer() override;
   TOutputBuffer(const TOutputBuffer&) = delete;
   TOutputBuffer& operator=(const TOutputBuffer&) = delete;
 
-  void Add(std::string_view line) { Add({line}); }
-  // One line made of several pieces, without joining them first.
-  void Add(std::initializer_list<std::string_view> pieces) {
-    for (std::string_view piece : pieces) FPending.append(piece);
-    FPending.append("\r\n");
-    if (FPending.size() >= FMemoryLimit) SpillOrThrow();
+  using LineSink::Add;
+  void Add(std::initializer_list<std::string_view> pieces) override {
+    for (std::string_view piece : pieces) pending_.append(piece);
+    pending_.append("\r\n");
+    if (pending_.size() >= memoryLimit_) SpillOrThrow();
   }
 
   // Where a spool file goes once one is needed: beside the output file, so
@@ -32,11 +33,11 @@ class TOutputBuffer {
   void SpoolNear(const std::string& outputFile);
 
   // Bytes of text so far (every line with its CR LF).
-  uint64_t Size() const { return FSpooled + FPending.size(); }
+  uint64_t Size() const { return spooled_ + pending_.size(); }
 
   // Writes the whole text to the descriptor; false on a write failure.
   // Spooling failures during the run throw tablorn::Error.
-  bool WriteTo(int fd) const;
+  [[nodiscard]] bool WriteTo(int fd) const;
 
   // The final write into a file: see ReplaceFile. Throws FileCreateError or
   // FileWriteError, leaving any previous file as it was.
@@ -44,15 +45,15 @@ class TOutputBuffer {
 
  private:
   // Moves the pending text into the spool file; false on failure.
-  bool Spill();
+  [[nodiscard]] bool Spill();
   void SpillOrThrow();
 
-  size_t FMemoryLimit;
-  std::string FPending;  // text not yet in the spool file
-  int FSpool = -1;       // the nameless spool file, or -1
-  bool FSpoolLinkable = false;  // created with O_TMPFILE: can be given a name
-  uint64_t FSpooled = 0;
-  std::string FSpoolDirectory;
+  size_t memoryLimit_;
+  std::string pending_;  // text not yet in the spool file
+  int spool_ = -1;       // the nameless spool file, or -1
+  bool spoolLinkable_ = false;  // created with O_TMPFILE: can be given a name
+  uint64_t spooled_ = 0;
+  std::string spoolDirectory_;
 };
 
 }  // namespace tablorn

@@ -10,10 +10,10 @@ namespace tablorn {
 // to case. Entries keep the position of their first appearance.
 class TParamList {
  public:
-  int Count() const { return static_cast<int>(FItems.size()); }
-  void Clear() { FItems.clear(); }
-  void Add(std::string entry) { FItems.push_back(std::move(entry)); }
-  const std::string& operator[](int i) const { return FItems[i]; }
+  int Count() const { return static_cast<int>(items_.size()); }
+  void Clear() { items_.clear(); }
+  void Add(std::string entry) { items_.push_back(std::move(entry)); }
+  const std::string& operator[](int i) const { return items_[i]; }
 
   // Sets name N to value V: replaces the first entry named N in place (with
   // N in the case just given) or appends one. An empty V keeps the entry.
@@ -29,7 +29,7 @@ class TParamList {
   std::string_view ValueFromIndex(int i) const;
 
  private:
-  std::vector<std::string> FItems;
+  std::vector<std::string> items_;
 };
 
 }  // namespace tablorn

@@ -2,107 +2,126 @@
 
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <vector>
 
+#include "app/connect.h"
 #include "app/console.h"
-#include "app/failures.h"
 #include "app/file_io.h"
 #include "app/ini_file.h"
+#include "export/insert_writer.h"
+#include "export/tab_writer.h"
 #include "format/format_date_time.h"
-#include "source/connection.h"
-#include "source/query.h"
-#include "source/transaction.h"
+#include "source/record_source.h"
 #include "ulib/text.h"
 
 namespace tablorn {
 
-TTablorn::TTablorn(int argc, const char* const* argv) : TCustomApplication(argc, argv) {
-  StopOnException = true;
-  pTS = DateToStr(Now());
-  Clear();
-}
+TTablorn::TTablorn(int argc, const char* const* argv)
+    : TCustomApplication(argc, argv), settings_(InitialSettings(DateToStr(Now()))) {}
 
 TTablorn::~TTablorn() = default;
 
-void TTablorn::DoRun() {
-  ReadCmdLineToParams();
-  WriteInfo("");
-  SetParams();
+void TTablorn::Clear() { ClearPerExport(settings_); }
 
+ParamsOutcome TTablorn::SetParams(const TParamList* params) {
+  return ApplyParams(settings_, params != nullptr ? *params : params_);
+}
+
+int TTablorn::DoRun() {
+  if (ReadCmdLineToParams() == ParamsOutcome::kShowHelp) {
+    WriteHelp();
+    return kExitHelp;
+  }
+  WriteInfo("");
+  if (SetParams() == ParamsOutcome::kShowHelp) {
+    WriteHelp();
+    return kExitHelp;
+  }
+
+  const std::string& configFile = settings_.global.configFile;
   std::unique_ptr<TIniFile> ini;
   std::vector<std::string> sections;
-  TParamList sectionValues;
-  if (!FConfigFile.empty()) {
-    if (!FileExists(FConfigFile)) WriteInfo("Error: missing config-file: " + FConfigFile + " ?");
-    ini = std::make_unique<TIniFile>(FConfigFile);
+  if (!configFile.empty()) {
+    if (!FileExists(configFile)) throw Error("Error: missing config-file: " + configFile + " ?", ErrorKind::kRunError);
+    ini = std::make_unique<TIniFile>(configFile);
     ini->ReadSections(sections);
   }
 
   // One export with the command-line settings, then one after each section.
-  const int sectionCount = static_cast<int>(sections.size());
-  int i = 0;
-  do {
-    ExportStep();
-    if (ini != nullptr && i < sectionCount) {
-      ini->ReadSectionValues(sections[i], sectionValues);
-      SetParams(&sectionValues);
-      ++i;
-    } else {
-      i = INT_MAX;
+  ExportStep();
+  TParamList sectionValues;
+  for (const std::string& section : sections) {
+    ini->ReadSectionValues(section, sectionValues);
+    if (SetParams(&sectionValues) == ParamsOutcome::kShowHelp) {
+      WriteHelp();
+      return kExitHelp;
     }
-  } while (ini != nullptr && i <= sectionCount);
+    ExportStep();
+  }
 
   WriteOutput();
-  Terminate();
+  return kExitOk;
+}
+
+int TTablorn::HandleException(ErrorKind kind, std::string_view message) {
+  if (kind != ErrorKind::kRunError) return TCustomApplication::HandleException(kind, message);
+  WriteInfo(message);
+  return kExitFailure;
 }
 
 void TTablorn::ExportStep() {
-  if (pSql.empty() || pMdb.empty()) return;
-  WriteLine(stderr, pSql);
-  FOutput.SpoolNear(pOutputFile);
-  if (Contains(pType, "APPEND")) {
+  const std::string& sql = settings_.perExport.pSql;
+  if (sql.empty() || settings_.global.pMdb.empty()) return;
+  WriteLine(stderr, sql);
+  output_.SpoolNear(settings_.global.pOutputFile);
+  if (Contains(settings_.global.pType, "APPEND")) {
     ExportAppend();
     return;
   }
   try {
     ExportQuery();
   } catch (const std::exception& failure) {
-    WriteInfo(failure.what());
+    // Whatever went wrong inside an export ends the run with its message.
+    throw Error(failure.what(), ErrorKind::kRunError);
   }
 }
 
 void TTablorn::ExportAppend() {
-  FOutput.Add("#");
-  FOutput.Add(pSql);
+  output_.Add("#");
+  output_.Add(settings_.perExport.pSql);
 }
 
 void TTablorn::ExportQuery() {
-  FProgress.Start();
-  Connect();
-  FQuery->PacketRecords = -1;
-  FQuery->SetSQL(pSql);
-  FQuery->Open();
-  if (Contains(pType, "TAB")) ExportTab();
-  if (Contains(pType, "INSERT")) ExportInsert();
-  FProgress.Finish();
-  FQuery->Close();
-  Disconnect();
+  // The progress line is erased however the export ends, before a failure
+  // is reported.
+  struct ProgressLine {
+    TProgress& progress;
+    ~ProgressLine() { progress.Finish(); }
+  } progressLine{progress_};
+  progress_.Start();
+  const std::unique_ptr<RecordSource> source = Connect(settings_);
+  source->Open(settings_.perExport.pSql);
+  const ExportSettings settings = ExportSettingsOf(settings_);
+  if (Contains(settings.pType, "TAB")) ExportTab(*source, settings, output_, progress_);
+  if (Contains(settings.pType, "INSERT")) ExportInsert(*source, settings, output_, progress_);
+  progress_.Finish();
+  source->Close();
 }
 
 void TTablorn::WriteOutput() {
-  if (pOutputFile.empty()) {
+  const std::string& outputFile = settings_.global.pOutputFile;
+  if (outputFile.empty()) {
     // A failed write must not pass for a finished export.
-    if (std::fflush(stdout) != 0 || !FOutput.WriteTo(STDOUT_FILENO) || !WriteAll(STDOUT_FILENO, "\r\n")) {
-      throw UnexpectedFailure("StreamWriteError", "Unable to write to standard output");
+    if (std::fflush(stdout) != 0 || !output_.WriteTo(STDOUT_FILENO) || !WriteAll(STDOUT_FILENO, "\r\n")) {
+      throw Error("Unable to write to standard output", ErrorKind::kStreamWrite);
     }
     return;
   }
-  FOutput.SaveAs(pOutputFile);
-  WriteLine(stderr, "Output to: " + pOutputFile);
+  output_.SaveAs(outputFile);
+  WriteLine(stderr, "Output to: " + outputFile);
 }
 
 }  // namespace tablorn

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "source/record_source.h"
 #include "source/result_set.h"
 
 namespace tablorn::engine {
@@ -29,7 +30,8 @@ struct EngineSettings {
   size_t lookupMemory = size_t{16} << 20;
 };
 
-// The built-in Access engine as a record source. Open reads the database
+// The built-in Access engine as a record source (the second route of
+// source/record_source.h). Open reads the database
 // with the built-in reader, translates the Access statement to SQLite
 // (engine/translate.h) and steps through its rows, each built in the result
 // set (source/result_set.h) in the kinds the translator gives, so every
@@ -39,21 +41,21 @@ struct EngineSettings {
 // Texts are in the system's character set: the statement is read in it,
 // and names and values are written in it. Every failure throws
 // tablorn::Error with a message naming what is wrong.
-class EngineRecordSource {
+class EngineRecordSource final : public RecordSource {
  public:
   explicit EngineRecordSource(EngineSettings settings);
-  ~EngineRecordSource();
+  ~EngineRecordSource() override;
   EngineRecordSource(const EngineRecordSource&) = delete;
   EngineRecordSource& operator=(const EngineRecordSource&) = delete;
 
-  void Open(std::string_view sql);
-  void Close();
+  void Open(std::string_view sql) override;
+  void Close() override;
 
-  int FieldCount() const { return set_.FieldCount(); }
-  const Field& Fields(int index) const { return set_.Fields(index); }
-  bool Eof() const { return set_.Eof(); }
-  void Next();
-  uint64_t RowsRead() const { return set_.RowCount(); }
+  int FieldCount() const override { return set_.FieldCount(); }
+  const Field& Fields(int index) const override { return set_.Fields(index); }
+  bool Eof() const override { return set_.Eof(); }
+  void Next() override;
+  uint64_t RowsRead() const override { return set_.RowCount(); }
 
   // True when the open statement streams from the reader without SQLite.
   bool ReadsDirectly() const { return direct_ != nullptr; }

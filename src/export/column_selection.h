@@ -4,10 +4,13 @@
 
 namespace tablorn {
 
+class Field;
+
 // What the field lists say about one result-set column. The lists do not
 // change during an export and a column's number, name and kind do not
 // either, so the writers decide this once per export instead of per row.
 struct ColumnSelection {
+  const Field* field = nullptr;
   bool exported = false;  // ExportField
   bool key = false;       // IsInKeys
   bool length0 = false;   // must not be empty for the row to be written

@@ -1,50 +1,60 @@
-#include "app/tablorn.h"
+#include "export/field_selection.h"
+
+#include "export/export_settings.h"
 #include "source/field.h"
-#include "source/query.h"
+#include "source/record_source.h"
 #include "ulib/field_list.h"
 #include "ulib/names.h"
 #include "ulib/text.h"
 
 namespace tablorn {
-namespace {
 
 bool IsExportableKind(TFieldType kind) {
   return (kind >= ftString && kind <= ftMemo) || (kind >= ftFixedChar && kind <= ftLargeint) || kind == ftGuid ||
          kind == ftTimeStamp || kind == ftFixedWideChar;
 }
 
-}  // namespace
-
-bool TTablorn::ExportField(const Field& field) {
-  return IsExportableKind(field.DataType()) && IsFieldInRange(field.FieldNo(), field.FieldName(), pFields);
+bool ExportField(const Field& field, std::string_view fields) {
+  return IsExportableKind(field.DataType()) && IsFieldInRange(field.FieldNo(), field.FieldName(), fields);
 }
 
-bool TTablorn::IsInKeys(const Field& field) { return IsFieldInRange(field.FieldNo(), field.FieldName(), pKeys); }
+bool IsInKeys(const Field& field, std::string_view keys) {
+  return IsFieldInRange(field.FieldNo(), field.FieldName(), keys);
+}
 
-bool TTablorn::ExportRow() {
-  if (pLength0.empty()) return true;
-  for (int k = 0; k < FQuery->FieldCount(); ++k) {
-    if (!FColumns[k].length0) continue;
-    FScratch.clear();
-    FQuery->Fields(k).AppendAsString(FScratch);
-    if (FScratch.empty()) return false;
+ColumnSelection SelectColumn(const Field& field, const ExportSettings& settings) {
+  ColumnSelection column;
+  column.field = &field;
+  column.exported = ExportField(field, settings.pFields);
+  column.key = IsInKeys(field, settings.pKeys);
+  // An empty pLength0 lets every row pass without reading any column.
+  column.length0 =
+      !settings.pLength0.empty() && IsFieldInRange(field.FieldNo(), field.FieldName(), settings.pLength0);
+  column.null = IsFieldInRange(field.FieldNo(), field.FieldName(), settings.pNull);
+  column.bools = IsFieldInRange(field.FieldNo(), field.FieldName(), settings.pBools);
+  column.nr12 = !settings.pNr12.empty() && SameTextAscii(settings.pNr12, field.FieldName());
+  column.name = StrFieldName(field.FieldName());
+  return column;
+}
+
+ColumnPlan::ColumnPlan(const RecordSource& source, const ExportSettings& settings) {
+  const int count = source.FieldCount();
+  columns_.reserve(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    columns_.push_back(SelectColumn(source.Fields(k), settings));
+    anyLength0_ = anyLength0_ || columns_.back().length0;
+  }
+}
+
+bool ColumnPlan::ExportRow(std::string& scratch) const {
+  if (!anyLength0_) return true;
+  for (const ColumnSelection& column : columns_) {
+    if (!column.length0) continue;
+    scratch.clear();
+    column.field->AppendAsString(scratch);
+    if (scratch.empty()) return false;
   }
   return true;
-}
-
-void TTablorn::PlanColumns() {
-  FColumns.assign(FQuery->FieldCount(), ColumnSelection{});
-  for (int k = 0; k < FQuery->FieldCount(); ++k) {
-    const Field& field = FQuery->Fields(k);
-    ColumnSelection& plan = FColumns[k];
-    plan.exported = ExportField(field);
-    plan.key = IsInKeys(field);
-    plan.length0 = IsFieldInRange(field.FieldNo(), field.FieldName(), pLength0);
-    plan.null = IsFieldInRange(field.FieldNo(), field.FieldName(), pNull);
-    plan.bools = IsFieldInRange(field.FieldNo(), field.FieldName(), pBools);
-    plan.nr12 = !pNr12.empty() && SameTextAscii(pNr12, field.FieldName());
-    plan.name = StrFieldName(field.FieldName());
-  }
 }
 
 }  // namespace tablorn

@@ -1,10 +1,12 @@
-#include <string>
+#include "export/quote_field.h"
 
-#include "app/tablorn.h"
+#include <string_view>
+
+#include "export/column_selection.h"
+#include "export/field_selection.h"
 #include "export/nr12.h"
 #include "source/field.h"
 #include "ulib/escape.h"
-#include "ulib/field_list.h"
 #include "ulib/text.h"
 
 namespace tablorn {
@@ -18,6 +20,8 @@ bool IsNumericKind(TFieldType kind) {
       return false;
   }
 }
+
+bool IsBinaryKind(TFieldType kind) { return kind == ftBlob || kind == ftBytes || kind == ftVarBytes; }
 
 // The engine leaves backslash sequences alone, so a backslash in the data
 // would start a MySQL escape: the path C:\new would load as "C:", a line
@@ -54,8 +58,6 @@ void AppendEscapedText(std::string& out, std::string_view text) {
   }
 }
 
-bool IsBinaryKind(TFieldType kind) { return kind == ftBlob || kind == ftBytes || kind == ftVarBytes; }
-
 // Binary values as a hexadecimal literal: trimming, the quote pairs and the
 // line-end rules of the text path would change their bytes.
 void AppendHexLiteral(std::string& out, std::string_view bytes) {
@@ -70,30 +72,20 @@ void AppendHexLiteral(std::string& out, std::string_view bytes) {
 
 }  // namespace
 
-std::string TTablorn::QuoteField(const Field& field) {
-  ColumnSelection plan;
-  plan.null = IsFieldInRange(field.FieldNo(), field.FieldName(), pNull);
-  plan.bools = IsFieldInRange(field.FieldNo(), field.FieldName(), pBools);
-  plan.nr12 = !pNr12.empty() && SameTextAscii(pNr12, field.FieldName());
-  std::string out;
-  AppendQuotedValue(out, field, plan);
-  return out;
-}
-
-void TTablorn::AppendQuotedValue(std::string& out, const Field& field, const ColumnSelection& plan) {
+void ValueQuoter::Append(std::string& out, const Field& field, const ColumnSelection& column) {
   if (field.IsNull()) {
     out += "NULL";
     return;
   }
-  FScratch.clear();
-  field.AppendAsString(FScratch);
+  text_.clear();
+  field.AppendAsString(text_);
   const bool binary = IsBinaryKind(field.DataType());
-  const std::string_view text = binary ? std::string_view(FScratch) : Trim(FScratch);
-  if (text.empty() && plan.null) {
+  const std::string_view text = binary ? std::string_view(text_) : Trim(text_);
+  if (text.empty() && column.null) {
     out += "NULL";
     return;
   }
-  if (plan.bools && (text == "True" || text == "False")) {
+  if (column.bools && (text == "True" || text == "False")) {
     out += text == "True" ? '1' : '0';
     return;
   }
@@ -110,11 +102,17 @@ void TTablorn::AppendQuotedValue(std::string& out, const Field& field, const Col
     }
     return;
   }
-  if (plan.nr12) {
+  if (column.nr12) {
     AppendEscapedText(out, ShortenNr12(text));
     return;
   }
-  AppendEscapedText(out, ProtectBackslashes(text, FEscaped));
+  AppendEscapedText(out, ProtectBackslashes(text, escaped_));
+}
+
+std::string QuoteField(const Field& field, const ExportSettings& settings) {
+  std::string out;
+  ValueQuoter().Append(out, field, SelectColumn(field, settings));
+  return out;
 }
 
 }  // namespace tablorn

@@ -1,37 +1,40 @@
+#include "export/tab_writer.h"
+
 #include <string>
 
-#include "app/tablorn.h"
-#include "source/field.h"
-#include "source/query.h"
+#include "export/export_settings.h"
+#include "export/field_selection.h"
+#include "export/line_sink.h"
+#include "export/progress.h"
+#include "source/record_source.h"
 #include "ulib/text.h"
 
 namespace tablorn {
 
-// One line per row, every column followed by a TAB; a rejected row leaves an
-// empty line so that lines and rows correspond.
-void TTablorn::ExportTab() {
-  PlanColumns();
-  const int count = FQuery->FieldCount();
+void ExportTab(RecordSource& source, const ExportSettings& settings, LineSink& out, TProgress& progress) {
+  const ColumnPlan plan(source, settings);
+  const std::string& projId = settings.pProjId;
   std::string line;
-  if (Contains(pType, "HEAD")) {
-    if (!pProjId.empty()) line.append("PROJID\t");
-    for (int k = 0; k < count; ++k) {
-      if (FColumns[k].exported) line.append(FColumns[k].name).append("\t");
+  if (Contains(settings.pType, "HEAD")) {
+    if (!projId.empty()) line.append("PROJID\t");
+    for (const ColumnSelection& column : plan.Columns()) {
+      if (column.exported) line.append(column.name).append("\t");
     }
-    FOutput.Add(line);
+    out.Add(line);
   }
-  for (; !FQuery->Eof(); FQuery->Next()) {
-    FProgress.Row();
+  std::string scratch;
+  for (; !source.Eof(); source.Next()) {
+    progress.Row();
     line.clear();
-    if (ExportRow()) {
-      if (!pProjId.empty()) line.append(pProjId).append("\t");
-      for (int k = 0; k < count; ++k) {
-        if (!FColumns[k].exported) continue;
-        FQuery->Fields(k).AppendAsString(line);
+    if (plan.ExportRow(scratch)) {
+      if (!projId.empty()) line.append(projId).append("\t");
+      for (const ColumnSelection& column : plan.Columns()) {
+        if (!column.exported) continue;
+        column.field->AppendAsString(line);
         line += '\t';
       }
     }
-    FOutput.Add(line);
+    out.Add(line);
   }
 }
 

@@ -1,7 +1,9 @@
 #include "format/format_date_time.h"
 
-#include "format/char_length.h"
+#include <algorithm>
+
 #include "format/format_settings.h"
+#include "ulib/chars.h"
 #include "ulib/codepage.h"
 #include "ulib/error.h"
 #include "ulib/text.h"
@@ -19,10 +21,11 @@ struct Output {
   bool utf8;
   size_t chars = 0;
 
-  void Put(std::string_view piece) { Add(piece, CountChars(piece, utf8)); }
+  void Put(std::string_view piece) { Add(piece, CharCount(piece, utf8)); }
   void PutAscii(std::string_view piece) { Add(piece, piece.size()); }
 
-  void PutNumber(int value, int minDigits) {
+  // Out of line: inlined into every token it only makes the dispatch heavier.
+  [[gnu::noinline]] void PutNumber(int value, int minDigits) {
     char buffer[16];
     char* end = buffer + sizeof buffer;
     char* p = end;
@@ -86,15 +89,6 @@ bool UsesTwelveHours(std::string_view format) {
   return false;
 }
 
-bool IsTokenLetter(char lower) {
-  switch (lower) {
-    case 'c': case 'd': case 'f': case 'h': case 'm': case 'n': case 's': case 't': case 'y': case 'z':
-      return true;
-    default:
-      return false;
-  }
-}
-
 void Expand(Context& ctx, std::string_view format, Level level);
 
 void ExpandDate(Context& ctx, std::string_view format, Level level) {
@@ -105,139 +99,163 @@ void ExpandTime(Context& ctx, std::string_view format, Level level) {
   Expand(ctx, format, {level.depth + 1, true, level.twelveHours});
 }
 
+// One function per picture token; `count` is how often its letter repeats.
+
+// c: the short date, and the long time unless it is midnight.
+void PutDateTime(Context& ctx, Level level) {
+  ExpandDate(ctx, ctx.settings.ShortDateFormat, level);
+  const TDateTimeFields& f = ctx.fields;
+  if (f.hour != 0 || f.minute != 0 || f.second != 0) {
+    ctx.out.PutAscii(" ");
+    ExpandTime(ctx, ctx.settings.LongTimeFormat, level);
+  }
+}
+
+// f: the short date and the long time.
+void PutFullDateTime(Context& ctx, Level level) {
+  ExpandDate(ctx, ctx.settings.ShortDateFormat, level);
+  ctx.out.PutAscii(" ");
+  ExpandTime(ctx, ctx.settings.LongTimeFormat, level);
+}
+
+// d, dd: the day; ddd, dddd: its name; ddddd, dddddd: the short or long date.
+void PutDay(Context& ctx, size_t count, Level level) {
+  const TDateTimeFields& f = ctx.fields;
+  const TFormatSettings& s = ctx.settings;
+  switch (count) {
+    case 1: case 2: ctx.out.PutNumber(f.day, static_cast<int>(count)); break;
+    case 3: ctx.out.Put(s.ShortDayNames[static_cast<size_t>(f.dayOfWeek - 1)]); break;
+    case 4: ctx.out.Put(s.LongDayNames[static_cast<size_t>(f.dayOfWeek - 1)]); break;
+    case 5: ExpandDate(ctx, s.ShortDateFormat, level); break;
+    default: ExpandDate(ctx, s.LongDateFormat, level); break;
+  }
+}
+
+// h, hh: the hour, on the 12-hour clock when the format asks for it.
+void PutHour(Context& ctx, size_t count, Level level) {
+  int hour = ctx.fields.hour;
+  if (level.twelveHours) {
+    hour %= 12;
+    if (hour == 0) hour = 12;
+  }
+  ctx.out.PutNumber(hour, count >= 2 ? 2 : 1);
+}
+
+// m: minutes right after an hour or inside a time format; else the month,
+// as a number (m, mm) or a name (mmm, mmmm).
+void PutMonthOrMinute(Context& ctx, size_t count, Level level, char previous) {
+  const TDateTimeFields& f = ctx.fields;
+  if (previous == 'h' || level.timeContext) {
+    ctx.out.PutNumber(f.minute, count >= 2 ? 2 : 1);
+  } else if (count <= 2) {
+    ctx.out.PutNumber(f.month, static_cast<int>(count));
+  } else if (count == 3) {
+    ctx.out.Put(ctx.settings.ShortMonthNames[static_cast<size_t>(f.month - 1)]);
+  } else {
+    ctx.out.Put(ctx.settings.LongMonthNames[static_cast<size_t>(f.month - 1)]);
+  }
+}
+
+// y, yy: two digits of the year; yyy and more: four.
+void PutYear(Context& ctx, size_t count) {
+  const int year = ctx.fields.year;
+  if (count <= 2) {
+    ctx.out.PutNumber((year % 100 + 100) % 100, 2);
+  } else {
+    ctx.out.PutNumber(year, 4);
+  }
+}
+
+void PutToken(Context& ctx, char letter, size_t count, Level level, char previous) {
+  const TDateTimeFields& f = ctx.fields;
+  const int width = count >= 2 ? 2 : 1;
+  switch (letter) {
+    case 'c': PutDateTime(ctx, level); break;
+    case 'd': PutDay(ctx, count, level); break;
+    case 'f': PutFullDateTime(ctx, level); break;
+    case 'h': PutHour(ctx, count, level); break;
+    case 'm': PutMonthOrMinute(ctx, count, level, previous); break;
+    case 'n': ctx.out.PutNumber(f.minute, width); break;
+    case 's': ctx.out.PutNumber(f.second, width); break;
+    case 't': ExpandTime(ctx, count == 1 ? ctx.settings.ShortTimeFormat : ctx.settings.LongTimeFormat, level); break;
+    case 'y': PutYear(ctx, count); break;
+    case 'z': ctx.out.PutNumber(f.millisecond, count >= 2 ? 3 : 1); break;
+    default: break;
+  }
+}
+
+// The AM/PM marker at i: "AM/PM" and "A/P" in the format's own letters,
+// "AMPM" as the settings give it. Returns its length.
+size_t PutAmPm(Context& ctx, std::string_view format, size_t i) {
+  const size_t length = AmPmLength(format, i);
+  const bool pm = ctx.fields.hour >= 12;
+  switch (length) {
+    case 4: ctx.out.Put(pm ? ctx.settings.TimePMString : ctx.settings.TimeAMString); break;
+    case 5: ctx.out.PutAscii(format.substr(pm ? i + 3 : i, 2)); break;
+    case 3: ctx.out.PutAscii(format.substr(pm ? i + 2 : i, 1)); break;
+    default: throw Error("Illegal character in format string");
+  }
+  return length;
+}
+
+// A quoted literal at i, written without its quotes. Returns where the
+// format goes on.
+size_t PutQuoted(Context& ctx, std::string_view format, size_t i) {
+  const size_t close = format.find(format[i], i + 1);
+  const size_t end = close == std::string_view::npos ? format.size() : close;
+  ctx.out.Put(format.substr(i + 1, end - i - 1));
+  return close == std::string_view::npos ? format.size() : close + 1;
+}
+
+// A run of one token letter at i, in either case. Returns its end.
+size_t PutTokenRun(Context& ctx, std::string_view format, size_t i, Level level, char& previous) {
+  const char letter = static_cast<char>(format[i] | 0x20);
+  size_t end = i + 1;
+  while (end < format.size() && LowerAscii(format[end]) == letter) ++end;
+  PutToken(ctx, letter, end - i, level, previous);
+  previous = letter;
+  return end;
+}
+
+// Writes what the format holds at i and returns where it goes on;
+// `previous` is the last letter token, or ' ' after blanks.
+size_t ExpandAt(Context& ctx, std::string_view format, size_t i, Level level, char& previous) {
+  const char c = format[i];
+  switch (c) {
+    case '"': case '\'':
+      return PutQuoted(ctx, format, i);
+    case '/':
+      ctx.out.Put(ctx.settings.DateSeparator);
+      return i + 1;
+    case ':':
+      ctx.out.Put(ctx.settings.TimeSeparator);
+      return i + 1;
+    case ' ': {
+      const size_t end = std::min(format.find_first_not_of(' ', i), format.size());
+      ctx.out.PutAscii(format.substr(i, end - i));
+      previous = ' ';
+      return end;
+    }
+    case 'a': case 'A':
+      return i + PutAmPm(ctx, format, i);
+    case 'c': case 'C': case 'd': case 'D': case 'f': case 'F': case 'h': case 'H': case 'm': case 'M':
+    case 'n': case 'N': case 's': case 'S': case 't': case 'T': case 'y': case 'Y': case 'z': case 'Z':
+      return PutTokenRun(ctx, format, i, level, previous);
+    default: {
+      const size_t length = CharLen(format, i, ctx.out.utf8);
+      ctx.out.Put(format.substr(i, length));
+      return i + length;
+    }
+  }
+}
+
 void Expand(Context& ctx, std::string_view format, Level level) {
   if (level.depth >= kMaxLevel) return;
   if (format.empty()) format = "c";
-  const TDateTimeFields& f = ctx.fields;
-  const TFormatSettings& s = ctx.settings;
-  Output& out = ctx.out;
   // A marker holds for the whole text of its format, expansions included.
   level.twelveHours = level.twelveHours || UsesTwelveHours(format);
-  char previous = 0;  // last letter token ('h', 'm', ...) or ' ' for blanks
-
-  size_t i = 0;
-  while (i < format.size()) {
-    const char c = format[i];
-    const char lower = LowerAscii(c);
-    if (c == '"' || c == '\'') {
-      const size_t close = format.find(c, i + 1);
-      const size_t end = close == std::string_view::npos ? format.size() : close;
-      out.Put(format.substr(i + 1, end - i - 1));
-      i = close == std::string_view::npos ? format.size() : close + 1;
-      continue;
-    }
-    if (c == '/') {
-      out.Put(s.DateSeparator);
-      ++i;
-      continue;
-    }
-    if (c == ':') {
-      out.Put(s.TimeSeparator);
-      ++i;
-      continue;
-    }
-    if (c == ' ') {
-      size_t end = i;
-      while (end < format.size() && format[end] == ' ') ++end;
-      out.PutAscii(format.substr(i, end - i));
-      previous = ' ';
-      i = end;
-      continue;
-    }
-    if (lower == 'a') {
-      const size_t length = AmPmLength(format, i);
-      const bool pm = f.hour >= 12;
-      if (length == 4) {
-        out.Put(pm ? s.TimePMString : s.TimeAMString);
-      } else if (length == 5) {
-        out.PutAscii(format.substr(pm ? i + 3 : i, 2));
-      } else if (length == 3) {
-        out.PutAscii(format.substr(pm ? i + 2 : i, 1));
-      } else {
-        throw Error("Illegal character in format string");
-      }
-      i += length;
-      continue;
-    }
-    if (!IsTokenLetter(lower)) {
-      const size_t length = CharLength(format, i, out.utf8);
-      out.Put(format.substr(i, length));
-      i += length;
-      continue;
-    }
-
-    size_t end = i + 1;
-    while (end < format.size() && LowerAscii(format[end]) == lower) ++end;
-    const size_t k = end - i;
-    i = end;
-    switch (lower) {
-      case 'c':
-        ExpandDate(ctx, s.ShortDateFormat, level);
-        if (f.hour != 0 || f.minute != 0 || f.second != 0) {
-          out.PutAscii(" ");
-          ExpandTime(ctx, s.LongTimeFormat, level);
-        }
-        break;
-      case 'd':
-        if (k <= 2) {
-          out.PutNumber(f.day, static_cast<int>(k));
-        } else if (k == 3) {
-          out.Put(s.ShortDayNames[f.dayOfWeek - 1]);
-        } else if (k == 4) {
-          out.Put(s.LongDayNames[f.dayOfWeek - 1]);
-        } else if (k == 5) {
-          ExpandDate(ctx, s.ShortDateFormat, level);
-        } else {
-          ExpandDate(ctx, s.LongDateFormat, level);
-        }
-        break;
-      case 'f':
-        ExpandDate(ctx, s.ShortDateFormat, level);
-        out.PutAscii(" ");
-        ExpandTime(ctx, s.LongTimeFormat, level);
-        break;
-      case 'h': {
-        int hour = f.hour;
-        if (level.twelveHours) {
-          hour %= 12;
-          if (hour == 0) hour = 12;
-        }
-        out.PutNumber(hour, k >= 2 ? 2 : 1);
-        break;
-      }
-      case 'm':
-        if (previous == 'h' || level.timeContext) {
-          out.PutNumber(f.minute, k >= 2 ? 2 : 1);
-        } else if (k <= 2) {
-          out.PutNumber(f.month, static_cast<int>(k));
-        } else if (k == 3) {
-          out.Put(s.ShortMonthNames[f.month - 1]);
-        } else {
-          out.Put(s.LongMonthNames[f.month - 1]);
-        }
-        break;
-      case 'n':
-        out.PutNumber(f.minute, k >= 2 ? 2 : 1);
-        break;
-      case 's':
-        out.PutNumber(f.second, k >= 2 ? 2 : 1);
-        break;
-      case 't':
-        ExpandTime(ctx, k == 1 ? s.ShortTimeFormat : s.LongTimeFormat, level);
-        break;
-      case 'y':
-        if (k <= 2) {
-          out.PutNumber((f.year % 100 + 100) % 100, 2);
-        } else {
-          out.PutNumber(f.year, 4);
-        }
-        break;
-      case 'z':
-        out.PutNumber(f.millisecond, k >= 2 ? 3 : 1);
-        break;
-    }
-    previous = lower;
-  }
+  char previous = 0;
+  for (size_t i = 0; i < format.size();) i = ExpandAt(ctx, format, i, level, previous);
 }
 
 }  // namespace

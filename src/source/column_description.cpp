@@ -136,7 +136,6 @@ std::vector<ColumnRead> DescribeColumns(const OdbcApi& api, SQLHSTMT stmt, Resul
       if (FlagAttribute(api, stmt, i, SQL_DESC_FIXED_PREC_SCALE)) kind = ftCurrency;
     }
     if (kind == ftSmallint && FlagAttribute(api, stmt, i, SQL_DESC_UNSIGNED)) kind = ftWord;
-    FlagAttribute(api, stmt, i, SQL_DESC_UPDATABLE);
     if (kind == ftUnknown) {
       const std::string typeName = TextAttribute(api, stmt, i, SQL_DESC_TYPE_NAME, 81,
                                                  "Could not get datasource dependent type name for column %s.", name);

@@ -3,10 +3,12 @@
 #include "source/connection_string.h"
 #include "source/odbc_api.h"
 #include "source/odbc_error.h"
+#include "source/odbc_handle.h"
 
 namespace tablorn {
 
-OdbcConnection::OdbcConnection() : link_(std::make_shared<OdbcLink>()) {}
+OdbcConnection::OdbcConnection(OdbcConnectionSettings settings, OdbcTransaction* transaction)
+    : settings_(std::move(settings)), transaction_(transaction), link_(std::make_shared<OdbcLink>()) {}
 
 OdbcConnection::~OdbcConnection() {
   // Whatever was not released goes silently.
@@ -15,7 +17,7 @@ OdbcConnection::~OdbcConnection() {
   const OdbcApi& api = link.env->Api();
   if (link.inTransaction) api.EndTran(SQL_HANDLE_DBC, link.dbc, SQL_ROLLBACK);
   if (link.connected) api.Disconnect(link.dbc);
-  api.FreeHandle(SQL_HANDLE_DBC, link.dbc);
+  FreeOdbcHandle(api, SQL_HANDLE_DBC, link.dbc, FreeFailure::kIgnore);
   link.dbc = SQL_NULL_HDBC;
   link.connected = false;
   link.inTransaction = false;
@@ -32,7 +34,8 @@ void OdbcConnection::Connect() {
   ODBCCheckResult(api, api.AllocHandle(SQL_HANDLE_DBC, env.Handle(), &dbc), SQL_HANDLE_ENV, env.Handle(),
                   "Could not allocate ODBC Connection handle.");
 
-  const ConnectionString connection = CreateConnectionString(DriverName, UserName, Password, Params);
+  const ConnectionString connection =
+      CreateConnectionString(settings_.driverName, settings_.userName, settings_.password, settings_.params);
   SQLCHAR out[1024] = {};
   SQLSMALLINT outLength = 0;
   // The text is passed NUL-terminated as well: some drivers search it as a C string.
@@ -41,13 +44,13 @@ void OdbcConnection::Connect() {
   const SQLRETURN rc =
       api.DriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connection.text.c_str())),
                         length, out, sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
-  if (!Succeeded(rc)) {
-    OdbcError failure = MakeOdbcError(api, rc, SQL_HANDLE_DBC, dbc,
-                                      FormatMessage("Could not connect with connection string \"%s\".",
-                                                    {connection.safe}));
-    ODBCCheckResult(api, api.FreeHandle(SQL_HANDLE_DBC, dbc), SQL_HANDLE_DBC, dbc,
-                    "Could not free ODBC Connection handle.");
-    throw failure;
+  try {
+    ODBCCheckResult(api, rc, SQL_HANDLE_DBC, dbc, "Could not connect with connection string \"%s\".",
+                    {connection.safe});
+  } catch (const OdbcError&) {
+    // A failure to free the handle goes on in place of the connect failure.
+    FreeOdbcHandle(api, SQL_HANDLE_DBC, dbc, FreeFailure::kReport);
+    throw;
   }
   env.AddUse();
   link.env = &env;
@@ -64,10 +67,7 @@ void OdbcConnection::Release() {
     link.connected = false;
     link.inTransaction = false;
   }
-  const SQLRETURN rc = api.FreeHandle(SQL_HANDLE_DBC, link.dbc);
-  if (rc == SQL_ERROR) {
-    ODBCCheckResult(api, rc, SQL_HANDLE_DBC, link.dbc, "Could not free ODBC Connection handle.");
-  }
+  FreeOdbcHandle(api, SQL_HANDLE_DBC, link.dbc, FreeFailure::kReport);
   link.dbc = SQL_NULL_HDBC;
   link.env->DropUse();
 }

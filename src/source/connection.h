@@ -20,21 +20,24 @@ struct OdbcLink {
   bool inTransaction = false;
 };
 
+// What a connection connects with.
+struct OdbcConnectionSettings {
+  std::string driverName;
+  std::string userName;
+  std::string password;
+  std::vector<std::string> params;  // Name=Value attribute lines
+};
+
 // An ODBC connection: settings first, connected by the first Open of a query.
 class OdbcConnection {
  public:
-  OdbcConnection();
+  OdbcConnection(OdbcConnectionSettings settings, OdbcTransaction* transaction);
   ~OdbcConnection();
   OdbcConnection(const OdbcConnection&) = delete;
   OdbcConnection& operator=(const OdbcConnection&) = delete;
 
-  std::string DriverName;
-  std::string UserName;
-  std::string Password;
-  std::vector<std::string> Params;  // Name=Value attribute lines
-  OdbcTransaction* Transaction = nullptr;
-
   bool Connected() const { return link_->connected; }
+  OdbcTransaction* Transaction() const { return transaction_; }
   // Sets up the shared environment on first use, allocates the connection
   // handle and connects; does nothing when already connected.
   void Connect();
@@ -44,6 +47,8 @@ class OdbcConnection {
   const std::shared_ptr<OdbcLink>& Link() const { return link_; }
 
  private:
+  OdbcConnectionSettings settings_;
+  OdbcTransaction* transaction_;
   std::shared_ptr<OdbcLink> link_;
 };
 

@@ -4,31 +4,20 @@
 #include <cstdint>
 #include <cwctype>
 
+#include "ulib/chars.h"
 #include "ulib/codepage.h"
 
 namespace tablorn {
 namespace {
 
-// Decodes one UTF-8 character at `pos`; an invalid byte stands for itself
-// (offset past the Unicode range so it never equals a character).
+// Decodes the character at `pos` and steps over it; a byte that starts no
+// well-formed sequence stands for itself, offset past the Unicode range so
+// that it never equals a character.
 uint32_t NextChar(std::string_view s, size_t& pos) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char lead = byte(pos);
-  size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-  if (length == 0 || pos + length > s.size()) {
-    ++pos;
-    return 0x110000u + lead;
-  }
-  uint32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(pos + i) & 0xC0) != 0x80) {
-      ++pos;
-      return 0x110000u + lead;
-    }
-    cp = (cp << 6) | (byte(pos + i) & 0x3F);
-  }
-  pos += length;
-  return cp;
+  const std::optional<char32_t> cp = Utf8CodePointAt(s, pos);
+  if (!cp) return 0x110000u + static_cast<unsigned char>(s[pos++]);
+  pos += CharLen(s, pos, true);
+  return *cp;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "source/odbc_api.h"
 #include "source/odbc_error.h"
+#include "source/odbc_handle.h"
 
 namespace tablorn {
 namespace {
@@ -41,18 +42,20 @@ OdbcEnvironment::OdbcEnvironment(std::initializer_list<const char*> libraries) {
 
   SQLHANDLE env = SQL_NULL_HANDLE;
   if (api_.AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env) == SQL_ERROR) {
+    // Without a handle there are no diagnostics to read.
     Unload();
     throw Error("Could not allocate ODBC Environment handle");
   }
   env_ = env;
-  const SQLRETURN rc =
-      api_.SetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  if (!Succeeded(rc)) {
-    OdbcError error = MakeOdbcError(api_, rc, SQL_HANDLE_ENV, env_, "Could not set ODBC version to 3.");
-    api_.FreeHandle(SQL_HANDLE_ENV, env_);
+  try {
+    ODBCCheckResult(api_,
+                    api_.SetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+                    SQL_HANDLE_ENV, env_, "Could not set ODBC version to 3.");
+  } catch (const OdbcError&) {
+    FreeOdbcHandle(api_, SQL_HANDLE_ENV, env_, FreeFailure::kIgnore);
     env_ = SQL_NULL_HENV;
     Unload();
-    throw error;
+    throw;
   }
 }
 
@@ -60,7 +63,7 @@ OdbcEnvironment::~OdbcEnvironment() {
   // Process end: nothing is reported any more. The library itself stays
   // mapped until the process is gone: unloading it this late gains nothing,
   // and its caches would then show up as leaks.
-  if (env_ != SQL_NULL_HENV) api_.FreeHandle(SQL_HANDLE_ENV, env_);
+  if (env_ != SQL_NULL_HENV) FreeOdbcHandle(api_, SQL_HANDLE_ENV, env_, FreeFailure::kIgnore);
   env_ = SQL_NULL_HENV;
   DropUse();
 }

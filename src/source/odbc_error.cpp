@@ -15,35 +15,6 @@ std::string CText(const SQLCHAR* data, size_t size) {
 
 }  // namespace
 
-std::string FormatMessage(std::string_view format, std::initializer_list<MessageArg> args) {
-  std::string out;
-  out.reserve(format.size() + 32);
-  auto next = args.begin();
-  for (size_t i = 0; i < format.size(); ++i) {
-    const char c = format[i];
-    if (c == '%' && i + 1 < format.size()) {
-      const char conversion = format[i + 1];
-      if (conversion == '%') {
-        out += '%';
-        ++i;
-        continue;
-      }
-      if ((conversion == 's' || conversion == 'd') && next != args.end()) {
-        if (next->isText) {
-          out += next->text;
-        } else {
-          out += std::to_string(next->number);
-        }
-        ++next;
-        ++i;
-        continue;
-      }
-    }
-    out += c;
-  }
-  return out;
-}
-
 std::string_view ReturnCodeName(SQLRETURN code) {
   switch (code) {
     case SQL_SUCCESS: return "SQL_SUCCESS";
@@ -66,7 +37,7 @@ OdbcError MakeOdbcError(const OdbcApi& api, SQLRETURN code, SQLSMALLINT handleTy
   std::string firstState;
   int32_t firstNative = 0;
   std::vector<SQLCHAR> text;
-  for (SQLSMALLINT record = 1;; ++record) {
+  for (SQLSMALLINT record = 1; handle != SQL_NULL_HANDLE; ++record) {
     SQLCHAR state[6] = {};
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
@@ -115,6 +86,14 @@ OdbcError MakeOdbcError(const OdbcApi& api, SQLRETURN code, SQLSMALLINT handleTy
     message += ';';
   }
   return OdbcError(message, firstState, firstNative);
+}
+
+bool HasDiagnostics(const OdbcApi& api, SQLSMALLINT handleType, SQLHANDLE handle) {
+  SQLCHAR state[6] = {};
+  SQLINTEGER native = 0;
+  SQLSMALLINT length = 0;
+  SQLCHAR probe[1] = {0};
+  return api.GetDiagRec(handleType, handle, 1, state, &native, probe, 0, &length) != SQL_NO_DATA;
 }
 
 }  // namespace tablorn

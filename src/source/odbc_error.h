@@ -3,11 +3,12 @@
 #include <sql.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 #include "ulib/error.h"
+#include "ulib/format_message.h"
 
 namespace tablorn {
 
@@ -27,31 +28,20 @@ class OdbcError : public Error {
   int32_t nativeError_;
 };
 
-// One argument of a message format: "%s" takes text, "%d" a number.
-struct MessageArg {
-  MessageArg(std::string_view text) : text(text), isText(true) {}
-  MessageArg(const std::string& text) : text(text), isText(true) {}
-  MessageArg(const char* text) : text(text), isText(true) {}
-  template <typename T, typename = std::enable_if_t<std::is_integral_v<T>>>
-  MessageArg(T number) : number(static_cast<int64_t>(number)) {}
-
-  std::string_view text;
-  int64_t number = 0;
-  bool isText = false;
-};
-
-// Fills "%s" and "%d" of `format` in order ("%%" is one percent sign).
-std::string FormatMessage(std::string_view format, std::initializer_list<MessageArg> args);
-
 // "SQL_SUCCESS", "SQL_ERROR", ...; the empty text for any other code.
 std::string_view ReturnCodeName(SQLRETURN code);
 
 inline bool Succeeded(SQLRETURN code) { return code == SQL_SUCCESS || code == SQL_SUCCESS_WITH_INFO; }
 
 // The error for a failed call: `message` followed by the return code and
-// every diagnostic record of the handle.
+// every diagnostic record of the handle. The one place that reads
+// diagnostic records; a null handle stands for a failure whose records are
+// gone, and gives the message and the return code alone.
 OdbcError MakeOdbcError(const OdbcApi& api, SQLRETURN code, SQLSMALLINT handleType, SQLHANDLE handle,
                         std::string message);
+
+// True when the handle holds at least one diagnostic record.
+bool HasDiagnostics(const OdbcApi& api, SQLSMALLINT handleType, SQLHANDLE handle);
 
 // Returns on SQL_SUCCESS and SQL_SUCCESS_WITH_INFO and throws OdbcError
 // otherwise. The format is filled only when the call failed.

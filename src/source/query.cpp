@@ -4,6 +4,7 @@
 #include "source/connection.h"
 #include "source/odbc_api.h"
 #include "source/odbc_error.h"
+#include "source/odbc_handle.h"
 #include "source/row_reader.h"
 #include "source/sql_text.h"
 #include "source/transaction.h"
@@ -13,7 +14,9 @@ namespace tablorn {
 OdbcQuery::~OdbcQuery() {
   // A statement of a connection that is gone was freed with it.
   const std::shared_ptr<OdbcLink> link = link_.lock();
-  if (stmt_ != SQL_NULL_HSTMT && link && link->connected) link->env->Api().FreeHandle(SQL_HANDLE_STMT, stmt_);
+  if (stmt_ != SQL_NULL_HSTMT && link && link->connected) {
+    FreeOdbcHandle(link->env->Api(), SQL_HANDLE_STMT, stmt_, FreeFailure::kIgnore);
+  }
 }
 
 void OdbcQuery::SetSQL(std::string_view sql) {
@@ -23,15 +26,13 @@ void OdbcQuery::SetSQL(std::string_view sql) {
 
 void OdbcQuery::Open() {
   if (active_) return;
-  if (Database == nullptr) throw Error("The query has no database connection.");
   reader_.reset();
   set_.Clear();
 
-  Database->Connect();
-  if (Database->Transaction != nullptr && !Database->Transaction->Active()) {
-    Database->Transaction->Start(*Database);
-  }
-  const std::shared_ptr<OdbcLink>& link = Database->Link();
+  database_.Connect();
+  OdbcTransaction* transaction = database_.Transaction();
+  if (transaction != nullptr && !transaction->Active()) transaction->Start(database_);
+  const std::shared_ptr<OdbcLink>& link = database_.Link();
   link_ = link;
   const OdbcApi& api = link->env->Api();
   if (stmt_ == SQL_NULL_HSTMT) {
@@ -91,9 +92,7 @@ void OdbcQuery::Release() {
     stmt_ = SQL_NULL_HSTMT;
     return;
   }
-  const OdbcApi& api = link->env->Api();
-  const SQLRETURN rc = api.FreeHandle(SQL_HANDLE_STMT, stmt_);
-  if (rc == SQL_ERROR) ODBCCheckResult(api, rc, SQL_HANDLE_STMT, stmt_, "Could not free ODBC Statement handle.");
+  FreeOdbcHandle(link->env->Api(), SQL_HANDLE_STMT, stmt_, FreeFailure::kReport);
   stmt_ = SQL_NULL_HSTMT;
 }
 

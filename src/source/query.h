@@ -23,14 +23,10 @@ struct OdbcLink;
 // surfaces from Next.
 class OdbcQuery {
  public:
-  OdbcQuery() = default;
+  explicit OdbcQuery(OdbcConnection& database) : database_(database) {}
   ~OdbcQuery();
   OdbcQuery(const OdbcQuery&) = delete;
   OdbcQuery& operator=(const OdbcQuery&) = delete;
-
-  OdbcConnection* Database = nullptr;
-  int PacketRecords = 10;           // kept for the run control; rows always stream
-  bool UsePrimaryKeyAsKey = true;   // off: no key metadata is asked for
 
   // Sets the statement text (line breaks become CR LF) and finds its
   // parameter markers.
@@ -56,6 +52,7 @@ class OdbcQuery {
   size_t RecordCount() const { return set_.RowCount(); }
 
  private:
+  OdbcConnection& database_;
   std::weak_ptr<OdbcLink> link_;
   SQLHSTMT stmt_ = SQL_NULL_HSTMT;
   bool active_ = false;

@@ -3,6 +3,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <optional>
@@ -52,6 +53,82 @@ bool ParseNumber(std::string_view text, double& value) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+// How the values of a field kind are read.
+enum class ReadWay : uint8_t {
+  kNone,          // nothing is read: no column is described with the kind
+  kText,          // SQL_C_CHAR up to the declared size, cut at the first NUL
+  kLongText,      // SQL_C_CHAR in chunks
+  kWideText,      // SQL_C_WCHAR up to the declared size, cut at the first NUL, converted
+  kLongWideText,  // SQL_C_WCHAR in chunks, converted
+  kBytes,         // SQL_C_BINARY, padded with zero bytes to the declared size
+  kVarBytes,      // SQL_C_BINARY up to the declared size
+  kLongBinary,    // SQL_C_BINARY in chunks
+  kSmallint,      // SQL_C_SSHORT, retried as SQL_C_USHORT
+  kFloat,         // SQL_C_DOUBLE, or text for NUMERIC and DECIMAL columns
+  kVariant,       // the C type the driver names for the value
+  kFixed,         // one read of `cType` into `length` bytes
+};
+
+struct KindRead {
+  ReadWay way = ReadWay::kNone;
+  SQLSMALLINT cType = 0;
+  SQLLEN length = 0;
+};
+
+// A data table: from field kind to how its values are read.
+constexpr std::array<KindRead, ftWideMemo + 1> MakeReadTable() {
+  std::array<KindRead, ftWideMemo + 1> t{};
+  t[ftString] = t[ftFixedChar] = t[ftGuid] = {ReadWay::kText, SQL_C_CHAR};
+  t[ftMemo] = {ReadWay::kLongText, SQL_C_CHAR};
+  t[ftWideString] = t[ftFixedWideChar] = {ReadWay::kWideText, SQL_C_WCHAR};
+  t[ftWideMemo] = {ReadWay::kLongWideText, SQL_C_WCHAR};
+  t[ftBytes] = {ReadWay::kBytes, SQL_C_BINARY};
+  t[ftVarBytes] = {ReadWay::kVarBytes, SQL_C_BINARY};
+  t[ftBlob] = {ReadWay::kLongBinary, SQL_C_BINARY};
+  t[ftSmallint] = {ReadWay::kSmallint};
+  t[ftFloat] = t[ftCurrency] = {ReadWay::kFloat};
+  t[ftVariant] = {ReadWay::kVariant};
+  t[ftWord] = {ReadWay::kFixed, SQL_C_USHORT, 2};
+  t[ftInteger] = t[ftAutoInc] = {ReadWay::kFixed, SQL_C_SLONG, 4};
+  t[ftLargeint] = {ReadWay::kFixed, SQL_C_SBIGINT, 8};
+  t[ftBoolean] = {ReadWay::kFixed, SQL_C_BIT, 2};
+  t[ftDate] = {ReadWay::kFixed, SQL_C_TYPE_DATE, 6};
+  t[ftTime] = {ReadWay::kFixed, SQL_C_TYPE_TIME, 6};
+  t[ftDateTime] = {ReadWay::kFixed, SQL_C_TYPE_TIMESTAMP, 16};
+  return t;
+}
+constexpr std::array<KindRead, ftWideMemo + 1> kReadOfKind = MakeReadTable();
+
+// Stores the value of a fixed-size read in the field's slot.
+void StoreFixed(char* slot, TFieldType kind, const unsigned char* value, SQLLEN length) {
+  switch (kind) {
+    case ftBoolean:
+      slot[0] = value[0] != 0 ? 1 : 0;
+      break;
+    case ftDate: {
+      SQL_DATE_STRUCT date;
+      std::memcpy(&date, value, sizeof date);
+      Store(slot, DateValue(date));
+      break;
+    }
+    case ftTime: {
+      SQL_TIME_STRUCT time;
+      std::memcpy(&time, value, sizeof time);
+      Store(slot, TimeValue(time));
+      break;
+    }
+    case ftDateTime: {
+      SQL_TIMESTAMP_STRUCT timestamp;
+      std::memcpy(&timestamp, value, sizeof timestamp);
+      Store(slot, TimestampValue(timestamp));
+      break;
+    }
+    default:
+      std::memcpy(slot, value, static_cast<size_t>(length));
+      break;
+  }
 }
 
 }  // namespace
@@ -120,26 +197,20 @@ ValueState RowReader::LoadSmallint(int index, char* slot) {
   if (!Succeeded(rc)) {
     // Some drivers refuse negative values as SQL_C_SSHORT but deliver the
     // same 16 bits as SQL_C_USHORT. Such a driver does this for every
-    // negative value, so the first failure's message is only made when it
+    // negative value, so the first failure's error is only made when it
     // has diagnostic records, which the second call would replace.
     const SQLRETURN firstRc = rc;
-    SQLCHAR state[6] = {};
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    SQLCHAR probe[1] = {0};
+    const Field& field = set_.Fields(index);
     std::optional<OdbcError> first;
-    if (api_.GetDiagRec(SQL_HANDLE_STMT, stmt_, 1, state, &native, probe, 0, &length) != SQL_NO_DATA) {
-      const Field& field = set_.Fields(index);
+    if (HasDiagnostics(api_, SQL_HANDLE_STMT, stmt_)) {
       first = MakeOdbcError(api_, rc, SQL_HANDLE_STMT, stmt_,
                             FormatMessage(kGetDataFailed, {field.FieldName(), field.FieldNo()}));
     }
     rc = ReadFixed(index, SQL_C_USHORT, 2, indicator);
     if (!Succeeded(rc)) {
       if (first) throw *first;
-      const Field& field = set_.Fields(index);
-      std::string message = FormatMessage(kGetDataFailed, {field.FieldName(), field.FieldNo()});
-      message.append(" ODBC error details: LastReturnCode: ").append(ReturnCodeName(firstRc)).append(";");
-      throw OdbcError(message, "", 0);
+      throw MakeOdbcError(api_, firstRc, SQL_HANDLE_STMT, SQL_NULL_HANDLE,
+                          FormatMessage(kGetDataFailed, {field.FieldName(), field.FieldNo()}));
     }
   }
   if (indicator == SQL_NULL_DATA) return ValueState::kNull;
@@ -223,98 +294,59 @@ ValueState RowReader::LoadVariant(int index, char* slot) {
   return ValueState::kValue;
 }
 
-void RowReader::LoadField(int index) {
+ValueState RowReader::LoadFixed(int index, SQLSMALLINT cType, SQLLEN length) {
+  SQLLEN indicator = 0;
+  const SQLRETURN rc = ReadFixed(index, cType, length, indicator);
+  if (rc == SQL_NO_DATA) return ValueState::kEmpty;
+  if (!Succeeded(rc)) Fail(rc, index, kGetDataFailed);
+  if (indicator == SQL_NULL_DATA) return ValueState::kNull;
+  StoreFixed(set_.FixedSlot(index), set_.Fields(index).DataType(), scratch_, length);
+  return ValueState::kValue;
+}
+
+ValueState RowReader::LoadWideText(int index, bool isLong, std::string& row) {
+  const size_t firstRoom = isLong ? kLongChunk : size_t{set_.Fields(index).Size()} + 2;
+  text_.clear();
+  const ValueState state = ReadChunks(index, SQL_C_WCHAR, firstRoom, 2, isLong, text_);
+  if (!isLong) CutAtNul(text_, 0, 2);
+  wide_.Append(text_, row);
+  return state;
+}
+
+ValueState RowReader::LoadValue(int index, std::string& row, size_t start) {
   const Field& field = set_.Fields(index);
+  const KindRead& read = kReadOfKind[field.DataType()];
+  const size_t size = field.Size();
+  switch (read.way) {
+    case ReadWay::kText: {
+      const ValueState state = ReadChunks(index, SQL_C_CHAR, size + 1, 1, false, row);
+      CutAtNul(row, start, 1);
+      return state;
+    }
+    case ReadWay::kLongText: return ReadChunks(index, SQL_C_CHAR, kLongChunk, 1, true, row);
+    case ReadWay::kWideText: return LoadWideText(index, false, row);
+    case ReadWay::kLongWideText: return LoadWideText(index, true, row);
+    case ReadWay::kBytes: {
+      const ValueState state = ReadChunks(index, SQL_C_BINARY, size, 0, false, row);
+      // The full declared length: short values are padded with zero bytes.
+      if (state == ValueState::kValue && row.size() - start < size) row.resize(start + size, '\0');
+      return state;
+    }
+    case ReadWay::kVarBytes: return ReadChunks(index, SQL_C_BINARY, size, 0, false, row);
+    case ReadWay::kLongBinary: return ReadChunks(index, SQL_C_BINARY, kLongChunk, 0, true, row);
+    case ReadWay::kSmallint: return LoadSmallint(index, set_.FixedSlot(index));
+    case ReadWay::kFloat: return LoadFloat(index, set_.FixedSlot(index));
+    case ReadWay::kVariant: return LoadVariant(index, set_.FixedSlot(index));
+    case ReadWay::kFixed: return LoadFixed(index, read.cType, read.length);
+    case ReadWay::kNone: break;
+  }
+  return ValueState::kValue;
+}
+
+void RowReader::LoadField(int index) {
   std::string& row = set_.VariableData();
   const size_t start = row.size();
-  ValueState state = ValueState::kValue;
-  switch (field.DataType()) {
-    case ftString:
-    case ftFixedChar:
-    case ftGuid:
-      state = ReadChunks(index, SQL_C_CHAR, size_t{field.Size()} + 1, 1, false, row);
-      CutAtNul(row, start, 1);
-      break;
-    case ftMemo:
-      state = ReadChunks(index, SQL_C_CHAR, kLongChunk, 1, true, row);
-      break;
-    case ftWideString:
-    case ftFixedWideChar:
-    case ftWideMemo: {
-      const bool isLong = field.DataType() == ftWideMemo;
-      text_.clear();
-      state = ReadChunks(index, SQL_C_WCHAR, isLong ? kLongChunk : size_t{field.Size()} + 2, 2, isLong, text_);
-      if (!isLong) CutAtNul(text_, 0, 2);
-      wide_.Append(text_, row);
-      break;
-    }
-    case ftBlob:
-      state = ReadChunks(index, SQL_C_BINARY, kLongChunk, 0, true, row);
-      break;
-    case ftBytes:
-      state = ReadChunks(index, SQL_C_BINARY, field.Size(), 0, false, row);
-      // The full declared length: short values are padded with zero bytes.
-      if (state == ValueState::kValue && row.size() - start < field.Size()) row.resize(start + field.Size(), '\0');
-      break;
-    case ftVarBytes:
-      state = ReadChunks(index, SQL_C_BINARY, field.Size(), 0, false, row);
-      break;
-    default: {
-      SQLLEN indicator = 0;
-      SQLSMALLINT cType = 0;
-      SQLLEN length = 0;
-      switch (field.DataType()) {
-        case ftSmallint: state = LoadSmallint(index, set_.FixedSlot(index)); break;
-        case ftFloat:
-        case ftCurrency: state = LoadFloat(index, set_.FixedSlot(index)); break;
-        case ftVariant: state = LoadVariant(index, set_.FixedSlot(index)); break;
-        case ftWord: cType = SQL_C_USHORT; length = 2; break;
-        case ftInteger:
-        case ftAutoInc: cType = SQL_C_SLONG; length = 4; break;
-        case ftLargeint: cType = SQL_C_SBIGINT; length = 8; break;
-        case ftBoolean: cType = SQL_C_BIT; length = 2; break;
-        case ftDate: cType = SQL_C_TYPE_DATE; length = 6; break;
-        case ftTime: cType = SQL_C_TYPE_TIME; length = 6; break;
-        case ftDateTime: cType = SQL_C_TYPE_TIMESTAMP; length = 16; break;
-        default: break;
-      }
-      if (cType == 0) break;
-      const SQLRETURN rc = ReadFixed(index, cType, length, indicator);
-      if (rc == SQL_NO_DATA) {
-        state = ValueState::kEmpty;
-        break;
-      }
-      if (!Succeeded(rc)) Fail(rc, index, kGetDataFailed);
-      if (indicator == SQL_NULL_DATA) {
-        state = ValueState::kNull;
-        break;
-      }
-      char* slot = set_.FixedSlot(index);
-      switch (field.DataType()) {
-        case ftBoolean: slot[0] = scratch_[0] != 0 ? 1 : 0; break;
-        case ftDate: {
-          SQL_DATE_STRUCT date;
-          std::memcpy(&date, scratch_, sizeof date);
-          Store(slot, DateValue(date));
-          break;
-        }
-        case ftTime: {
-          SQL_TIME_STRUCT time;
-          std::memcpy(&time, scratch_, sizeof time);
-          Store(slot, TimeValue(time));
-          break;
-        }
-        case ftDateTime: {
-          SQL_TIMESTAMP_STRUCT timestamp;
-          std::memcpy(&timestamp, scratch_, sizeof timestamp);
-          Store(slot, TimestampValue(timestamp));
-          break;
-        }
-        default: std::memcpy(slot, scratch_, static_cast<size_t>(length)); break;
-      }
-      break;
-    }
-  }
+  const ValueState state = LoadValue(index, row, start);
   if (state != ValueState::kValue) row.resize(start);
   set_.SetState(index, state);
   if (set_.IsVariable(index)) set_.EndVariable(index);

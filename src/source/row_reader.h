@@ -24,9 +24,10 @@ class RowReader {
   bool ReadRow();
 
  private:
-  enum class ReadKind { kFirst, kMore, kLong };
-
   void LoadField(int index);
+  // Reads the value of one field as its kind asks; variable-length bytes
+  // are appended to `row`, whose value bytes begin at `start`.
+  ValueState LoadValue(int index, std::string& row, size_t start);
   // Reads a character or binary value in chunks, appending its bytes to
   // `out`; returns the value's state.
   ValueState ReadChunks(int index, SQLSMALLINT cType, size_t firstRoom, size_t terminator, bool longValue,
@@ -37,6 +38,8 @@ class RowReader {
   ValueState LoadSmallint(int index, char* slot);
   ValueState LoadFloat(int index, char* slot);
   ValueState LoadVariant(int index, char* slot);
+  ValueState LoadFixed(int index, SQLSMALLINT cType, SQLLEN length);
+  ValueState LoadWideText(int index, bool isLong, std::string& row);
 
   const OdbcApi& api_;
   SQLHSTMT stmt_;

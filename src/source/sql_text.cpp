@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ulib/text.h"
+
 namespace tablorn {
 namespace {
 
@@ -119,12 +121,8 @@ std::string ReplaceParamMarkers(std::string_view sql) {
 }
 
 std::string StatementForDriver(std::string_view sql) {
-  auto trimEnd = [](std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-    return s;
-  };
-  std::string_view text = trimEnd(sql);
-  if (!text.empty() && text.back() == ';') text = trimEnd(text.substr(0, text.size() - 1));
+  std::string_view text = TrimEnd(sql);
+  if (!text.empty() && text.back() == ';') text = TrimEnd(text.substr(0, text.size() - 1));
   return std::string(text);
 }
 

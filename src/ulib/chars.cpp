@@ -175,18 +175,18 @@ size_t Utf8CharLen(std::string_view s, size_t i) {
   return 1;
 }
 
-size_t CharCount(std::string_view s, bool utf8) {
-  if (!utf8) return s.size();
-  size_t n = 0;
-  for (size_t i = 0; i < s.size(); i += CharLen(s, i, true)) ++n;
-  return n;
-}
-
 size_t CharPrefixLen(std::string_view s, size_t n, bool utf8) {
   if (!utf8) return n < s.size() ? n : s.size();
   size_t i = 0;
   for (size_t k = 0; k < n && i < s.size(); ++k) i += CharLen(s, i, true);
   return i;
+}
+
+std::optional<char32_t> Utf8CodePointAt(std::string_view s, size_t i) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data()) + i;
+  const size_t len = CharLen(s, i, true);
+  if (len == 1 && p[0] >= 0x80) return std::nullopt;
+  return DecodeUtf8(p, len);
 }
 
 unsigned char Cp1252ByteOf(char32_t cp) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace tablorn {
@@ -36,8 +37,17 @@ size_t EncodeUtf8(char32_t cp, char* out);
 // case pairs, whatever the process locale.
 char32_t MapCodePoint(char32_t cp, bool upper);
 
+// The code point of the character that starts at s[i] (i < s.size()) in
+// UTF-8 mode, or std::nullopt for a byte that starts no well-formed sequence.
+std::optional<char32_t> Utf8CodePointAt(std::string_view s, size_t i);
+
 // Number of characters in s.
-size_t CharCount(std::string_view s, bool utf8);
+inline size_t CharCount(std::string_view s, bool utf8) {
+  if (!utf8) return s.size();
+  size_t n = 0;
+  for (size_t i = 0; i < s.size(); i += CharLen(s, i, true)) ++n;
+  return n;
+}
 
 // Byte length of the first n characters of s (s.size() when it has fewer).
 size_t CharPrefixLen(std::string_view s, size_t n, bool utf8);

@@ -77,6 +77,13 @@ class TScan {
   size_t inSI = 0;           // position of the last apostrophe seen
 
  private:
+  // The character at the scan position and what follows it.
+  struct At {
+    size_t i;      // its byte offset in the input
+    size_t len;    // its byte length
+    bool hasNext;  // a character follows
+  };
+
   void Put(char c) {
     out_.push_back(c);
     ++outChars_;
@@ -87,22 +94,55 @@ class TScan {
     outChars_ += 2;
   }
   bool Flag(int32_t bit) const { return (flag_ & bit) != 0; }
+  bool OutsideQuotes() const { return !inDQ && !inSQ; }
+  // The first byte of the character that follows, else NUL; only ever
+  // compared with ASCII.
+  char Next(const At& at) const { return at.hasNext ? t_[at.i + at.len] : '\0'; }
+  // The text is this one character: nothing before it, nothing after.
+  bool Single(const At& at) const { return outChars_ == 0 && !at.hasNext; }
+
+  // One handler per character class; each returns the input bytes it took,
+  // or kCut when a comment starts there and the rest of the text goes.
+  static constexpr size_t kCut = 0;
+  size_t Step(const At& at);
+  size_t Point(const At& at);
+  size_t Minus(const At& at);
+  size_t CommentMark(char c, bool startsComment);
+  size_t Semicolon();
+  size_t Blank(const At& at);
+  size_t Control(char c, const At& at);
+  size_t Backslash(const At& at);
+  // Called for most characters: kept inline in the scan loop.
+  [[gnu::always_inline]] size_t AsciiRun(size_t i);
+  [[gnu::always_inline]] size_t NonAscii(size_t i, size_t len, bool hasNext);
   void DoubleQuote(bool atLast);
   void Apostrophe(bool atLast);
   bool IsTypographicQuote(size_t i, size_t len) const;
+  bool StartsUnion(size_t i) const;
+  // After a comment cut: blanks and control characters at both ends go.
+  void TrimWritten();
 
   std::string& out_;
   const size_t region_;
   const std::string_view t_;
   const int32_t flag_;
   const bool utf8_;
+  const bool cutComment_ = Flag(esCutComment);
+  const bool escapeControl_ = Flag(esEscapeControl);
+  const bool stripStatement_ = Flag(esStripStatement);
+  const bool squeezeSpaces_ = Flag(esSqueezeSpaces);
   size_t outChars_ = 0;  // characters written; the scan position is outChars_ + 1
+  size_t points_ = 0;    // points seen
 };
 
 bool TScan::IsTypographicQuote(size_t i, size_t len) const {
   const auto* p = reinterpret_cast<const unsigned char*>(t_.data()) + i;
   if (!utf8_) return p[0] == 147 || p[0] == 148;
   return len == 3 && p[0] == 0xE2 && p[1] == 0x80 && (p[2] == 0x9C || p[2] == 0x9D);  // U+201C, U+201D
+}
+
+bool TScan::StartsUnion(size_t i) const {
+  return stripStatement_ && t_.size() - i >= 6 && SameTextAscii(t_.substr(i, 6), "UNION ");
 }
 
 void TScan::DoubleQuote(bool atLast) {
@@ -140,155 +180,152 @@ void TScan::Apostrophe(bool atLast) {
   }
 }
 
+size_t TScan::Point(const At& at) {
+  if (points_ > 0 || Single(at)) needsQuotes = true;
+  ++points_;
+  Put('.');
+  return 1;
+}
+
+size_t TScan::Minus(const At& at) {
+  if (cutComment_ && Next(at) == '-' && OutsideQuotes()) return kCut;
+  if (outChars_ > 0 || Single(at)) needsQuotes = true;
+  Put('-');
+  return 1;
+}
+
+// "#", and "/" which starts a comment only before "*".
+size_t TScan::CommentMark(char c, bool startsComment) {
+  if (cutComment_ && startsComment && OutsideQuotes()) return kCut;
+  needsQuotes = true;
+  Put(c);
+  return 1;
+}
+
+size_t TScan::Semicolon() {
+  if (!stripStatement_) {
+    needsQuotes = true;
+    Put(';');
+  }
+  return 1;
+}
+
+size_t TScan::Blank(const At& at) {
+  needsQuotes = true;
+  // Of a run of blanks only the last one stays.
+  if (!(squeezeSpaces_ && Next(at) == ' ')) Put(' ');
+  return 1;
+}
+
+// TAB, LF, CR and SUB; CR and CR LF alike become one \n.
+size_t TScan::Control(char c, const At& at) {
+  if (!escapeControl_) {
+    Put(c);
+    return 1;
+  }
+  needsQuotes = true;
+  switch (c) {
+    case '\t': Put2('\\', 't'); return 1;
+    case '\x1a': Put2('\\', 'Z'); return 1;
+    case '\r': Put2('\\', 'n'); return Next(at) == '\n' ? 2 : 1;
+    default: Put2('\\', 'n'); return 1;
+  }
+}
+
+size_t TScan::Backslash(const At& at) {
+  // The quote after a backslash counts for the quote states, whatever the flags.
+  const char next = Next(at);
+  if (next == '"') {
+    inDI = outChars_ + 1;
+    inDQ = !inDQ;
+  } else if (next == '\'') {
+    inSI = outChars_ + 1;
+    inSQ = !inSQ;
+  }
+  // Unlike the other deletions, a dropped sequence still marks the text.
+  needsQuotes = true;
+  if (at.hasNext && InEscapeSet(next)) {
+    // The sequence is kept (or dropped) whole.
+    if (!Flag(esDropEscapes)) Put2('\\', next);
+    return 2;
+  }
+  Put2('\\', '\\');
+  return 1;
+}
+
+// Letters and the other ASCII characters without a rule of their own.
+inline size_t TScan::AsciiRun(size_t i) {
+  // The ordinary characters after it take no rule of their own beyond this
+  // one: copy them in one go.
+  needsQuotes = true;
+  size_t end = i + 1;
+  while (end < t_.size() && IsPlainAscii(t_[end], stripStatement_, squeezeSpaces_)) ++end;
+  out_.append(t_.data() + i, end - i);
+  outChars_ += end - i;
+  return end - i;
+}
+
+// Any character beyond ASCII, or a stray byte.
+inline size_t TScan::NonAscii(size_t i, size_t len, bool hasNext) {
+  const bool typographicQuote = IsTypographicQuote(i, len);
+  if (typographicQuote && Flag(esEscapeDouble | esHtmlQuot)) {
+    DoubleQuote(!hasNext);
+    return len;
+  }
+  // A typographic quote left as it is marks nothing; any other character does.
+  if (!typographicQuote) needsQuotes = true;
+  out_.append(t_.data() + i, len);
+  ++outChars_;
+  return len;
+}
+
+size_t TScan::Step(const At& at) {
+  const char c = t_[at.i];
+  if (static_cast<unsigned char>(c) >= 0x80) return NonAscii(at.i, at.len, at.hasNext);
+  switch (c) {
+    case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+      Put(c);
+      return 1;
+    case '.': return Point(at);
+    case '-': return Minus(at);
+    case '#': return CommentMark(c, true);
+    case '/': return CommentMark(c, Next(at) == '*');
+    case ';': return Semicolon();
+    case ' ': return Blank(at);
+    case '\t': case '\n': case '\r': case '\x1a': return Control(c, at);
+    case '"':
+      if (!Flag(esEscapeDouble | esHtmlQuot)) {
+        Put(c);
+        return 1;
+      }
+      DoubleQuote(!at.hasNext);
+      return 1;
+    case '\'':
+      Apostrophe(!at.hasNext);
+      return 1;
+    case '\\': return Backslash(at);
+    case 'U': case 'u': return StartsUnion(at.i) ? 6 : AsciiRun(at.i);
+    default: return AsciiRun(at.i);
+  }
+}
+
+void TScan::TrimWritten() {
+  const std::string_view written = Trim(std::string_view(out_).substr(region_));
+  const size_t lead = static_cast<size_t>(written.data() - (out_.data() + region_));
+  out_.resize(region_ + lead + written.size());
+  out_.erase(region_, lead);
+}
+
 void TScan::Run() {
   const size_t n = t_.size();
-  size_t points = 0;
-  const bool cutComment = Flag(esCutComment);
-  const bool escapeControl = Flag(esEscapeControl);
-  const bool stripStatement = Flag(esStripStatement);
-  const bool squeezeSpaces = Flag(esSqueezeSpaces);
-  bool cut = false;
-  size_t i = 0;
-  while (i < n && !cut) {
-    const char c = t_[i];
+  for (size_t i = 0; i < n;) {
     const size_t len = CharLen(t_, i, utf8_);
-    const bool hasNext = i + len < n;
-    const char next = hasNext ? t_[i + len] : '\0';  // only ever compared with ASCII
-    // The text is one character long: nothing before the scan position, nothing after.
-    const bool single = outChars_ == 0 && !hasNext;
-    size_t taken = 1;                                // input bytes consumed (several only for ASCII pairs)
-    switch (c) {
-      case '0': case '1': case '2': case '3': case '4':
-      case '5': case '6': case '7': case '8': case '9':
-        Put(c);
-        break;
-      case '.':
-        if (points > 0 || single) needsQuotes = true;
-        ++points;
-        Put(c);
-        break;
-      case '-':
-        if (cutComment && next == '-' && !inDQ && !inSQ) {
-          cut = true;
-        } else {
-          if (outChars_ > 0 || single) needsQuotes = true;
-          Put(c);
-        }
-        break;
-      case '#':
-        if (cutComment && !inDQ && !inSQ) {
-          cut = true;
-        } else {
-          needsQuotes = true;
-          Put(c);
-        }
-        break;
-      case '/':
-        if (cutComment && next == '*' && !inDQ && !inSQ) {
-          cut = true;
-        } else {
-          needsQuotes = true;
-          Put(c);
-        }
-        break;
-      case ';':
-        if (!Flag(esStripStatement)) {
-          needsQuotes = true;
-          Put(c);
-        }
-        break;
-      case ' ':
-        needsQuotes = true;
-        // Of a run of blanks only the last one stays.
-        if (!(Flag(esSqueezeSpaces) && next == ' ')) Put(c);
-        break;
-      case '\t':
-      case '\n':
-      case '\x1a':
-        if (escapeControl) {
-          needsQuotes = true;
-          Put2('\\', c == '\t' ? 't' : c == '\n' ? 'n' : 'Z');
-        } else {
-          Put(c);
-        }
-        break;
-      case '\r':
-        if (escapeControl) {
-          needsQuotes = true;
-          Put2('\\', 'n');  // CR and CR LF alike become one \n
-          if (next == '\n') taken = 2;
-        } else {
-          Put(c);
-        }
-        break;
-      case '"':
-        if (Flag(esEscapeDouble | esHtmlQuot)) DoubleQuote(!hasNext);
-        else Put(c);
-        break;
-      case '\'':
-        Apostrophe(!hasNext);
-        break;
-      case '\\':
-        // The quote after a backslash counts for the quote states, whatever the flags.
-        if (hasNext && next == '"') {
-          inDI = outChars_ + 1;
-          inDQ = !inDQ;
-        } else if (hasNext && next == '\'') {
-          inSI = outChars_ + 1;
-          inSQ = !inSQ;
-        }
-        // Unlike the other deletions, a dropped sequence still marks the text.
-        needsQuotes = true;
-        if (hasNext && InEscapeSet(next)) {
-          taken = 2;  // the sequence is kept (or dropped) whole
-          if (!Flag(esDropEscapes)) Put2(c, next);
-        } else {
-          Put2('\\', '\\');
-        }
-        break;
-      case 'U':
-      case 'u':
-        if (Flag(esStripStatement) && n - i >= 6 && SameTextAscii(t_.substr(i, 6), "UNION ")) {
-          taken = 6;
-          break;
-        }
-        [[fallthrough]];
-      default:
-        if (static_cast<unsigned char>(c) < 0x80) {
-          // Letters, other punctuation, other control characters. The
-          // ordinary characters after it take no rule of their own beyond
-          // this one: copy them in one go.
-          needsQuotes = true;
-          size_t end = i + 1;
-          while (end < n && IsPlainAscii(t_[end], stripStatement, squeezeSpaces)) ++end;
-          out_.append(t_.data() + i, end - i);
-          outChars_ += end - i;
-          taken = end - i;
-        } else if (IsTypographicQuote(i, len)) {
-          if (Flag(esEscapeDouble | esHtmlQuot)) {
-            DoubleQuote(!hasNext);
-          } else {
-            out_.append(t_.data() + i, len);
-            ++outChars_;
-          }
-          taken = len;
-        } else {
-          // Any other character of the code page, or a stray byte.
-          needsQuotes = true;
-          out_.append(t_.data() + i, len);
-          ++outChars_;
-          taken = len;
-        }
-        break;
+    const size_t taken = Step(At{i, len, i + len < n});
+    if (taken == kCut) {
+      if (Flag(esTrim)) TrimWritten();
+      return;
     }
-    if (cut) break;
     i += taken;
-  }
-  if (cut && Flag(esTrim)) {
-    while (out_.size() > region_ && static_cast<unsigned char>(out_.back()) <= 32) out_.pop_back();
-    size_t lead = region_;
-    while (lead < out_.size() && static_cast<unsigned char>(out_[lead]) <= 32) ++lead;
-    out_.erase(region_, lead - region_);
   }
 }
 

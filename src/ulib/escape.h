@@ -25,7 +25,9 @@ inline constexpr int32_t esHtmlQuot = 0x8000;       // double quotes as &quot; (
 inline constexpr int32_t esQuoteAuto = 0x10000;     // enclose a non-number in " or, if it holds only ", in '
 
 // The flag word of SQL value rendering and its length (no limit).
-inline constexpr int32_t esSqlValue = 0x1002F;
+inline constexpr int32_t esSqlValue =
+    esTrim | esUnquoteDouble | esUnquoteSingle | esEscapeDouble | esEscapeControl | esQuoteAuto;
+static_assert(esSqlValue == 0x1002F);
 inline constexpr int32_t kNoLengthLimit = 2147483647;
 
 // The text S made ready for SQL or HTML output as Flag selects; MaxLength

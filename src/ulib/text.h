@@ -5,13 +5,19 @@
 
 namespace tablorn {
 
+// Removes every byte of value 32 or less at the end.
+inline std::string_view TrimEnd(std::string_view s) {
+  size_t end = s.size();
+  while (end > 0 && static_cast<unsigned char>(s[end - 1]) <= 32) --end;
+  return s.substr(0, end);
+}
+
 // Removes every byte of value 32 or less at both ends.
 inline std::string_view Trim(std::string_view s) {
+  s = TrimEnd(s);
   size_t begin = 0;
-  size_t end = s.size();
-  while (begin < end && static_cast<unsigned char>(s[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<unsigned char>(s[end - 1]) <= 32) --end;
-  return s.substr(begin, end - begin);
+  while (begin < s.size() && static_cast<unsigned char>(s[begin]) <= 32) ++begin;
+  return s.substr(begin);
 }
 
 inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }

@@ -11,7 +11,7 @@ namespace {
 
 TEST(TextCharset, ConvertedOnlyWhenAsked) {
   TempDir dir;
-  const std::string path = dir.file("t.mdb");
+  const std::string path = dir.File("t.mdb");
   WriteDatabase("#table T\nName:Text(20)\tNote:Memo\nMüller €\ta😀b\n", path);
   for (const auto& [charset, name, note] :
        std::vector<std::tuple<std::string, std::string, std::string>>{
@@ -40,7 +40,7 @@ TEST(TextCharset, ConvertedOnlyWhenAsked) {
 
 TEST(TextCharset, WrongKindIsAnError) {
   TempDir dir;
-  const std::string path = dir.file("t.mdb");
+  const std::string path = dir.File("t.mdb");
   WriteDatabase("#table T\nId:Long\tName:Text(20)\n1\tx\n", path);
   const access::Database db(path);
   access::RowCursor rows(db, db.Table("T"));

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "access/row_cursor.h"
-#include "compat_files.h"
+#include "support/shared_files.h"
 #include "oracle.h"
 #include "support/run_program.h"
 
@@ -16,13 +16,13 @@ class CompatOracle : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CompatOracle, EveryTableReadsLikeMdbReader) {
   TempDir dir;
-  const std::string path = CopyCompatFile(GetParam(), dir.path());
+  const std::string path = CopyCompatFile(GetParam(), dir.Path());
   ExpectSameTables(ReadWithAccessReader(path), ReadWithMdbReader(path), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(AccessFiles, CompatOracle, ::testing::ValuesIn(CompatFiles()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param;
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                           std::string name = param.param;
                            for (char& c : name) {
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            }
@@ -30,22 +30,11 @@ INSTANTIATE_TEST_SUITE_P(AccessFiles, CompatOracle, ::testing::ValuesIn(CompatFi
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CompatOracle);
 
-TEST(CompatFiles, Present) {
-  if (CompatFiles().empty()) {
-    if (SharedFilesRequired()) FAIL() << "no Access files in " TABLORN_SHARED_DIR "/compat: the reader is untested";
-    GTEST_SKIP() << "no Access files in " TABLORN_SHARED_DIR "/compat";
-  }
-}
-
+TEST(ReaderOracle, CompatFilesPresent) { SKIP_OR_FAIL_WITHOUT_COMPAT_FILES(); }
 
 class CompatFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (CompatFiles().empty()) {
-      if (SharedFilesRequired()) FAIL() << "no Access files in " TABLORN_SHARED_DIR "/compat";
-      GTEST_SKIP();
-    }
-  }
+  void SetUp() override { SKIP_OR_FAIL_WITHOUT_COMPAT_FILES(); }
   TempDir dir_;
 };
 
@@ -55,7 +44,7 @@ class CompatFile : public ::testing::Test {
 // LastFirstLen = Len([LastFirst]), MonthlySalary = [Salary] / 12 (a
 // Currency), AllNames = [LastFirst] & "=" & [LastFirst].
 TEST_F(CompatFile, CalculatedColumnsHoldTheirStoredResults) {
-  const auto rows = TableTexts(CopyCompatFile("calcFieldTestV2010.accdb", dir_.path()), "Table1");
+  const auto rows = TableTexts(CopyCompatFile("calcFieldTestV2010.accdb", dir_.Path()), "Table1");
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0][3], "Wayne, Bruce");
   EXPECT_EQ(rows[0][5], "12");
@@ -69,7 +58,7 @@ TEST_F(CompatFile, CalculatedColumnsHoldTheirStoredResults) {
 // DateNormalCalc repeats DateNormal; row 5 has no date, so the calculated
 // value is NULL too.
 TEST_F(CompatFile, CalculatedDateAndExtendedDates) {
-  const auto rows = TableTexts(CopyCompatFile("extDateTestV2019.accdb", dir_.path()), "Table1");
+  const auto rows = TableTexts(CopyCompatFile("extDateTestV2019.accdb", dir_.Path()), "Table1");
   ASSERT_EQ(rows.size(), 9u);
   for (const auto& row : rows) EXPECT_EQ(row[5], row[3]) << row[1];
   EXPECT_EQ(rows[4][5], "\\N");
@@ -81,7 +70,7 @@ TEST_F(CompatFile, CalculatedDateAndExtendedDates) {
 // are those the file's makers put in (the table's own memo columns hold
 // the latest version of each row's history).
 TEST_F(CompatFile, ComplexColumnsInTheirTextForm) {
-  const std::string path = CopyCompatFile("complexDataTestV2010.accdb", dir_.path());
+  const std::string path = CopyCompatFile("complexDataTestV2010.accdb", dir_.Path());
   const auto rows = TableTexts(path, "Table1");
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[1][4], "value1; value4");
@@ -97,7 +86,7 @@ TEST_F(CompatFile, ComplexColumnsInTheirTextForm) {
 }
 
 TEST_F(CompatFile, ColumnDescriptions) {
-  access::Database db(CopyCompatFile("extDateTestV2019.accdb", dir_.path()));
+  access::Database db(CopyCompatFile("extDateTestV2019.accdb", dir_.Path()));
   EXPECT_EQ(db.Format(), access::FileFormat::Ace17);
   const access::TableDef t = db.Table("table1");  // names ignore the case of A to Z
   EXPECT_EQ(t.columns[0].kind, access::ColumnKind::Long);
@@ -105,7 +94,7 @@ TEST_F(CompatFile, ColumnDescriptions) {
   EXPECT_EQ(t.columns[2].kind, access::ColumnKind::DateTimeExtended);
   EXPECT_EQ(t.columns[2].format, "General Date");
   EXPECT_TRUE(t.columns[5].calculated);
-  access::Database jet3(CopyCompatFile("testV1997.mdb", dir_.path()));
+  access::Database jet3(CopyCompatFile("testV1997.mdb", dir_.Path()));
   EXPECT_EQ(jet3.Format(), access::FileFormat::Jet3);
   const access::TableDef t1 = jet3.Table("Table1");
   EXPECT_EQ(t1.columns[7].kind, access::ColumnKind::Currency);

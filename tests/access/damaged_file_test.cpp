@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "access/row_cursor.h"
-#include "compat_files.h"
+#include "support/shared_files.h"
 #include "fixture_db.h"
 #include "oracle.h"
 #include "support/run_program.h"
@@ -57,22 +57,22 @@ TEST(DamagedFile, NotAnAccessDatabase) {
       {"zeros.mdb", std::string(8192, '\0'), "is not an Access database (unknown file header)"},
   };
   for (const Case& c : cases) {
-    const std::string path = dir.file(c.name);
+    const std::string path = dir.File(c.name);
     WriteFile(path, c.bytes);
     EXPECT_EQ(ReadError(path), "\"" + path + "\" " + c.message);
   }
-  EXPECT_EQ(ReadError(dir.path()), "\"" + dir.path() + "\": is a directory, not an Access database");
-  EXPECT_EQ(ReadError(dir.file("missing.mdb")), "\"" + dir.file("missing.mdb") + "\": cannot open: No such file or directory");
+  EXPECT_EQ(ReadError(dir.Path()), "\"" + dir.Path() + "\": is a directory, not an Access database");
+  EXPECT_EQ(ReadError(dir.File("missing.mdb")), "\"" + dir.File("missing.mdb") + "\": cannot open: No such file or directory");
 }
 
 TEST(DamagedFile, TruncatedFilesNameTheMissingPart) {
   TempDir dir;
-  const std::string whole = dir.file("whole.mdb");
+  const std::string whole = dir.File("whole.mdb");
   WriteDatabase(std::string(kSmall), whole);
   const std::string bytes = ReadFile(whole);
   // Every cut at a page boundary, and one inside the header page.
   for (std::size_t size = 100; size < bytes.size(); size += (size < 4096 ? 3996 : 4096)) {
-    const std::string path = dir.file("cut.mdb");
+    const std::string path = dir.File("cut.mdb");
     WriteFile(path, bytes.substr(0, size));
     const std::string error = ReadError(path);
     EXPECT_NE(error, "") << "cut at " << size;
@@ -82,7 +82,7 @@ TEST(DamagedFile, TruncatedFilesNameTheMissingPart) {
 
 TEST(DamagedFile, PasswordIsChecked) {
   TempDir dir;
-  const std::string path = dir.file("secret.mdb");
+  const std::string path = dir.File("secret.mdb");
   WriteDatabase(std::string(kSmall), path);
   SetJet4Password(path, u"Geheim\u00E4");
   EXPECT_EQ(ReadError(path), "\"" + path + "\": the database has a password; give it with --password");
@@ -92,12 +92,12 @@ TEST(DamagedFile, PasswordIsChecked) {
 
 TEST(DamagedFile, EncryptedPages) {
   TempDir dir;
-  const std::string path = dir.file("jet4.mdb");
+  const std::string path = dir.File("jet4.mdb");
   WriteDatabase(std::string(kSmall), path);
   EncryptPages(path, 0x5A17C0DE);
   ExpectSameTables(ReadWithAccessReader(path), ReadWithMdbReader(path), "encrypted Jet 4 file");
   // ACE files are encrypted with Office's scheme, keyed by the password.
-  const std::string ace = dir.file("ace.accdb");
+  const std::string ace = dir.File("ace.accdb");
   WriteDatabase("#table T\nN:BigInt\n1\n", ace);
   EncryptPages(ace, 0x5A17C0DE);
   EXPECT_EQ(ReadError(ace), "\"" + ace + "\" is encrypted with Office (ACE) encryption, which is not supported");
@@ -113,11 +113,11 @@ TEST(DamagedFile, CorruptFilesFromTheDriverReport) {
     GTEST_SKIP();
   }
   TempDir dir;
-  const std::string segv = dir.file("segv.mdb");
+  const std::string segv = dir.File("segv.mdb");
   std::filesystem::copy_file(corrupt + "/segv_v132.mdb", segv);
   EXPECT_EQ(ReadError(segv), "\"" + segv + "\": table \"MSysObjects\", usage map: page 5 has no row 6");
   for (const char* name : {"hang_v171.mdb", "hang_v379.mdb"}) {
-    const std::string path = dir.file(name);
+    const std::string path = dir.File(name);
     std::filesystem::copy_file(corrupt + "/" + name, path);
     EXPECT_EQ(ReadError(path, "", true), "");
     EXPECT_EQ(ReadError(path), "\"" + path +
@@ -133,7 +133,7 @@ TEST(DamagedFile, FileChangingWhileRead) {
   TempDir dir;
   std::string description = "#table T\nId:Long\tName:Text(100)\n";
   for (int i = 0; i < 3000; ++i) description += std::to_string(i) + "\tName " + std::to_string(i) + "\n";
-  const std::string path = dir.file("live.mdb");
+  const std::string path = dir.File("live.mdb");
   WriteDatabase(description, path);
   for (const bool shrink : {true, false}) {
     // An old modification time, so that the change shows in it.

@@ -16,7 +16,7 @@ class MkmdbOracle : public ::testing::Test {
  protected:
   // Writes the table, compares it with mdb-reader and returns its texts.
   std::vector<std::vector<std::string>> Check(const std::string& description, const std::string& table) {
-    const std::string path = dir_.file("t.mdb");
+    const std::string path = dir_.File("t.mdb");
     WriteDatabase(description, path);
     ExpectSameTables(ReadWithAccessReader(path), ReadWithMdbReader(path), "mkmdb file");
     return TableTexts(path, table);
@@ -73,7 +73,7 @@ TEST_F(MkmdbOracle, DatesOverAccessRangeKeepTheirTime) {
   // reads the number as a straight line and gives 1899-12-28 18:00
   // (-2209269600000 ms instead of -2209226400000). The compare above uses
   // the stored number; the text is checked against the written one.
-  const std::vector<OracleTable> theirs = ReadWithMdbReader(dir_.file("t.mdb"));
+  const std::vector<OracleTable> theirs = ReadWithMdbReader(dir_.File("t.mdb"));
   EXPECT_EQ(theirs[0].rows[3][1], "ms:-2209269600000");
 }
 
@@ -81,7 +81,7 @@ TEST_F(MkmdbOracle, DatesOverAccessRangeKeepTheirTime) {
 // the flag 0x4000 for "deleted" (it marks a row that moved) and returns
 // deleted rows; the built-in reader skips them.
 TEST_F(MkmdbOracle, DeletedRowsAreSkipped) {
-  const std::string path = dir_.file("t.mdb");
+  const std::string path = dir_.File("t.mdb");
   WriteDatabase("#table T\nId:Long\tName:Text(20)\n1\tone\n2\ttwo\n3\tthree\n", path);
   const std::uint32_t owner = access::Database(path).Table("T").definitionPage;
   std::string bytes = ReadFile(path);
@@ -115,7 +115,7 @@ TEST_F(MkmdbOracle, NumbersExact) {
   EXPECT_EQ(rows[1], (std::vector<std::string>{"0", "32767", "2147483647", "9223372036854775807",
                                                 "922337203685477.5807", "0.000001", "3.4e+38", "-1e-300", "\\N",
                                                 "0"}));
-  EXPECT_EQ(access::Database(dir_.file("t.mdb")).Format(), access::FileFormat::Ace16);
+  EXPECT_EQ(access::Database(dir_.File("t.mdb")).Format(), access::FileFormat::Ace16);
 }
 
 // Over 512 data pages: the usage map lists bitmap pages instead of

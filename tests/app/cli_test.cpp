@@ -30,64 +30,21 @@ HelpValues With(std::initializer_list<Setting> settings) {
   return v;
 }
 
-std::vector<std::string> ExpectedHelp(bool verbose, const HelpValues& v) {
-  std::vector<std::string> lines = {"Usage: tablorn [options ...] database.mdb", "Where options include:"};
-  const auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };
-  const auto addVerbose = [&](std::string line) {
-    if (verbose) add(std::move(line));
-  };
-  if (!verbose) add(" --help: more help");
-  add(" -o|--output: outputfile default stdout: \"" + v.output + "\"");
-  add(" -d|--driver: odbc driver to use: \"" + v.driver + "\"");
-  add(" -c|--config: use a config file: \"" + v.config + "\"");
-  addVerbose("   --config=filename\t[Sections]type=INSERT...");
-  add(" -ty|--type: type of output");
-  addVerbose("   --type=TAB\tfields as text with field separator TAB");
-  addVerbose("   --type=TABHEAD\tfieldnames as row 1");
-  addVerbose("   --type=INSERT\tfields/fieldnames as SQL INSERT statements");
-  addVerbose("   --type=INSERTIGNore\tINSERT ignore statements");
-  addVerbose("   --type=INSERTDUPLicate\tINSERT ... ON DUPLICATE KEY UPDATE statements");
-  addVerbose("   --type=APPEND\tjust append your SQL statement");
-  addVerbose(" -m|--mod: set number of insert rows before new sql:" + v.mod);
-  add(" -null|--empty-null: replace empty \"\" cols with NULL");
-  addVerbose("   --null=nr,name or -null=*");
-  add(" -u|--user: access database username: \"" + v.user + "\"");
-  addVerbose("   --user=username\ttry to connect to the database with this username");
-  add(" -p|--password: access database with password: \"" + v.mask + "\"");
-  addVerbose("   --password=password\ttry to connect to the database with this password");
-  add(" -i|--file|--mdb: use this access database file: \"" + v.mdb + "\"");
-  addVerbose("   --file=db.mdb\ttry to connect to this database, default param");
-  add(" --ts|--timestamp: can be accessed in sql statements with %timestamp: \"" + v.ts + "\"");
-  addVerbose("   --timestamp=2015-12-24\tuse correct timestamp format for your database");
-  add("");
-  add(" -s|--sql: the sql statement to run on the access database");
-  addVerbose("   --sql=\"SELECT * FROM Table1;\"");
-  add(" -t|--table: use this table name for the sql-export");
-  addVerbose("   --table=TABLE1");
-  add(" -f|--fields: only export fields include in this list");
-  addVerbose("   --fields=id,nr,name,col3,col4");
-  addVerbose("   --fields=1,3-6,9,13-16");
-  add(" -k|--keys: for ON DUPLICATE KEY UPDATE exclude these keys");
-  addVerbose("   --keys=id");
-  add(" -l0|--length0: only export row when this field(s) have content");
-  addVerbose("   --length0=number,name");
-  addVerbose(" --booleans: set fields to convert from True/False to 1/0");
-  addVerbose("***");
-  addVerbose(" --projid: set projid field to value: \"" + v.projid + "\"");
-  addVerbose("   --projid=123");
-  addVerbose(" --nr12: set number field max length 12");
-  for (const char* line :
-       {"###", "# CONFIG FILE FORMAT (as windows .ini file / sections unique but not used)",
-        "#   User,Password,File,Output is \"global\", can be set on command line, prio 1",
-        "#   Sql,Table,Fields,Keys must be defined for each table", "#", "[Config]", "User=admin", "Password=hzv",
-        "Null=*", "File=c:\\path\\db.mdb", "Output=c:\\path\\db.sql", "[Export1]", "Type=INSERT IGNORE",
-        "Sql=SELECT * FROM table1 inner join table2 on (table2.id=table1.id);", "Table=Table12",
-        "Fields=id,nr,name,col2,col3,col4", "Length0=nr,name", "Keys=id", "[Export2]", "Type=INSERT DUPLICATE",
-        "Sql=SELECT * FROM table3 WHERE timestamp>\"%timestamp\";", "Table=Table3", "Fields=id,col8,col9,col12",
-        "Keys=id"}) {
-    addVerbose(line);
+// The help text as the golden file holds it, with the values filled in.
+std::string ExpectedHelp(bool verbose, const HelpValues& v) {
+  std::string text = test::ReadFile(std::string(TABLORN_GOLDEN_DIR) + (verbose ? "/help_verbose.txt" : "/help_short.txt"));
+  EXPECT_FALSE(text.empty()) << "golden help file missing";
+  const std::pair<const char*, const std::string*> values[] = {
+      {"{output}", &v.output}, {"{driver}", &v.driver}, {"{config}", &v.config}, {"{mod}", &v.mod},
+      {"{user}", &v.user},     {"{mask}", &v.mask},     {"{mdb}", &v.mdb},       {"{ts}", &v.ts},
+      {"{projid}", &v.projid}};
+  for (const auto& [placeholder, value] : values) {
+    const std::string key = placeholder;
+    for (size_t at = 0; (at = text.find(key, at)) != std::string::npos; at += value->size()) {
+      text.replace(at, key.size(), *value);
+    }
   }
-  return lines;
+  return text;
 }
 
 // The default timestamp: today's date in the C locale's short date picture.
@@ -108,13 +65,9 @@ TEST(Help, WithoutArgumentsTheBannerAndShortHelpGoToStandardOutput) {
   const ProgramResult r = RunTablorn({});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err, "");
-  std::vector<std::string> lines = CrLfLines(r.out);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], "tablorn v0.8");
-  lines.erase(lines.begin());
   HelpValues v;
   v.ts = TodayText(r.out);
-  EXPECT_EQ(lines, ExpectedHelp(false, v));
+  EXPECT_EQ(r.out, "tablorn v0.8\r\n" + ExpectedHelp(false, v));
 }
 
 TEST(Help, OptionsChooseShortOrVerboseHelpAndShowTheSettingsGivenSoFar) {
@@ -152,7 +105,7 @@ TEST(Help, OptionsChooseShortOrVerboseHelpAndShowTheSettingsGivenSoFar) {
     ExpectBannerWithStartTime(err[0]);
     HelpValues v = c.values;
     if (v.ts.empty()) v.ts = TodayText(r.out);
-    EXPECT_EQ(CrLfLines(r.out), ExpectedHelp(c.verbose, v));
+    EXPECT_EQ(r.out, ExpectedHelp(c.verbose, v));
   }
 }
 
@@ -183,7 +136,7 @@ TEST(Run, AppendCopiesTheStatementWithoutTouchingTheDatabase) {
 
 TEST(Run, MissingConfigFileIsAnErrorReport) {
   test::TempDir dir;
-  for (const std::string& path : {dir.file("nope.ini"), dir.path()}) {
+  for (const std::string& path : {dir.File("nope.ini"), dir.Path()}) {
     const ProgramResult r = RunTablorn({"--config=" + path, "db.mdb"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
@@ -198,7 +151,7 @@ TEST(Run, MissingConfigFileIsAnErrorReport) {
 
 TEST(Run, ProgramNameComesFromTheRunningFile) {
   test::TempDir dir;
-  const std::string copy = dir.file("exporter.bin");
+  const std::string copy = dir.File("exporter.bin");
   std::filesystem::copy_file(TABLORN_EXE, copy);
   std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
   const ProgramResult r = test::RunProgram(copy, {}, kEnv);

@@ -19,9 +19,9 @@ const std::map<std::string, std::string> kEnv = {{"LC_ALL", "C"}, {"ODBCSYSINI",
 
 ProgramResult RunWithConfig(const std::string& config, std::vector<std::string> args = {}) {
   test::TempDir dir;
-  test::WriteFile(dir.file("run.ini"), config);
-  args.insert(args.begin(), "--config=" + dir.file("run.ini"));
-  return test::RunProgram(TABLORN_EXE, args, kEnv, dir.path());
+  test::WriteFile(dir.File("run.ini"), config);
+  args.insert(args.begin(), "--config=" + dir.File("run.ini"));
+  return test::RunProgram(TABLORN_EXE, args, kEnv, dir.Path());
 }
 
 // The SQL echo lines of standard error (everything after the banner).
@@ -73,7 +73,7 @@ TEST(ConfigFile, HelpInASectionEndsTheRunWithoutOutput) {
 
 TEST(ConfigFile, UnopenableFileIsAnUnexpectedFailure) {
   test::TempDir dir;
-  const std::string path = dir.file("socket.ini");
+  const std::string path = dir.File("socket.ini");
   const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;

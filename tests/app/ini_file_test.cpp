@@ -19,8 +19,8 @@ struct Loaded {
 
 Loaded Load(const std::string& text) {
   test::TempDir dir;
-  test::WriteFile(dir.file("x.ini"), text);
-  TIniFile ini(dir.file("x.ini"));
+  test::WriteFile(dir.File("x.ini"), text);
+  TIniFile ini(dir.File("x.ini"));
   std::vector<std::string> sections;
   ini.ReadSections(sections);
   return Loaded{sections, std::move(ini)};
@@ -89,10 +89,11 @@ TEST(IniFile, SectionNamesAreNotTrimmedInsideTheBrackets) {
 TEST(IniFile, UnreadableFileIsAnUnexpectedFailure) {
   test::TempDir dir;
   try {
-    TIniFile ini(dir.path());  // a directory cannot be read as a file
+    TIniFile ini(dir.Path());  // a directory cannot be read as a file
     FAIL() << "no failure";
-  } catch (const UnexpectedFailure& failure) {
-    EXPECT_EQ(std::string(failure.what()), "Unable to open file \"" + dir.path() + "\"");
+  } catch (const Error& failure) {
+    EXPECT_EQ(failure.Kind(), ErrorKind::kFileOpen);
+    EXPECT_EQ(std::string(failure.what()), "Unable to open file \"" + dir.Path() + "\"");
   }
 }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "app/param_entries.h"
 #include "app/tablorn.h"
+#include "export/writer_test_support.h"
 
 namespace tablorn {
 namespace {
@@ -12,12 +16,13 @@ struct App {
     argv_.push_back("tablorn");
     for (const std::string& a : args_) argv_.push_back(a.c_str());
     app = std::make_unique<TTablorn>(static_cast<int>(argv_.size()), argv_.data());
-    app->ReadCmdLineToParams();
+    outcome = app->ReadCmdLineToParams();
   }
-  std::vector<std::string> Entries() const { return test::Entries(app->FParams); }
+  std::vector<std::string> Entries() const { return test::Entries(app->Params()); }
   std::vector<std::string> args_;
   std::vector<const char*> argv_;
   std::unique_ptr<TTablorn> app;
+  ParamsOutcome outcome;
 };
 
 TEST(CommandLine, ArgumentsBecomeEntries) {
@@ -51,7 +56,7 @@ TEST(CommandLine, ArgumentsBecomeEntries) {
   for (const auto& c : cases) {
     App a(c.args);
     EXPECT_EQ(a.Entries(), c.entries) << c.args[0];
-    EXPECT_EQ(a.app->FConfigFile, c.configFile) << c.args[0];
+    EXPECT_EQ(a.app->Settings().global.configFile, c.configFile) << c.args[0];
   }
 }
 
@@ -59,73 +64,98 @@ TEST(OptionTable, EveryAliasSetsItsSetting) {
   App a({"s=q", "t=tb", "f=1,2", "k=id", "bools=b", "l0=n", "nr12=nr", "o=out.txt", "d=drv", "u=usr", "m=5",
          "p=pw", "ts=2015-12-24", "pid=7", "ty=INSERT", "null=*", "i=db.mdb"});
   TTablorn& t = *a.app;
-  t.SetParams();
-  EXPECT_EQ(t.pSql, "q");
-  EXPECT_EQ(t.pTable, "tb");
-  EXPECT_EQ(t.pFields, "1,2");
-  EXPECT_EQ(t.pKeys, "id");
-  EXPECT_EQ(t.pBools, "b");
-  EXPECT_EQ(t.pLength0, "n");
-  EXPECT_EQ(t.pNr12, "nr");
-  EXPECT_EQ(t.pOutputFile, "out.txt");
-  EXPECT_EQ(t.pDriver, "drv");
-  EXPECT_EQ(t.pUser, "usr");
-  EXPECT_EQ(t.pMod, 5);
-  EXPECT_EQ(t.pPassword, "pw");
-  EXPECT_EQ(t.pTS, "2015-12-24");
-  EXPECT_EQ(t.pProjId, "7");
-  EXPECT_EQ(t.pType, "INSERT");
-  EXPECT_EQ(t.pNull, "*");
-  EXPECT_EQ(t.pMdb, "db.mdb");
+  const PerExportSettings& e = t.Settings().perExport;
+  const GlobalSettings& g = t.Settings().global;
+  EXPECT_EQ(t.SetParams(), ParamsOutcome::kContinue);
+  EXPECT_EQ(e.pSql, "q");
+  EXPECT_EQ(e.pTable, "tb");
+  EXPECT_EQ(e.pFields, "1,2");
+  EXPECT_EQ(e.pKeys, "id");
+  EXPECT_EQ(e.pBools, "b");
+  EXPECT_EQ(e.pLength0, "n");
+  EXPECT_EQ(e.pNr12, "nr");
+  EXPECT_EQ(g.pOutputFile, "out.txt");
+  EXPECT_EQ(g.pDriver, "drv");
+  EXPECT_EQ(g.pUser, "usr");
+  EXPECT_EQ(g.pMod, 5);
+  EXPECT_EQ(g.pPassword, "pw");
+  EXPECT_EQ(g.pTS, "2015-12-24");
+  EXPECT_EQ(g.pProjId, "7");
+  EXPECT_EQ(g.pType, "INSERT");
+  EXPECT_EQ(e.pNull, "*");
+  EXPECT_EQ(g.pMdb, "db.mdb");
 
   // A section list resets the per-export settings and keeps the global ones.
   TParamList section;
   section.Add("Table=other");
-  t.SetParams(&section);
-  EXPECT_EQ(t.pSql, "");
-  EXPECT_EQ(t.pTable, "other");
-  EXPECT_EQ(t.pFields, "*");
-  EXPECT_EQ(t.pKeys, kNoKeyMarker);
-  EXPECT_EQ(t.pBools, "-");
-  EXPECT_EQ(t.pLength0, "");
-  EXPECT_EQ(t.pNr12, "");
-  EXPECT_EQ(t.pNull, "-");
-  EXPECT_EQ(t.pOutputFile, "out.txt");
-  EXPECT_EQ(t.pMdb, "db.mdb");
-  EXPECT_EQ(t.pType, "INSERT");
-  EXPECT_EQ(t.pMod, 5);
+  EXPECT_EQ(t.SetParams(&section), ParamsOutcome::kContinue);
+  EXPECT_EQ(e.pSql, "");
+  EXPECT_EQ(e.pTable, "other");
+  EXPECT_EQ(e.pFields, "*");
+  EXPECT_EQ(e.pKeys, kNoKeyMarker);
+  EXPECT_EQ(e.pBools, "-");
+  EXPECT_EQ(e.pLength0, "");
+  EXPECT_EQ(e.pNr12, "");
+  EXPECT_EQ(e.pNull, "-");
+  EXPECT_EQ(g.pOutputFile, "out.txt");
+  EXPECT_EQ(g.pMdb, "db.mdb");
+  EXPECT_EQ(g.pType, "INSERT");
+  EXPECT_EQ(g.pMod, 5);
+}
+
+TEST(OptionTable, EveryAliasNamesOneRowAndOnlyExportSettingsAreReset) {
+  std::map<std::string, int> rowsOfAlias;
+  std::set<std::string> perExport;
+  for (const OptionRow& row : OptionTable()) {
+    std::string_view aliases = row.aliases;
+    while (aliases.size() > 1) {
+      const size_t bar = aliases.find('|', 1);
+      const std::string alias(aliases.substr(1, bar - 1));
+      ++rowsOfAlias[alias];
+      if (IsPerExport(row)) perExport.insert(alias);
+      aliases.remove_prefix(bar);
+    }
+  }
+  for (const auto& [alias, rows] : rowsOfAlias) EXPECT_EQ(rows, 1) << alias;
+  EXPECT_EQ(rowsOfAlias.size(), 48u);
+  EXPECT_EQ(perExport, (std::set<std::string>{"s", "sql", "t", "table", "f", "field", "fields", "k", "key", "keys",
+                                              "l0", "len0", "length0", "null", "empty-null", "bools", "booleans",
+                                              "boolfields", "nr12"}));
+}
+
+TEST(OptionTable, WritersStartWithTheSettingsTheirTestsAssume) {
+  EXPECT_EQ(ExportSettingsOf(InitialSettings("today")), test::DefaultExportSettings());
 }
 
 TEST(OptionTable, InitialValues) {
   App a({"x.mdb"});
   const TTablorn& t = *a.app;
-  EXPECT_EQ(t.FVersion, "0.8");
-  EXPECT_EQ(t.pType, "TAB/HEAD");
-  EXPECT_EQ(t.pTable, "xtablex");
-  EXPECT_EQ(t.pMod, 1000);
-  EXPECT_EQ(t.pDriver, "Microsoft Access Driver (*.mdb, *.accdb)");
-  EXPECT_EQ(t.pKeys, "\xC2\xA7this-is-not-a-key\xC2\xA7");
-  EXPECT_EQ(t.pKeys.size(), 21u);
-  EXPECT_FALSE(t.pTS.empty());
+  EXPECT_EQ(t.Settings().global.pType, "TAB/HEAD");
+  EXPECT_EQ(t.Settings().perExport.pTable, "xtablex");
+  EXPECT_EQ(t.Settings().global.pMod, 1000);
+  EXPECT_EQ(t.Settings().global.pDriver, "Microsoft Access Driver (*.mdb, *.accdb)");
+  EXPECT_EQ(t.Settings().perExport.pKeys, "\xC2\xA7this-is-not-a-key\xC2\xA7");
+  EXPECT_EQ(t.Settings().perExport.pKeys.size(), 21u);
+  EXPECT_FALSE(t.Settings().global.pTS.empty());
 }
 
 TEST(OptionTable, TimestampAndProjectIdAreReplacedWhenTheSqlEntryIsApplied) {
   App late({"sql=a %timestamp %projid %timestamp", "ts=2015-12-24", "pid=9"});
-  late.app->SetParams();
+  EXPECT_EQ(late.app->SetParams(), ParamsOutcome::kContinue);
   App early({"ts=2015-12-24", "pid=9", "sql=a %timestamp %projid %TIMESTAMP %projid%projid"});
-  early.app->SetParams();
-  EXPECT_EQ(early.app->pSql, "a 2015-12-24 9 %TIMESTAMP 99");
+  EXPECT_EQ(early.app->SetParams(), ParamsOutcome::kContinue);
+  EXPECT_EQ(early.app->Settings().perExport.pSql, "a 2015-12-24 9 %TIMESTAMP 99");
 
   App defaults({"sql=%timestamp|%projid"});
-  const std::string initialTs = defaults.app->pTS;
-  defaults.app->SetParams();
-  EXPECT_EQ(defaults.app->pSql, initialTs + "|");
-  EXPECT_EQ(late.app->pSql, "a " + initialTs + "  " + initialTs);
+  const std::string initialTs = defaults.app->Settings().global.pTS;
+  EXPECT_EQ(defaults.app->SetParams(), ParamsOutcome::kContinue);
+  EXPECT_EQ(defaults.app->Settings().perExport.pSql, initialTs + "|");
+  EXPECT_EQ(late.app->Settings().perExport.pSql, "a " + initialTs + "  " + initialTs);
 
   // Inserted text is not scanned again.
   App self({"ts=%timestamp", "sql=%timestamp"});
-  self.app->SetParams();
-  EXPECT_EQ(self.app->pSql, "%timestamp");
+  EXPECT_EQ(self.app->SetParams(), ParamsOutcome::kContinue);
+  EXPECT_EQ(self.app->Settings().perExport.pSql, "%timestamp");
 }
 
 TEST(OptionTable, ModKeepsItsValueOnInvalidText) {
@@ -135,25 +165,48 @@ TEST(OptionTable, ModKeepsItsValueOnInvalidText) {
   } cases[] = {{"abc", 1000}, {"$10", 16}, {"0", 0}, {"-5", -5}, {"", 1000}, {" 12 ", 12}, {"3000000000", 1000}};
   for (const auto& c : cases) {
     App a({"mod=" + c.value});
-    a.app->SetParams();
-    EXPECT_EQ(a.app->pMod, c.mod) << c.value;
+    EXPECT_EQ(a.app->SetParams(), ParamsOutcome::kContinue);
+    EXPECT_EQ(a.app->Settings().global.pMod, c.mod) << c.value;
   }
 }
 
 TEST(OptionTable, NamesAreCaseInsensitiveValuesKeepTheirCase) {
   App a({"SQL=Select X", "TYPE=insert", "VERBOSE=0", "h=1", ";sql=comment", "bogus=1"});
-  a.app->SetParams();
-  EXPECT_EQ(a.app->pSql, "Select X");
-  EXPECT_EQ(a.app->pType, "insert");
-  EXPECT_TRUE(a.app->pVerbose);
-  EXPECT_FALSE(a.app->FHelp);
+  EXPECT_EQ(a.app->SetParams(), ParamsOutcome::kContinue);
+  EXPECT_EQ(a.app->Settings().perExport.pSql, "Select X");
+  EXPECT_EQ(a.app->Settings().global.pType, "insert");
+  EXPECT_TRUE(a.app->Settings().global.pVerbose);
+  EXPECT_FALSE(a.app->Settings().global.help);
+}
+
+TEST(OptionTable, HelpStopsApplyingEntries) {
+  const struct {
+    std::vector<std::string> args;
+    bool verbose;
+  } cases[] = {
+      {{"o=x.txt", "?=1", "s=q"}, false},
+      {{"o=x.txt", "HELP=0", "s=q"}, true},
+      {{"o=x.txt", "-?", "--verbose", "s=q"}, false},
+  };
+  for (const auto& c : cases) {
+    App a(c.args);
+    EXPECT_EQ(a.outcome, ParamsOutcome::kContinue);
+    EXPECT_EQ(a.app->SetParams(), ParamsOutcome::kShowHelp) << c.args[1];
+    EXPECT_TRUE(a.app->Settings().global.help);
+    EXPECT_EQ(a.app->Settings().global.pVerbose, c.verbose) << c.args[1];
+    EXPECT_EQ(a.app->Settings().global.pOutputFile, "x.txt");
+    EXPECT_EQ(a.app->Settings().perExport.pSql, "") << c.args[1];
+  }
+  App none({});
+  EXPECT_EQ(none.outcome, ParamsOutcome::kShowHelp);
+  EXPECT_TRUE(none.app->Settings().global.help);
 }
 
 TEST(OptionTable, ConfigNamesAreNotOptions) {
   App a({"--Config=x.ini", "CFG=y.ini"});
-  a.app->SetParams();
-  EXPECT_EQ(a.app->FConfigFile, "");
-  EXPECT_EQ(a.app->pMdb, "");
+  EXPECT_EQ(a.app->SetParams(), ParamsOutcome::kContinue);
+  EXPECT_EQ(a.app->Settings().global.configFile, "");
+  EXPECT_EQ(a.app->Settings().global.pMdb, "");
 }
 
 }  // namespace

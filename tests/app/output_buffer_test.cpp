@@ -33,45 +33,45 @@ std::string Fill(TOutputBuffer& buffer, int lines) {
 TEST(OutputBuffer, SpooledTextIsSavedWholeAndNothingIsLeftBeside) {
   for (const size_t limit : {size_t{1} << 20, size_t{64}, size_t{1}}) {
     test::TempDir dir;
-    const std::string target = dir.file("out.txt");
+    const std::string target = dir.File("out.txt");
     test::WriteFile(target, "previous");
     TOutputBuffer buffer(limit);
     buffer.SpoolNear(target);
     const std::string expected = Fill(buffer, 1000);
     EXPECT_EQ(buffer.Size(), expected.size());
-    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"out.txt"}) << "spool must have no name";
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"out.txt"}) << "spool must have no name";
     EXPECT_EQ(test::ReadFile(target), "previous");
     buffer.SaveAs(target);
     EXPECT_EQ(test::ReadFile(target), expected) << limit;
-    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"out.txt"});
   }
 }
 
 TEST(OutputBuffer, SpoolInAnotherDirectoryOrFileSystemIsCopied) {
   test::TempDir spoolDir;
-  for (const std::string& base : {spoolDir.path(), std::string("/dev/shm")}) {
+  for (const std::string& base : {spoolDir.Path(), std::string("/dev/shm")}) {
     test::TempDir other;
     const std::string target = base == "/dev/shm" ? "/dev/shm/tablorn-test-" + std::to_string(::getpid())
-                                                  : other.file("target.txt");
+                                                  : other.File("target.txt");
     TOutputBuffer buffer(100);
-    buffer.SpoolNear(spoolDir.file("x"));
+    buffer.SpoolNear(spoolDir.File("x"));
     const std::string expected = Fill(buffer, 500);
     buffer.SaveAs(target);
     EXPECT_EQ(test::ReadFile(target), expected) << target;
     std::filesystem::remove(target);
   }
-  EXPECT_EQ(Entries(spoolDir.path()), std::vector<std::string>{});
+  EXPECT_EQ(Entries(spoolDir.Path()), std::vector<std::string>{});
 }
 
 TEST(OutputBuffer, WritesToADescriptor) {
   test::TempDir dir;
   TOutputBuffer buffer(128);
   const std::string expected = Fill(buffer, 300);
-  const int fd = ::open(dir.file("copy").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int fd = ::open(dir.File("copy").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ASSERT_GE(fd, 0);
   EXPECT_TRUE(buffer.WriteTo(fd));
   ::close(fd);
-  EXPECT_EQ(test::ReadFile(dir.file("copy")), expected);
+  EXPECT_EQ(test::ReadFile(dir.File("copy")), expected);
 
   const int full = ::open("/dev/full", O_WRONLY);
   EXPECT_FALSE(buffer.WriteTo(full));
@@ -81,11 +81,17 @@ TEST(OutputBuffer, WritesToADescriptor) {
 TEST(OutputBuffer, FailedSaveKeepsThePreviousFile) {
   test::TempDir dir;
   TOutputBuffer buffer(64);
-  buffer.SpoolNear(dir.file("out.txt"));
+  buffer.SpoolNear(dir.File("out.txt"));
   Fill(buffer, 100);
-  EXPECT_THROW(buffer.SaveAs(dir.file("missing/out.txt")), UnexpectedFailure);
-  EXPECT_THROW(buffer.SaveAs(dir.path()), UnexpectedFailure);
-  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{});
+  for (const std::string& path : {dir.File("missing/out.txt"), dir.Path()}) {
+    try {
+      buffer.SaveAs(path);
+      ADD_FAILURE() << "no failure for " << path;
+    } catch (const Error& failure) {
+      EXPECT_EQ(failure.Kind(), ErrorKind::kFileCreate) << path;
+    }
+  }
+  EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ std::vector<std::string> DirectoryEntries(const std::string& dir) {
 
 TEST(OutputFile, ReplacesThePreviousFileWithTheBufferText) {
   test::TempDir dir;
-  const std::string path = dir.file("out.sql");
+  const std::string path = dir.File("out.sql");
   test::WriteFile(path, "previous content that is longer than the new one\r\n");
   const ProgramResult r = Append(path);
   EXPECT_EQ(r.exitCode, 0);
@@ -37,7 +37,7 @@ TEST(OutputFile, ReplacesThePreviousFileWithTheBufferText) {
   ASSERT_EQ(err.size(), 3u);
   EXPECT_EQ(err[1], "SELECT 1");
   EXPECT_EQ(err[2], "Output to: " + path);
-  EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{"out.sql"});
+  EXPECT_EQ(DirectoryEntries(dir.Path()), std::vector<std::string>{"out.sql"});
 
   struct stat st;
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -49,14 +49,14 @@ TEST(OutputFile, ReplacesThePreviousFileWithTheBufferText) {
 TEST(OutputFile, RelativePathIsWrittenInTheWorkingDirectory) {
   test::TempDir dir;
   const ProgramResult r = test::RunProgram(TABLORN_EXE, {"--type=APPEND", "--sql=S", "-o=rel.txt", "x.mdb"}, kEnv,
-                                           dir.path());
+                                           dir.Path());
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(test::ReadFile(dir.file("rel.txt")), "#\r\nS\r\n");
+  EXPECT_EQ(test::ReadFile(dir.File("rel.txt")), "#\r\nS\r\n");
 }
 
 TEST(OutputFile, EmptyBufferGivesAnEmptyFile) {
   test::TempDir dir;
-  const std::string path = dir.file("empty.txt");
+  const std::string path = dir.File("empty.txt");
   test::WriteFile(path, "old");
   const ProgramResult r = test::RunProgram(TABLORN_EXE, {"--sql=S", "-o=" + path}, kEnv);
   EXPECT_EQ(r.exitCode, 0);
@@ -66,13 +66,13 @@ TEST(OutputFile, EmptyBufferGivesAnEmptyFile) {
 
 TEST(OutputFile, UncreatableFileIsAnUnexpectedFailureWithExitCodeTwo) {
   test::TempDir dir;
-  for (const std::string& path : {dir.file("missing/out.txt"), dir.path()}) {
+  for (const std::string& path : {dir.File("missing/out.txt"), dir.Path()}) {
     const ProgramResult r = Append(path);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "Exception at DoRun: FileCreateError:\nUnable to create file \"" + path + "\".\r\n");
     EXPECT_EQ(r.err.find("Output to:"), std::string::npos);
   }
-  EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{});
+  EXPECT_EQ(DirectoryEntries(dir.Path()), std::vector<std::string>{});
 }
 
 TEST(OutputFile, DevicesAreWrittenInPlaceNeverReplaced) {
@@ -93,7 +93,7 @@ TEST(OutputFile, FullDeviceIsAWriteFailure) {
 
 TEST(OutputFile, FailedWriteLeavesThePreviousFileAndNoTemporaryFile) {
   test::TempDir dir;
-  const std::string path = dir.file("out.sql");
+  const std::string path = dir.File("out.sql");
   test::WriteFile(path, "previous\r\n");
   // A file size limit of 1 KB makes the write fail like a full disk.
   const std::string sql = "SELECT '" + std::string(4000, 'x') + "'";
@@ -105,7 +105,7 @@ TEST(OutputFile, FailedWriteLeavesThePreviousFileAndNoTemporaryFile) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.out, "Exception at DoRun: FileWriteError:\nUnable to write file \"" + path + "\".\r\n");
   EXPECT_EQ(test::ReadFile(path), "previous\r\n");
-  EXPECT_EQ(DirectoryEntries(dir.path()), std::vector<std::string>{"out.sql"});
+  EXPECT_EQ(DirectoryEntries(dir.Path()), std::vector<std::string>{"out.sql"});
 }
 
 TEST(StandardOutput, FailedWriteIsNotASuccess) {

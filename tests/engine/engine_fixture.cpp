@@ -11,7 +11,7 @@
 #include "format/date_time.h"
 #include "format/format_date_time.h"
 #include "format/number_text.h"
-#include "format/settings_scope.h"
+#include "support/global_settings_guard.h"
 #include "mkmdb/column.h"
 #include "mkmdb/description.h"
 #include "ulib/error.h"
@@ -152,7 +152,7 @@ EngineFixture::EngineFixture(std::string_view description, Backend backend) {
   if (backend != Backend::kMemory) {
     lookupMemory_ = backend == Backend::kAccessFile ? EngineSettings{}.lookupMemory : 0;
     dir_ = std::make_unique<test::TempDir>();
-    file_ = dir_->file("fixture.mdb");
+    file_ = dir_->File("fixture.mdb");
     std::istringstream in{std::string(description)};
     mkmdb::WriteDescription(in, file_);
     return;
@@ -230,7 +230,7 @@ std::string RenderFields(const EngineRecordSource& source) {
   settings.DateSeparator = "-";
   settings.LongTimeFormat = "hh:nn:ss";
   settings.TimeSeparator = ":";
-  const test::SettingsScope scope(settings);
+  const test::GlobalSettingsGuard scope(settings);
   std::string row;
   for (int k = 0; k < source.FieldCount(); ++k) {
     const Field& field = source.Fields(k);

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/translate.h"
-#include "support/run_program.h"
+#include "support/temp_dir.h"
 
 struct sqlite3;
 

@@ -4,7 +4,7 @@
 
 #include "engine_fixture.h"
 #include "engine_tables.h"
-#include "format/settings_scope.h"
+#include "support/global_settings_guard.h"
 
 namespace tablorn::engine::testing {
 namespace {
@@ -22,7 +22,7 @@ TFormatSettings German() {
 void CheckGerman(const EngineFixture& db);
 
 TEST(Locale, GermanSettings) {
-  const test::SettingsScope scope(German());
+  const test::GlobalSettingsGuard scope(German());
   for (const Backend backend : {Backend::kMemory, Backend::kAccessFile}) {
     SCOPED_TRACE(BackendName(backend));
     CheckGerman(EngineFixture(kTables, backend));

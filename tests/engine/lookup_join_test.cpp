@@ -10,7 +10,7 @@
 #include "engine/engine_session.h"
 #include "engine_fixture.h"
 #include "mkmdb/description.h"
-#include "support/run_program.h"
+#include "support/temp_dir.h"
 #include "ulib/error.h"
 
 namespace tablorn::engine::testing {
@@ -100,7 +100,7 @@ std::map<std::string, int> Plan(detail::EngineSession& session, const std::strin
 
 TEST(LookupPlan, ScansTheLargeTableAndLooksUpInTheSmallOne) {
   test::TempDir dir;
-  const std::string path = dir.file("sizes.mdb");
+  const std::string path = dir.File("sizes.mdb");
   std::istringstream in(Numbers("Big", 3000) + Numbers("Small", 30));
   mkmdb::WriteDescription(in, path);
   detail::EngineSession session(path, "");

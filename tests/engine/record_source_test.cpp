@@ -5,8 +5,8 @@
 
 #include "access/fixture_db.h"
 #include "engine/engine_record_source.h"
-#include "format/settings_scope.h"
-#include "support/run_program.h"
+#include "support/global_settings_guard.h"
+#include "support/temp_dir.h"
 #include "ulib/error.h"
 
 namespace tablorn::engine::testing {
@@ -70,10 +70,10 @@ std::string Failure(const std::string& file, const std::string& sql, const std::
 class RecordSource : public ::testing::Test {
  protected:
   void SetUp() override {
-    file_ = dir_.file("types.mdb");
+    file_ = dir_.File("types.mdb");
     test::WriteDatabase(kTypes, file_);
   }
-  const test::SettingsScope settings_{TFormatSettings{}};  // the program's defaults
+  const test::GlobalSettingsGuard settings_{TFormatSettings{}};  // the program's defaults
   test::TempDir dir_;
   std::string file_;
 };
@@ -121,13 +121,13 @@ TEST_F(RecordSource, NamesAreMadeUnique) {
 }
 
 TEST_F(RecordSource, FailuresNameTheirCause) {
-  const std::string text = dir_.file("notes.mdb");
+  const std::string text = dir_.File("notes.mdb");
   test::WriteFile(text, "just some text, no database\n");
-  const std::string locked = dir_.file("locked.mdb");
+  const std::string locked = dir_.File("locked.mdb");
   test::WriteDatabase("#table T\nA:Long\n1\n", locked);
   test::SetJet4Password(locked, u"geheim");
   const std::vector<std::tuple<std::string, std::string, std::string, std::string>> cases = {
-      {dir_.file("missing.mdb"), "SELECT * FROM T", "", "The database file \"" + dir_.file("missing.mdb") +
+      {dir_.File("missing.mdb"), "SELECT * FROM T", "", "The database file \"" + dir_.File("missing.mdb") +
                                                          "\" does not exist."},
       {text, "SELECT * FROM T", "", "\"" + text + "\" is not an Access database"},
       {locked, "SELECT * FROM T", "", "\"" + locked + "\": the database has a password; give it with --password"},
@@ -151,7 +151,7 @@ TEST(RecordSourceCharset, SystemCharacterSet) {
   test::LocaleScope locale("de_DE.ISO-8859-1");
   ASSERT_LOCALE(locale, "de_DE.ISO-8859-1");
   test::TempDir dir;
-  const std::string file = dir.file("latin1.mdb");
+  const std::string file = dir.File("latin1.mdb");
   test::WriteDatabase("#table Größe\nStraße:Text(20)\tNr:Long\nMüller\t1\nЖ€x\t2\n", file);
   for (const bool directRead : {true, false}) {
     const Table t = Read(file, "SELECT Stra\xDF" "e FROM Gr\xF6\xDF" "e", directRead);

@@ -14,13 +14,13 @@ std::map<std::string, std::string> OdbcEnv(const std::string& locale) {
           {"ODBCINI", std::string(TABLORN_ODBC_DIR) + "/odbc.ini"}};
 }
 
-ScriptDb::ScriptDb(const std::string& script, const std::string& name) : FPath(FDir.file(name)) {
-  WriteFile(FPath, script);
+ScriptDb::ScriptDb(const std::string& script, const std::string& name) : path_(dir_.File(name)) {
+  WriteFile(path_, script);
 }
 
 ProgramResult RunScripted(const ScriptDb& db, std::vector<std::string> args, const std::string& locale) {
   args.insert(args.begin(), "--driver=Tablorn Script");
-  args.push_back(db.path());
+  args.push_back(db.Path());
   return RunProgram(TABLORN_EXE, args, OdbcEnv(locale));
 }
 

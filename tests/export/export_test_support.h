@@ -16,12 +16,12 @@ std::map<std::string, std::string> OdbcEnv(const std::string& locale = "C");
 class ScriptDb {
  public:
   explicit ScriptDb(const std::string& script, const std::string& name = "db.script");
-  const std::string& path() const { return FPath; }
-  const TempDir& dir() const { return FDir; }
+  const std::string& Path() const { return path_; }
+  const TempDir& Dir() const { return dir_; }
 
  private:
-  TempDir FDir;
-  std::string FPath;
+  TempDir dir_;
+  std::string path_;
 };
 
 // Runs the program with --driver=Tablorn Script and the script as database.

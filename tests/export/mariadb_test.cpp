@@ -38,7 +38,7 @@ const char* const kCreateTable =
 class MariaDb {
  public:
   MariaDb() {
-    const std::string data = dir_.file("data");
+    const std::string data = dir_.File("data");
     const std::string user = ::getpwuid(::geteuid())->pw_name;
     const ProgramResult init =
         RunProgram("/usr/bin/mariadb-install-db",
@@ -51,7 +51,7 @@ class MariaDb {
     std::vector<std::string> args = {"/usr/sbin/mariadbd",        "--no-defaults",
                                      "--datadir=" + data,         "--socket=" + socket(),
                                      "--skip-networking",         "--user=" + user,
-                                     "--pid-file=" + dir_.file("pid"), "--log-error=" + dir_.file("error.log")};
+                                     "--pid-file=" + dir_.File("pid"), "--log-error=" + dir_.File("error.log")};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -63,7 +63,7 @@ class MariaDb {
       if (Client({"-e", "SELECT 1"}).exitCode == 0) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    error_ = "mariadbd did not answer: " + ReadFile(dir_.file("error.log"));
+    error_ = "mariadbd did not answer: " + ReadFile(dir_.File("error.log"));
   }
 
   ~MariaDb() {
@@ -74,7 +74,7 @@ class MariaDb {
   }
 
   const std::string& error() const { return error_; }
-  std::string socket() const { return dir_.file("mysqld.sock"); }
+  std::string socket() const { return dir_.File("mysqld.sock"); }
 
   ProgramResult Client(std::vector<std::string> args) const {
     args.insert(args.begin(), {"--no-defaults", "--socket=" + socket(), "--user=root",
@@ -90,20 +90,20 @@ class MariaDb {
 
 TEST(MariaDbAcceptance, InsertOutputLoadsAndGivesTheSourceValuesBack) {
   TempDir dir;
-  WriteMdb(kDescription, dir.file("alle.mdb"));
+  WriteMdb(kDescription, dir.File("alle.mdb"));
   // An ISO date picture, as MariaDB reads dates; its decimal comma shows
   // that numbers are still written with a point.
   const ProgramResult exported = RunTablorn({"--type=INSERT", "--table=alle", "--booleans=*", "--mod=2",
                                              "--sql=SELECT * FROM [Alle Typen]", "--output=alle.sql", "alle.mdb"},
-                                            "sv_SE.UTF-8", dir.path());
+                                            "sv_SE.UTF-8", dir.Path());
   ASSERT_EQ(exported.exitCode, 0) << exported.err;
 
   const MariaDb server;
   ASSERT_EQ(server.error(), "");
   ASSERT_EQ(server.Client({"-e", "CREATE DATABASE shop"}).exitCode, 0);
   ASSERT_EQ(server.Client({"shop", "-e", kCreateTable}).exitCode, 0);
-  const ProgramResult load = server.Client({"shop", "-e", "source " + dir.file("alle.sql")});
-  ASSERT_EQ(load.exitCode, 0) << load.err << ReadFile(dir.file("alle.sql"));
+  const ProgramResult load = server.Client({"shop", "-e", "source " + dir.File("alle.sql")});
+  ASSERT_EQ(load.exitCode, 0) << load.err << ReadFile(dir.File("alle.sql"));
 
   const ProgramResult rows = server.Client(
       {"shop", "-e",

@@ -19,10 +19,10 @@ const char* const kShop =
 
 class RealDriver : public ::testing::Test {
  protected:
-  void SetUp() override { WriteMdb(kShop, dir_.file("shop.mdb")); }
+  void SetUp() override { WriteMdb(kShop, dir_.File("shop.mdb")); }
   ProgramResult Run(std::vector<std::string> args, const std::string& locale = "C") {
     args.push_back("shop.mdb");
-    return RunTablorn(args, locale, dir_.path());
+    return RunTablorn(args, locale, dir_.Path());
   }
   TempDir dir_;
 };
@@ -69,14 +69,14 @@ TEST_F(RealDriver, InsertTypes) {
 }
 
 TEST_F(RealDriver, AppendAndAConfigurationFile) {
-  WriteFile(dir_.file("shop.ini"),
+  WriteFile(dir_.File("shop.ini"),
             "[Settings]\nFile=shop.mdb\nOutput=shop.sql\n"
             "[Namen]\nType=TAB\nSql=SELECT Id, [Kunden Name] FROM Kunden\n"
             "[Preise]\nType=INSERT\nSql=SELECT Id, Preis FROM Kunden WHERE Id = 1\nTable=preise\n"
             "[Ende]\nType=APPEND\nSql=COMMIT;\n");
-  const ProgramResult r = RunTablorn({"--config=shop.ini"}, "C", dir_.path());
+  const ProgramResult r = RunTablorn({"--config=shop.ini"}, "C", dir_.Path());
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(ReadFile(dir_.file("shop.sql")),
+  EXPECT_EQ(ReadFile(dir_.File("shop.sql")),
             "1\tM\xC3\xBC" "ller \"Max\"\t\r\n2\tO'Brien\t\r\n"
             "# --1  # SELECT Id, Preis FROM Kunden WHERE Id = 1\r\nINSERT into preise (Id,Preis) VALUES \r\n (1,12.5);\r\n"
             "#\r\nCOMMIT;\r\n");
@@ -100,7 +100,7 @@ TEST_F(RealDriver, DriverFailuresEndTheRunWithTheirMessage) {
        "Message: [unixODBC][Driver Manager]Can't open lib 'No Such Driver' : file not found;"},
   };
   for (const auto& c : cases) {
-    const ProgramResult r = RunTablorn(c.args, "C", dir_.path());
+    const ProgramResult r = RunTablorn(c.args, "C", dir_.Path());
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
     // The driver's own text may hold a line feed; the report ends with CR LF.

@@ -9,7 +9,7 @@
 
 #include "format/decimal_digits.h"
 #include "format/number_text.h"
-#include "settings_scope.h"
+#include "support/global_settings_guard.h"
 
 namespace tablorn {
 namespace {
@@ -20,7 +20,7 @@ struct FloatCase {
 };
 
 TEST(FloatToStr, FifteenSignificantDigitsTiesAwayFromZero) {
-  test::SettingsScope scope{TFormatSettings{}};
+  test::GlobalSettingsGuard scope{TFormatSettings{}};
   const FloatCase cases[] = {
       {0.0, "0"},
       {-0.0, "0"},
@@ -65,7 +65,7 @@ TEST(FloatToStr, FifteenSignificantDigitsTiesAwayFromZero) {
 TEST(FloatToStr, UsesOnlyTheSettingsDecimalSeparator) {
   TFormatSettings comma;
   comma.DecimalSeparator = ',';
-  test::SettingsScope scope{comma};
+  test::GlobalSettingsGuard scope{comma};
   EXPECT_EQ(FloatToStr(1.5), "1,5");
   EXPECT_EQ(FloatToStr(-0.25), "-0,25");
   EXPECT_EQ(FloatToStr(1234567.0), "1234567");  // never a thousands separator

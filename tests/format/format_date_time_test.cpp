@@ -4,7 +4,7 @@
 
 #include "format/date_time.h"
 #include "format/format_date_time.h"
-#include "settings_scope.h"
+#include "support/global_settings_guard.h"
 #include "ulib/error.h"
 
 namespace tablorn {
@@ -21,7 +21,7 @@ struct FormatCase {
 
 class FormatDateTimeTest : public testing::Test {
  protected:
-  test::SettingsScope scope_{TFormatSettings{}};  // the default settings
+  test::GlobalSettingsGuard scope_{TFormatSettings{}};  // the default settings
 };
 
 TEST_F(FormatDateTimeTest, TokensWithDefaultSettings) {

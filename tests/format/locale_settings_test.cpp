@@ -4,7 +4,7 @@
 #include "format/format_date_time.h"
 #include "format/format_settings.h"
 #include "format/number_text.h"
-#include "settings_scope.h"
+#include "support/global_settings_guard.h"
 
 namespace tablorn {
 namespace {

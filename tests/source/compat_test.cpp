@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -12,6 +13,8 @@
 #include "format/format_date_time.h"
 #include "format/format_settings.h"
 #include "format/number_text.h"
+#include "support/global_settings_guard.h"
+#include "support/shared_files.h"
 #include "ulib/codepage.h"
 
 namespace tablorn::testing {
@@ -292,7 +295,7 @@ TableResult CompareTable(const std::string& mdb, const std::string& table, const
                 " 2>/dev/null"));
   Export db(kAccessDriver, mdb);
   db.Open("SELECT " + columns + " FROM [" + table + "]");
-  OdbcQuery& q = *db.query;
+  RecordSource& q = *db.query;
   size_t row = 0;
   for (; !q.Eof(); q.Next(), ++row) {
     if (row >= lines.size()) {
@@ -327,23 +330,9 @@ TableResult CompareTable(const std::string& mdb, const std::string& table, const
   return result;
 }
 
-std::vector<std::string> CompatFiles() {
-  std::vector<std::string> files;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(TABLORN_COMPAT_DIR, ec)) {
-    const std::string ext = entry.path().extension().string();
-    if (ext == ".mdb" || ext == ".accdb") files.push_back(entry.path().filename().string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 class Compat : public ::testing::TestWithParam<std::string> {
  protected:
-  void SetUp() override {
-    SetFormatSettings(TFormatSettings{});
-    SetSystemCodePage(CodePage{});
-  }
+  test::GlobalSettingsGuard settings_{TFormatSettings{}};
 };
 
 // The driver gives dates before 1899-12-30 as day 0 of 1900 (so does
@@ -367,8 +356,7 @@ void Report(const std::string& what, const TableResult& result) {
 
 TEST_P(Compat, EveryTableReadsLikeMdbJson) {
   TempDir dir;
-  const std::string mdb = (dir.Path() / GetParam()).string();
-  std::filesystem::copy_file(std::filesystem::path(TABLORN_COMPAT_DIR) / GetParam(), mdb);
+  const std::string mdb = test::CopyCompatFile(GetParam(), dir.Path());
   const std::vector<std::string> tables = Lines(RunCommand("mdb-tables -1 " + Quote(mdb)));
   ASSERT_FALSE(tables.empty());
   for (const std::string& table : tables) {
@@ -395,9 +383,9 @@ TEST_P(Compat, EveryTableReadsLikeMdbJson) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AccessFiles, Compat, ::testing::ValuesIn(CompatFiles()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param;
+INSTANTIATE_TEST_SUITE_P(AccessFiles, Compat, ::testing::ValuesIn(test::CompatFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& file) {
+                           std::string name = file.param;
                            for (char& c : name) {
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            }
@@ -406,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(AccessFiles, Compat, ::testing::ValuesIn(CompatFiles())
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Compat);
 
 TEST(CompatFiles, Present) {
-  if (CompatFiles().empty()) GTEST_SKIP() << "no Access files in " << TABLORN_COMPAT_DIR << ": compat tests skipped";
+  SKIP_OR_FAIL_WITHOUT_COMPAT_FILES();
   // The oracle the comparison needs.
   EXPECT_EQ(std::system("mdb-json --version >/dev/null 2>&1"), 0) << "mdb-json (package mdbtools) is missing";
 }
@@ -419,15 +407,14 @@ namespace {
 
 // Failures as the real driver reports them: most carry no diagnostic record.
 TEST(CompatFailures, MissingFileAndUnparsableStatement) {
-  if (CompatFiles().empty()) GTEST_SKIP() << "no Access files in " << TABLORN_COMPAT_DIR << ": compat tests skipped";
+  SKIP_OR_FAIL_WITHOUT_COMPAT_FILES();
   TempDir dir;
-  const std::string missing = (dir.Path() / "missing.mdb").string();
+  const std::string missing = dir.File("missing.mdb");
   EXPECT_EQ(ErrorOf([&] { Export(kAccessDriver, missing).Open("SELECT * FROM Table1"); }),
             "Could not connect with connection string \"DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};DBQ=" +
                 missing + ";\". ODBC error details: LastReturnCode: SQL_ERROR;");
 
-  const std::string mdb = (dir.Path() / "testV2003.mdb").string();
-  std::filesystem::copy_file(std::filesystem::path(TABLORN_COMPAT_DIR) / "testV2003.mdb", mdb);
+  const std::string mdb = test::CopyCompatFile("testV2003.mdb", dir.Path());
   Export db(kAccessDriver, mdb);
   EXPECT_EQ(ErrorOf([&] { db.Open("SELECT FROM WHERE"); }),
             "Could not execute statement. ODBC error details: LastReturnCode: SQL_ERROR; Record 1: SqlState: ; "
@@ -436,10 +423,9 @@ TEST(CompatFailures, MissingFileAndUnparsableStatement) {
 
 // The driver's dialect has no trailing ";"; one is dropped before prepare.
 TEST(CompatFailures, TrailingSemicolonIsAccepted) {
-  if (CompatFiles().empty()) GTEST_SKIP() << "no Access files in " << TABLORN_COMPAT_DIR << ": compat tests skipped";
+  SKIP_OR_FAIL_WITHOUT_COMPAT_FILES();
   TempDir dir;
-  const std::string mdb = (dir.Path() / "testV2003.mdb").string();
-  std::filesystem::copy_file(std::filesystem::path(TABLORN_COMPAT_DIR) / "testV2003.mdb", mdb);
+  const std::string mdb = test::CopyCompatFile("testV2003.mdb", dir.Path());
   Export db(kAccessDriver, mdb);
   db.Open("SELECT A, E FROM Table1;\r\n");
   EXPECT_EQ(ReadRows(*db.query), (std::vector<std::vector<std::string>>{{"abcdefg", "333333333"}, {"a", "0"}}));

@@ -11,84 +11,34 @@
 #include <string>
 #include <vector>
 
-#include "source/connection.h"
-#include "source/query.h"
-#include "source/transaction.h"
+#include "source/odbc_record_source.h"
+#include "support/temp_dir.h"
 #include "ulib/error.h"
 
 namespace tablorn::testing {
 
 inline constexpr const char* kScriptDriver = "Tablorn Script";
 
-// A temporary directory, removed with the object.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tablorn-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-  // Writes `text` to a file of the directory and returns its path.
-  std::string Write(const std::string& name, const std::string& text) const {
-    const std::filesystem::path file = path_ / name;
-    std::ofstream(file, std::ios::binary) << text;
-    return file.string();
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
+using test::TempDir;
 
- private:
-  std::filesystem::path path_;
-};
-
-// The three per-export objects, set up exactly as the run control does.
+// One export's record source, wired exactly as the run control wires it.
 struct Export {
-  std::unique_ptr<OdbcConnection> connection;
-  std::unique_ptr<OdbcQuery> query;
-  std::unique_ptr<OdbcTransaction> transaction;
+  OdbcRecordSource source;
+  RecordSource* query = &source;
 
   Export(const std::string& driver, const std::string& mdb, const std::string& user = "",
-         const std::string& password = "") {
-    connection = std::make_unique<OdbcConnection>();
-    query = std::make_unique<OdbcQuery>();
-    transaction = std::make_unique<OdbcTransaction>();
-    connection->DriverName = driver;
-    connection->Params.push_back("DBQ=" + mdb);
-    if (!user.empty()) {
-      connection->Params.push_back("UID=" + user);
-      connection->UserName = user;
-    }
-    if (!password.empty()) connection->Password = password;
-    connection->Transaction = transaction.get();
-    query->Database = connection.get();
-    query->UsePrimaryKeyAsKey = false;
-  }
+         const std::string& password = "")
+      : source(OdbcSourceSettings{driver, mdb, user, password}) {}
 
-  void Open(const std::string& sql) {
-    query->PacketRecords = -1;
-    query->SetSQL(sql);
-    query->Open();
-  }
-
-  void Disconnect() {
-    transaction->Release();
-    query->Release();
-    connection->Release();
-  }
+  void Open(const std::string& sql) { source.Open(sql); }
+  // Closes the cursor, rolls back, frees the statement and disconnects.
+  void Disconnect() { source.Close(); }
 };
 
 inline constexpr const char* kNull = "<NULL>";
 
 // Every row's texts, NULL values as "<NULL>"; walks the rows as the writers do.
-inline std::vector<std::vector<std::string>> ReadRows(OdbcQuery& query) {
+inline std::vector<std::vector<std::string>> ReadRows(RecordSource& query) {
   std::vector<std::vector<std::string>> rows;
   while (!query.Eof()) {
     std::vector<std::string> row;

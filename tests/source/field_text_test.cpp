@@ -1,5 +1,6 @@
 #include "export_fixture.h"
 #include "format/format_settings.h"
+#include "support/global_settings_guard.h"
 #include "ulib/codepage.h"
 
 namespace tablorn::testing {
@@ -8,14 +9,7 @@ namespace {
 // Default (C locale) formats and UTF-8 for every test; restored afterwards.
 class FieldText : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetFormatSettings(TFormatSettings{});
-    SetSystemCodePage(CodePage{});
-  }
-  void TearDown() override {
-    SetFormatSettings(TFormatSettings{});
-    SetSystemCodePage(CodePage{});
-  }
+  test::GlobalSettingsGuard settings_{TFormatSettings{}};
 };
 
 struct KindCase {

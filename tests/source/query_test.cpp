@@ -30,9 +30,7 @@ TEST(Query, ExportMakesTheCallsInOrderAndNeverCommits) {
             "SQLNumResultCols\n"
             "SQLDescribeCol col=1 max=41\n"
             "SQLColAttribute col=1 attr=11 max=0\n"
-            "SQLColAttribute col=1 attr=10 max=0\n"
             "SQLDescribeCol col=2 max=41\n"
-            "SQLColAttribute col=2 attr=10 max=0\n"
             "SQLFetch\n"
             "SQLGetData col=1 ctype=-16 len=4\n"
             "SQLGetData col=2 ctype=1 len=11\n"
@@ -58,7 +56,7 @@ TEST(Query, TwoExportsInOneRunEachHaveTheirOwnConnection) {
 
 TEST(Query, PathsWithSemicolonsAndBracesReachTheDriverWhole) {
   TempDir dir;
-  std::filesystem::create_directory(dir.Path() / "a;b}c");
+  std::filesystem::create_directory(dir.File("a;b}c"));
   const std::string path = dir.Write("a;b}c/script.txt", kTwoColumns);
   Export db(kScriptDriver, path);
   db.Open("SELECT * FROM t");
@@ -67,12 +65,12 @@ TEST(Query, PathsWithSemicolonsAndBracesReachTheDriverWhole) {
   db.Disconnect();
   const std::string trace = dir.Read("a;b}c/script.txt.trace");
   EXPECT_EQ(trace.substr(0, trace.find('\n')),
-            "SQLDriverConnect DRIVER=Tablorn Script;DBQ={" + (dir.Path() / "a;b}}c/script.txt").string() + "};");
+            "SQLDriverConnect DRIVER=Tablorn Script;DBQ={" + dir.File("a;b}}c/script.txt") + "};");
 }
 
 TEST(Query, ConnectFailuresShowTheSafeConnectionStringAndDiagnostics) {
   TempDir dir;
-  const std::string missing = (dir.Path() / "missing.txt").string();
+  const std::string missing = dir.File("missing.txt");
   EXPECT_EQ(ErrorOf([&] { Export(kScriptDriver, missing).Open("SELECT * FROM t"); }),
             "Could not connect with connection string \"DRIVER=Tablorn Script;DBQ=" + missing +
                 ";\". ODBC error details: LastReturnCode: SQL_ERROR; Record 1: SqlState: HY000; NativeError: 7; "

@@ -16,7 +16,7 @@ struct Described {
   uint16_t size;
 };
 
-std::vector<Described> Describe(OdbcQuery& query) {
+std::vector<Described> Describe(RecordSource& query) {
   std::vector<Described> out;
   for (int k = 0; k < query.FieldCount(); ++k) {
     const Field& f = query.Fields(k);
@@ -158,7 +158,7 @@ TEST(ResultSet, WalkingTheRows) {
 
   ScriptExport run("column ID type=INTEGER\nrow 1\nrow 2\n");
   run.db.Open("SELECT * FROM t");
-  OdbcQuery& q = *run.db.query;
+  RecordSource& q = *run.db.query;
   EXPECT_FALSE(q.Eof());
   EXPECT_EQ(q.Fields(0).AsString(), "1");
   q.Next();
@@ -270,7 +270,7 @@ TEST(ResultSet, LongBinaryOfUnknownLengthIsReadInChunks) {
 TEST(ResultSet, NullAndEmptyLongValues) {
   ScriptExport run("column l type=LONGVARCHAR\ncolumn o type=LONGVARBINARY\nrow NULL NULL\nrow \"\" x\"\"\n");
   run.db.Open("SELECT * FROM t");
-  OdbcQuery& q = *run.db.query;
+  RecordSource& q = *run.db.query;
   EXPECT_TRUE(q.Fields(0).IsNull());
   EXPECT_TRUE(q.Fields(1).IsNull());
   q.Next();

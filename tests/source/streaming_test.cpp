@@ -31,8 +31,8 @@ TEST(Streaming, OpenReadsOnlyTheFirstRowAndNextFetchesEachFollowingOne) {
   EXPECT_TRUE(afterOpen.ends_with("SQLFetch\nSQLGetData col=1 ctype=-16 len=4\nSQLGetData col=2 ctype=1 len=11\n"))
       << afterOpen;
   EXPECT_EQ(afterOpen.find("SQLFetch"), afterOpen.rfind("SQLFetch")) << afterOpen;
-  OdbcQuery& q = *run.db.query;
-  EXPECT_EQ(q.RecordCount(), 1u);
+  RecordSource& q = *run.db.query;
+  EXPECT_EQ(q.RowsRead(), 1u);
   EXPECT_EQ(q.Fields(1).AsString(), "Anna");
 
   q.Next();
@@ -50,7 +50,7 @@ TEST(Streaming, OpenReadsOnlyTheFirstRowAndNextFetchesEachFollowingOne) {
   const std::string atEnd = run.Trace();
   q.Next();
   EXPECT_EQ(run.Trace(), atEnd);
-  EXPECT_EQ(q.RecordCount(), 2u);
+  EXPECT_EQ(q.RowsRead(), 2u);
 }
 
 // Failures late in a large result set surface from Next with the same
@@ -79,7 +79,7 @@ TEST(Streaming, FailuresLateInALargeResultSet) {
     SCOPED_TRACE(c.failures);
     ScriptExport run(LargeScript(c.failures));
     run.db.Open("SELECT * FROM t");
-    OdbcQuery& q = *run.db.query;
+    RecordSource& q = *run.db.query;
     int64_t walked = 0;
     std::string lastName;
     const std::string message = ErrorOf([&] {
@@ -97,7 +97,7 @@ TEST(Streaming, FailuresLateInALargeResultSet) {
 TEST(Streaming, EveryRowOfALargeResultSetArrivesWhole) {
   ScriptExport run(LargeScript(""));
   run.db.Open("SELECT * FROM t");
-  OdbcQuery& q = *run.db.query;
+  RecordSource& q = *run.db.query;
   const std::string note(1500, 'n');
   int64_t n = 0;
   size_t heapAtStart = 0;
@@ -108,7 +108,7 @@ TEST(Streaming, EveryRowOfALargeResultSetArrivesWhole) {
     ASSERT_EQ(q.Fields(2).AsString(), note + " " + std::to_string(n));
   }
   EXPECT_EQ(n, kRows);
-  EXPECT_EQ(q.RecordCount(), static_cast<size_t>(kRows));
+  EXPECT_EQ(q.RowsRead(), static_cast<size_t>(kRows));
   // Rows are not kept: the heap holds no more after the last row than after
   // the thousandth (kept rows would take several hundred megabytes).
   EXPECT_LT(mallinfo2().uordblks, heapAtStart + (size_t{1} << 20));

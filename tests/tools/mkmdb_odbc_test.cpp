@@ -42,7 +42,7 @@ TEST(MkmdbOdbc, DriverReadsTablesWrittenByMkmdb) {
   WriteDescription(in, db);
 
   auto query = [&](const std::string& sql) {
-    const std::string command = "printf '%s\\n' " + ShellQuote(sql) + " | ODBCSYSINI=" + ShellQuote(dir.path()) +
+    const std::string command = "printf '%s\\n' " + ShellQuote(sql) + " | ODBCSYSINI=" + ShellQuote(dir.Path()) +
                                 " ODBCINI=" + ShellQuote(dir.File("odbc.ini")) + " isql -b -x0x1f -L20000 -k " +
                                 ShellQuote("DRIVER={MkmdbAccess};DBQ=" + db + ";") + " 2>&1";
     return RunCommand(command);

@@ -86,7 +86,7 @@ class JsonReader {
     return out;
   }
   unsigned Hex4() {
-    unsigned v = std::stoul(std::string(s_.substr(pos_, 4)), nullptr, 16);
+    const auto v = static_cast<unsigned>(std::stoul(std::string(s_.substr(pos_, 4)), nullptr, 16));
     pos_ += 4;
     return v;
   }
@@ -142,18 +142,6 @@ class JsonReader {
 };
 
 }  // namespace
-
-TempDir::TempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/mkmdb-test-XXXXXX";
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
 
 std::string RunCommand(const std::string& command, int* status) {
   std::string out;

@@ -5,19 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace tablorn::mkmdb::test {
 
-// A fresh directory under TMPDIR, removed with everything in it at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using TempDir = tablorn::test::TempDir;
 
 // Runs a shell command and returns its standard output; exit status in *status.
 std::string RunCommand(const std::string& command, int* status = nullptr);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/global_settings_guard.h"
 #include "ulib/codepage.h"
 
 namespace tablorn {
@@ -20,15 +21,9 @@ namespace tablorn::testing {
 CodePage CodePageOf(TextMode mode);
 
 // Switches the process-wide code page for one scope and restores it.
-class CodePageGuard {
+class CodePageGuard : public test::GlobalSettingsGuard {
  public:
-  explicit CodePageGuard(TextMode mode) : saved_(SystemCodePage()) { SetSystemCodePage(CodePageOf(mode)); }
-  ~CodePageGuard() { SetSystemCodePage(saved_); }
-  CodePageGuard(const CodePageGuard&) = delete;
-  CodePageGuard& operator=(const CodePageGuard&) = delete;
-
- private:
-  CodePage saved_;
+  explicit CodePageGuard(TextMode mode) { SetSystemCodePage(CodePageOf(mode)); }
 };
 
 // UTF-8 text in the encoding of the mode: unchanged for UTF-8, converted

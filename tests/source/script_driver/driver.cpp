@@ -39,7 +39,7 @@ struct Dbc : Handle {
 };
 
 struct Stmt : Handle {
-  explicit Stmt(Dbc* dbc) : Handle{SQL_HANDLE_STMT, {}}, dbc(dbc) {}
+  explicit Stmt(Dbc* owner) : Handle{SQL_HANDLE_STMT, {}}, dbc(owner) {}
   Dbc* dbc;
   std::string sql;
   bool executed = false;
@@ -684,7 +684,7 @@ EXPORT SQLRETURN SQLGetDiagField(SQLSMALLINT, SQLHANDLE handle, SQLSMALLINT reco
   }
   if (static_cast<size_t>(record) > h->diags.size()) return SQL_NO_DATA;
   const script::Diag& d = h->diags[static_cast<size_t>(record - 1)];
-  auto text = [&](const std::string& s) {
+  auto text = [&](const std::string& s) -> SQLRETURN {
     bool truncated;
     CopyText(s, static_cast<SQLCHAR*>(value), max, truncated);
     if (length != nullptr) *length = static_cast<SQLSMALLINT>(s.size());

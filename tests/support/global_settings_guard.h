@@ -9,17 +9,25 @@
 
 namespace tablorn::test {
 
-// Restores the regional settings and the code page when the test ends.
-class SettingsScope {
+// The process-wide settings a test may change, the regional settings and the
+// code page, restored when the guard goes. Every test that changes them
+// holds one.
+class GlobalSettingsGuard {
  public:
-  SettingsScope() : settings_(FormatSettings()), codePage_(SystemCodePage()) {}
-  explicit SettingsScope(const TFormatSettings& settings) : SettingsScope() { SetFormatSettings(settings); }
-  ~SettingsScope() {
+  GlobalSettingsGuard() : settings_(FormatSettings()), codePage_(SystemCodePage()) {}
+  // Saves the settings, then puts the given regional settings and code page
+  // in force.
+  explicit GlobalSettingsGuard(const TFormatSettings& settings, const CodePage& codePage = CodePage{})
+      : GlobalSettingsGuard() {
+    SetFormatSettings(settings);
+    SetSystemCodePage(codePage);
+  }
+  ~GlobalSettingsGuard() {
     SetFormatSettings(settings_);
     SetSystemCodePage(codePage_);
   }
-  SettingsScope(const SettingsScope&) = delete;
-  SettingsScope& operator=(const SettingsScope&) = delete;
+  GlobalSettingsGuard(const GlobalSettingsGuard&) = delete;
+  GlobalSettingsGuard& operator=(const GlobalSettingsGuard&) = delete;
 
  private:
   TFormatSettings settings_;
@@ -47,7 +55,7 @@ class LocaleScope {
   bool ok() const { return ok_; }
 
  private:
-  SettingsScope settings_;  // restored after the locale
+  GlobalSettingsGuard settings_;  // restored after the locale
   std::string saved_;
   bool ok_ = false;
 };

@@ -1,4 +1,4 @@
-#include "compat_files.h"
+#include "support/shared_files.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+
+namespace tablorn {
+
+class RecordSource;
+struct TSettings;
+
+// Connect: the record source of one export, made from the settings as they
+// stand. Nothing touches the database before the source is opened. Every
+// export's rows come through here: the one place that picks their route.
+std::unique_ptr<RecordSource> Connect(const TSettings& settings);
+
+}  // namespace tablorn

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "source/record_source.h"
+#include "source/result_set.h"
+
+namespace tablorn::test {
+
+struct MemoryColumn {
+  std::string name;
+  TFieldType kind;
+  uint16_t size = 0;
+};
+
+// One value as text, std::nullopt for NULL. Numbers are written in C
+// notation ("-12", "2.5E20"), booleans "1" or "0", dates
+// "yyyy-mm-dd hh:mm:ss" (the time may be left out), texts and binary values
+// as their bytes.
+using MemoryValue = std::optional<std::string>;
+using MemoryRow = std::vector<MemoryValue>;
+
+// A record source that serves rows held in memory, built through the result
+// set's public row-building API as any second route fills it.
+class MemorySource final : public RecordSource {
+ public:
+  MemorySource(std::vector<MemoryColumn> columns, std::vector<MemoryRow> rows);
+
+  void Open(std::string_view sql) override;
+  void Close() override { closed_ = true; }
+  int FieldCount() const override { return set_.FieldCount(); }
+  const Field& Fields(int index) const override { return set_.Fields(index); }
+  bool Eof() const override { return set_.Eof(); }
+  void Next() override;
+  uint64_t RowsRead() const override { return set_.RowCount(); }
+
+  const std::string& Sql() const { return sql_; }
+  bool Closed() const { return closed_; }
+
+ private:
+  void LoadRow(size_t row);
+  void StoreFixed(int index, const std::string& text);
+
+  std::vector<MemoryColumn> columns_;
+  std::vector<MemoryRow> rows_;
+  ResultSet set_;
+  size_t next_ = 0;
+  std::string sql_;
+  bool closed_ = false;
+};
+
+}  // namespace tablorn::test
