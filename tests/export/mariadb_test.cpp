@@ -31,7 +31,7 @@ const char* const kDescription =
 const char* const kCreateTable =
     "CREATE TABLE alle (Id INT PRIMARY KEY, Name VARCHAR(40), Klein TINYINT UNSIGNED, Menge SMALLINT, "
     "Preis DECIMAL(19,4), Wert DOUBLE, Faktor FLOAT, Seit DATETIME, Aktiv TINYINT, Notiz TEXT, Bild BLOB, "
-    "Kennung CHAR(36), Betrag DECIMAL(10,2)) CHARACTER SET utf8mb4";
+    "Kennung CHAR(38), Betrag DECIMAL(10,2)) CHARACTER SET utf8mb4";
 
 // A MariaDB server of its own on a socket in a temporary directory, stopped
 // when the object goes.
@@ -88,14 +88,25 @@ class MariaDb {
   std::string error_;
 };
 
-TEST(MariaDbAcceptance, InsertOutputLoadsAndGivesTheSourceValuesBack) {
+// Through the built-in engine (the default driver name) and the ODBC route
+// (the Access driver's second name); they differ only in the GUID's text,
+// which the driver gives without the braces Access writes.
+struct Route {
+  const char* driver;
+  const char* guid;
+};
+
+class MariaDbAcceptance : public ::testing::TestWithParam<Route> {};
+
+TEST_P(MariaDbAcceptance, InsertOutputLoadsAndGivesTheSourceValuesBack) {
   TempDir dir;
   WriteMdb(kDescription, dir.File("alle.mdb"));
   // An ISO date picture, as MariaDB reads dates; its decimal comma shows
   // that numbers are still written with a point.
-  const ProgramResult exported = RunTablorn({"--type=INSERT", "--table=alle", "--booleans=*", "--mod=2",
-                                             "--sql=SELECT * FROM [Alle Typen]", "--output=alle.sql", "alle.mdb"},
-                                            "sv_SE.UTF-8", dir.Path());
+  const ProgramResult exported =
+      RunTablorn({"--driver=" + std::string(GetParam().driver), "--type=INSERT", "--table=alle", "--booleans=*",
+                  "--mod=2", "--sql=SELECT * FROM [Alle Typen]", "--output=alle.sql", "alle.mdb"},
+                 "sv_SE.UTF-8", dir.Path());
   ASSERT_EQ(exported.exitCode, 0) << exported.err;
 
   const MariaDb server;
@@ -122,13 +133,21 @@ TEST(MariaDbAcceptance, InsertOutputLoadsAndGivesTheSourceValuesBack) {
   // As the source holds them, with the CR LF of the memo loaded as LF.
   const std::string expected =
       "1\t" + hex("M\xC3\xBCller \"Max\"") + "\t200\t-5\t12.5000\t0.1\t1.5\t2015-12-24 10:30:00\t1\t" +
-      hex("Zeile 1\nZeile 2 C:\\new\t'x'") + "\t414200435C6E\t6F9619FF-8B86-D011-B42D-00C04FC964FF\t123.45\n" +
+      hex("Zeile 1\nZeile 2 C:\\new\t'x'") + "\t414200435C6E\t" + GetParam().guid + "\t123.45\n" +
       "2\tNULL\tNULL\tNULL\tNULL\tNULL\tNULL\tNULL\t0\tNULL\tNULL\tNULL\tNULL\n" + "3\t" +
       hex("it's \xC2\xBD \xE2\x82\xAC \xE6\x97\xA5\xE6\x9C\xAC") +
       "\t0\t32767\t-0.0001\t-0.00000025\t0.25\t1999-12-31 00:00:00\t0\t" +
       hex("back\\slash \"quoted\" \\N; -- # /*") + "\t00FF27\tNULL\t-0.01\n";
   EXPECT_EQ(rows.out, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Routes, MariaDbAcceptance,
+                         ::testing::Values(Route{"Microsoft Access Driver (*.mdb, *.accdb)",
+                                                 "{6F9619FF-8B86-D011-B42D-00C04FC964FF}"},
+                                           Route{kOdbcAccessDriver, "6F9619FF-8B86-D011-B42D-00C04FC964FF"}),
+                         [](const ::testing::TestParamInfo<Route>& param) {
+                           return param.index == 0 ? std::string("Engine") : std::string("OdbcRoute");
+                         });
 
 }  // namespace
 }  // namespace tablorn::test
