@@ -10,24 +10,31 @@ namespace tablorn::engine::detail {
 LookupIndex::LookupIndex(bool textKey, size_t memoryBudget, std::unique_ptr<KeyStore>& store)
     : textKey_(textKey), budget_(memoryBudget), store_(store) {}
 
-bool LookupIndex::HashKey(const Cell& key, std::string& out) const {
-  out.clear();
+namespace {
+
+// Spreads a key's bits over the table (the bits of doubles differ mostly
+// at the top).
+size_t SlotOf(uint64_t bits, size_t mask) {
+  bits ^= bits >> 33;
+  bits *= 0xFF51AFD7ED558CCDull;
+  bits ^= bits >> 33;
+  return static_cast<size_t>(bits) & mask;
+}
+
+}  // namespace
+
+bool LookupIndex::KeyBits(const Cell& key, uint64_t& out, std::string& scratch) {
   if (key.type == Cell::Type::kText) {
-    out += 'T';
-    AppendFoldedKey(key.bytes, out);
+    scratch.clear();
+    AppendFoldedKey(key.bytes, scratch);
+    out = std::hash<std::string_view>{}(scratch);
     return true;
   }
-  double number = 0;
-  if (key.type == Cell::Type::kInteger) {
-    number = static_cast<double>(key.integer);
-  } else if (key.type == Cell::Type::kReal && !std::isnan(key.real)) {
-    number = key.real == 0 ? 0.0 : key.real;  // -0 equals 0
-  } else {
-    return false;
-  }
-  char bytes[sizeof number];
-  std::memcpy(bytes, &number, sizeof number);
-  out.assign("N").append(bytes, sizeof bytes);
+  if (key.type != Cell::Type::kInteger && key.type != Cell::Type::kReal) return false;
+  double number = key.type == Cell::Type::kInteger ? static_cast<double>(key.integer) : key.real;
+  if (std::isnan(number)) return false;
+  if (number == 0) number = 0.0;  // -0 equals 0
+  std::memcpy(&out, &number, sizeof out);
   return true;
 }
 
@@ -42,7 +49,8 @@ void LookupIndex::Add(const Cell& key, int64_t rowid, std::string_view record) {
   const auto keySize = static_cast<uint32_t>(records_.size() - offset);
   entries_.push_back(Entry{rowid, offset, keySize, static_cast<uint32_t>(record.size())});
   records_.append(record);
-  if (HashKey(key, hashKey_)) byKey_.emplace(hashKey_, number);
+  uint64_t bits = 0;
+  if (KeyBits(key, bits, folded_)) keyed_.emplace_back(bits, number);
   if (MemoryUsed() > budget_ || records_.size() > UINT32_MAX / 2) MoveToDisk();
 }
 
@@ -54,13 +62,25 @@ void LookupIndex::MoveToDisk() {
     ReadRecord(std::string_view(records_).substr(e.offset, e.keySize), key);
     store_->Add(key.at(0), e.rowid, RecordOf(e));
   }
-  byKey_ = {};
+  keyed_ = {};
   entries_ = {};
   records_ = {};
 }
 
 void LookupIndex::Finish() {
-  if (diskIndex_ >= 0) store_->Finish();
+  if (diskIndex_ >= 0) {
+    store_->Finish();
+    return;
+  }
+  size_t size = 16;
+  while (size < keyed_.size() * 2) size *= 2;
+  slots_.assign(size, Slot{0, 0});
+  for (const auto& [bits, entry] : keyed_) {
+    size_t at = SlotOf(bits, size - 1);
+    while (slots_[at].entry != 0) at = (at + 1) & (size - 1);
+    slots_[at] = Slot{bits, entry + 1};
+  }
+  keyed_ = {};
 }
 
 LookupCursor::LookupCursor(const LookupIndex& index) : index_(index) {}
@@ -101,13 +121,12 @@ void LookupCursor::Seek(sqlite3_value* value) {
     return;
   }
   nextAll_ = 0;
-  if (mode_ == Mode::kEqual) {
-    if (!index_.HashKey(cell, hashKey_)) {
-      mode_ = Mode::kNone;
-      return;
-    }
-    std::tie(next_, end_) = index_.byKey_.equal_range(hashKey_);
+  if (mode_ != Mode::kEqual) return;
+  if (!LookupIndex::KeyBits(cell, bits_, folded_)) {
+    mode_ = Mode::kNone;
+    return;
   }
+  nextSlot_ = SlotOf(bits_, index_.slots_.size() - 1);
 }
 
 bool LookupCursor::Next() {
@@ -123,8 +142,16 @@ bool LookupCursor::Next() {
     if (nextAll_ == index_.entries_.size()) return false;
     number = nextAll_++;
   } else {
-    if (next_ == end_) return false;
-    number = (next_++)->second;
+    const size_t mask = index_.slots_.size() - 1;
+    for (;;) {
+      const LookupIndex::Slot& slot = index_.slots_[nextSlot_];
+      if (slot.entry == 0) return false;
+      nextSlot_ = (nextSlot_ + 1) & mask;
+      if (slot.bits == bits_) {
+        number = slot.entry - 1;
+        break;
+      }
+    }
   }
   const LookupIndex::Entry& e = index_.entries_[number];
   rowid_ = e.rowid;

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/key_store.h"
@@ -29,7 +28,9 @@ class LookupIndex {
 
   bool TextKey() const { return textKey_; }
   // Bytes held in memory.
-  size_t MemoryUsed() const { return records_.size() + entries_.size() * sizeof(Entry) * 3; }
+  size_t MemoryUsed() const {
+    return records_.size() + entries_.size() * (sizeof(Entry) + sizeof(Slot) * 3);
+  }
 
  private:
   friend class LookupCursor;
@@ -43,10 +44,12 @@ class LookupIndex {
   std::string_view RecordOf(const Entry& e) const {
     return std::string_view(records_).substr(e.offset + e.keySize, e.size);
   }
+  // The 64 bits a key is found by: a number's value as a double's bits (so
+  // that 1 and 1.0 meet), a hash of a folded text. False for NULL and NaN,
+  // which equal nothing. Texts of equal hashes are both found: SQLite checks
+  // the condition again on every row it gets.
+  static bool KeyBits(const Cell& key, uint64_t& out, std::string& scratch);
   void MoveToDisk();
-  // The hash key of a value: "T" and the folded text, or "N" and a
-  // number's 8 bytes; false for NULL (which equals nothing).
-  bool HashKey(const Cell& key, std::string& out) const;
 
   bool textKey_;
   size_t budget_;
@@ -54,8 +57,15 @@ class LookupIndex {
   int diskIndex_ = -1;  // the KeyStore's index once on disk
   std::vector<Entry> entries_;
   std::string records_;
-  std::unordered_multimap<std::string, uint32_t> byKey_;  // to entries_
-  std::string hashKey_;
+  // Open addressing with linear probing: each slot a key's bits and the
+  // entry + 1 (0 for an empty slot). Filled by Finish.
+  struct Slot {
+    uint64_t bits;
+    uint32_t entry;
+  };
+  std::vector<std::pair<uint64_t, uint32_t>> keyed_;  // (bits, entry) until Finish
+  std::vector<Slot> slots_;
+  std::string folded_;
 };
 
 // One cursor's walk over the rows of a LookupIndex whose key equals a value.
@@ -79,10 +89,10 @@ class LookupCursor {
   const LookupIndex& index_;
   std::unique_ptr<KeyLookup> disk_;
   Mode mode_ = Mode::kNone;
-  using Range = std::unordered_multimap<std::string, uint32_t>::const_iterator;
-  Range next_, end_;
-  size_t nextAll_ = 0;
-  std::string hashKey_;
+  uint64_t bits_ = 0;    // kEqual: the key's bits
+  size_t nextSlot_ = 0;  // kEqual: where the probe goes on
+  size_t nextAll_ = 0;   // kAll: the next entry
+  std::string folded_;
   int64_t rowid_ = 0;
   std::string_view record_;
 };
