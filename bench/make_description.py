@@ -7,6 +7,9 @@ Ten columns: Long, Text(50) with varied and non-ASCII content, Double,
 Currency, Date/Time, Yes/No, Integer, Memo (in 10 % of the rows), Single,
 Long; about 5 % NULLs in every column that can hold one. The content follows
 from a fixed seed, so the same ROWS always give the same file.
+
+A second table, Small, has 10,000 rows (Id 0 to 9999, a text and a number)
+for the joins of the engine's benchmarks: Bench.Id Mod 10000 finds one.
 """
 import random
 import sys
@@ -63,6 +66,9 @@ def main():
             lines = []
     if lines:
         out.write("\n".join(lines) + "\n")
+    out.write("#table Small\nId:Long\tLabel:Text(30)\tWeight:Double\n")
+    for n in range(10000):
+        out.write("%d\t%s\t%s\n" % (n, escape(rnd.choice(WORDS)), repr(round(rnd.uniform(0, 100), 2))))
 
 
 main()

@@ -21,6 +21,7 @@ Kind KindOfColumn(AccessType type) {
     case AccessType::kBinary: return Kind::kBinary;
     case AccessType::kGuid: return Kind::kGuid;
     case AccessType::kComplex: return Kind::kValue;
+    case AccessType::kExtendedDate: return Kind::kText;
   }
   return Kind::kValue;
 }
@@ -44,10 +45,11 @@ FieldDesc FieldOfColumn(const ColumnSchema& column) {
     case AccessType::kDateTime: return {column.shortDate ? ftDate : ftDateTime, 0};
     case AccessType::kYesNo: return {ftBoolean, 0};
     case AccessType::kOle: return {ftBlob, 0};
-    case AccessType::kDecimal:
+    case AccessType::kDecimal: return {ftMemo, 0, column.scale};
     case AccessType::kBinary:
     case AccessType::kGuid:
-    case AccessType::kComplex: return {ftMemo, 0};
+    case AccessType::kComplex:
+    case AccessType::kExtendedDate: return {ftMemo, 0};
   }
   return {ftMemo, 0};
 }

@@ -34,6 +34,7 @@ inline bool IsNumber(Kind k) { return k >= Kind::kBoolean && k <= Kind::kDecimal
 struct FieldDesc {
   TFieldType type = ftUnknown;
   uint16_t size = 0;
+  int decimalScale = -1;  // see ResultColumn
 };
 
 Kind KindOfColumn(AccessType type);

@@ -13,7 +13,7 @@ Translation Translate(std::string_view accessSql, const SchemaProvider& schema) 
   result.sql = out.sql;
   for (const detail::OutColumn& c : out.columns) {
     const detail::FieldDesc field = c.field ? *c.field : detail::FieldOfKind(c.kind);
-    result.columns.push_back(ResultColumn{c.name, field.type, field.size});
+    result.columns.push_back(ResultColumn{c.name, field.type, field.size, field.decimalScale});
   }
   return result;
 }

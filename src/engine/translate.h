@@ -27,7 +27,8 @@ enum class AccessType : uint8_t {
   kOle,
   kBinary,
   kGuid,
-  kComplex,  // attachment, multi-value and other complex columns
+  kComplex,       // attachment, multi-value and other complex columns
+  kExtendedDate,  // Date/Time Extended, held as its text
 };
 
 struct ColumnSchema {
@@ -38,6 +39,8 @@ struct ColumnSchema {
   uint16_t size = 0;
   // Date/Time columns whose format is "Short Date".
   bool shortDate = false;
+  // Decimal columns: the digits after the decimal point.
+  uint8_t scale = 0;
 };
 
 // How the engine's SQLite database holds every value of a table that a
@@ -51,12 +54,21 @@ struct TableSchema {
   std::vector<ColumnSchema> columns;
 };
 
-// Answers which tables exist. FindTable compares names without regard to
-// case and returns nullptr for an unknown name.
+// A saved select query of the database: its rebuilt SQL, or why it cannot
+// be used.
+struct SavedQuery {
+  std::string name;
+  std::string sql;
+  std::string problem;  // empty when sql can run, else the whole message
+};
+
+// Answers which tables and saved queries exist. Both compare names without
+// regard to case and return nullptr for an unknown name.
 class SchemaProvider {
  public:
   virtual ~SchemaProvider() = default;
   virtual const TableSchema* FindTable(std::string_view name) const = 0;
+  virtual const SavedQuery* FindQuery(std::string_view) const { return nullptr; }
 };
 
 // One result column: its name as Access gives it, and the field kind and
@@ -65,6 +77,9 @@ struct ResultColumn {
   std::string name;
   TFieldType type = ftUnknown;
   uint16_t size = 0;
+  // A Decimal column passed through unchanged: its scale. The ODBC route
+  // delivers such values as text with exactly that many decimals.
+  int decimalScale = -1;
 };
 
 struct Translation {

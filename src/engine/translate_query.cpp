@@ -57,14 +57,17 @@ std::string QuoteName(std::string_view name) { return Quoted(name, '"'); }
 std::string QuoteText(std::string_view text) { return Quoted(text, '\''); }
 
 void Translator::Fail(size_t pos, const std::string& what) const {
-  throw Error(what + " (at " + PositionText(sql_, pos) + " of the SQL statement)");
+  throw Error(what + " (at " + PositionText(sql_, pos) + " of " + where_ + ")");
 }
 
 std::string Translator::NextAlias(char prefix) { return "\"" + std::string(1, prefix) + std::to_string(++aliasCounter_) + "\""; }
 
 std::string Translator::AddTable(const TableRef& ref, Scope& scope) {
   const TableSchema* table = schema_.FindTable(ref.name);
-  if (table == nullptr) Fail(ref.pos, "The table or query '" + ref.name + "' does not exist in the database");
+  if (table == nullptr) {
+    if (const SavedQuery* saved = schema_.FindQuery(ref.name)) return AddSavedQuery(*saved, ref, scope);
+    Fail(ref.pos, "The table or query '" + ref.name + "' does not exist in the database");
+  }
   Source source{ref.alias.empty() ? table->name : ref.alias, NextAlias('t'), {}};
   for (const ColumnSchema& c : table->columns) {
     source.columns.push_back(SourceColumn{c.name, QuoteName(c.name), KindOfColumn(c.type), FieldOfColumn(c)});
@@ -75,8 +78,11 @@ std::string Translator::AddTable(const TableRef& ref, Scope& scope) {
 }
 
 std::string Translator::AddDerived(const TableRef& ref, Scope& scope) {
-  QueryOut out = TranslateQuery(*ref.query, nullptr);
-  Source source{ref.alias, NextAlias('s'), {}};
+  return AddQueryOut(TranslateQuery(*ref.query, nullptr), ref.alias, scope);
+}
+
+std::string Translator::AddQueryOut(const QueryOut& out, const std::string& name, Scope& scope) {
+  Source source{name, NextAlias('s'), {}};
   for (size_t k = 0; k < out.columns.size(); ++k) {
     const OutColumn& c = out.columns[k];
     source.columns.push_back(SourceColumn{c.name, ItemAlias(k), c.kind, c.field});
@@ -84,6 +90,35 @@ std::string Translator::AddDerived(const TableRef& ref, Scope& scope) {
   std::string sql = "(" + out.sql + ") AS " + source.sqlAlias;
   scope.sources.push_back(std::move(source));
   return sql;
+}
+
+// A saved query stands where it is named as a subquery with the query's
+// name (or the alias given); its own SQL is parsed and translated here.
+std::string Translator::AddSavedQuery(const SavedQuery& saved, const TableRef& ref, Scope& scope) {
+  if (!saved.problem.empty()) Fail(ref.pos, saved.problem);
+  const std::string intro = "The saved query '" + saved.name + "' cannot be used: ";
+  for (const std::string& open : expanding_) {
+    if (SameText(open, saved.name)) Fail(ref.pos, intro + "it refers to itself");
+  }
+  std::shared_ptr<Query> query;
+  try {
+    query = ParseStatement(saved.sql);
+  } catch (const Error& e) {
+    Fail(ref.pos, intro + e.what() + " Its SQL: " + saved.sql);
+  }
+  Translator inner(saved.sql, schema_);
+  inner.where_ = "its SQL: " + saved.sql;
+  inner.aliasCounter_ = aliasCounter_;
+  inner.expanding_ = expanding_;
+  inner.expanding_.push_back(saved.name);
+  QueryOut out;
+  try {
+    out = inner.TranslateQuery(*query, nullptr);
+  } catch (const Error& e) {
+    Fail(ref.pos, intro + e.what());
+  }
+  aliasCounter_ = inner.aliasCounter_;
+  return AddQueryOut(out, ref.alias.empty() ? saved.name : ref.alias, scope);
 }
 
 std::string Translator::TranslateFrom(const TableRef& ref, Scope& scope) {
@@ -119,7 +154,10 @@ QueryOut Translator::TranslateQuery(const Query& query, const Scope* outer, bool
       out.sql += query.unionAll[k - 1] ? " UNION ALL " : " UNION ";
       for (size_t c = 0; c < out.columns.size(); ++c) {
         const Kind merged = MergeKinds(out.columns[c].kind, member.columns[c].kind);
-        if (merged != out.columns[c].kind) out.columns[c].field.reset();
+        const auto scale = [](const OutColumn& o) { return o.field ? o.field->decimalScale : -1; };
+        if (merged != out.columns[c].kind || scale(out.columns[c]) != scale(member.columns[c])) {
+          out.columns[c].field.reset();
+        }
         out.columns[c].kind = merged;
       }
     }

@@ -68,6 +68,8 @@ class Translator {
   std::string TranslateFrom(const TableRef& ref, Scope& scope);
   std::string AddTable(const TableRef& ref, Scope& scope);
   std::string AddDerived(const TableRef& ref, Scope& scope);
+  std::string AddSavedQuery(const SavedQuery& saved, const TableRef& ref, Scope& scope);
+  std::string AddQueryOut(const QueryOut& out, const std::string& name, Scope& scope);
   std::string NextAlias(char prefix);
 
   // expressions (translate_expression.cpp)
@@ -97,6 +99,10 @@ class Translator {
   std::string_view sql_;
   const SchemaProvider& schema_;
   int aliasCounter_ = 0;
+  // Saved queries being expanded, outermost first: a query that names
+  // itself, directly or through others, is refused.
+  std::vector<std::string> expanding_;
+  std::string where_ = "the SQL statement";  // what positions in messages count in
 };
 
 // Quotes a name for SQLite: "name" with inner quotes doubled.

@@ -1,7 +1,6 @@
 // What a user name, password or database path can do to the connection:
-// through the real Access driver (registered again as "Access ODBC", so
-// that these runs take the ODBC route whatever the default driver name
-// does) and the scripted one.
+// through the real Access driver (under its second name, so that these runs
+// take the ODBC route) and the scripted one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,7 +20,7 @@ class ConnectionSafety : public ::testing::Test {
     WriteMdb(kOther, dir_.File("other.mdb"));
   }
   ProgramResult Run(std::vector<std::string> args, const std::string& database = "shop.mdb") {
-    args.insert(args.begin(), {"--driver=Access ODBC", "--type=TAB", "--sql=SELECT Id FROM Kunden"});
+    args.insert(args.begin(), {std::string("--driver=") + kOdbcAccessDriver, "--type=TAB", "--sql=SELECT Id FROM Kunden"});
     args.push_back("--file=" + database);
     return RunTablorn(args, "C", dir_.Path());
   }

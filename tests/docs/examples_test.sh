@@ -73,6 +73,26 @@ check() {
       grep -q '^ ON DUPLICATE KEY UPDATE Bezeichnung=values(Bezeichnung),Preis=values(Preis);' shop.sql ||
         fail "$cmd: articles $(grep -A1 artikel shop.sql | head -n 3)"
       ;;
+    'tablorn --sql="SELECT k.Name, a.Bezeichnung, b.Menge FROM (Bestellungen AS b INNER JOIN Kunden AS k ON b.KundenNr = k.KundenNr) INNER JOIN Artikel AS a ON b.ArtikelNr = a.ArtikelNr ORDER BY b.BestellNr" shop.mdb')
+      cmp -s <(sed -n '1,3p' "$out") <(crlf_lines $'Name\tBezeichnung\tMenge\t' $'Müller\tKaffeemühle "Classic"\t1\t' $'Müller\tBrotmesser – 20 cm\t2\t') ||
+        fail "$cmd: first lines $(head -n 3 "$out")"
+      [ "$(grep -c $'\t\r$' "$out")" -eq 8 ] || fail "$cmd: expected a header and 7 orders"
+      ;;
+    "tablorn --ts=2024-03-01 --sql='SELECT BestellNr, [Bestellt am] FROM Bestellungen WHERE [Bestellt am]>\"%timestamp\"' shop.mdb")
+      cmp -s "$out" <(crlf_lines $'Bestellnr\tBestelltAm\t' $'50006\t3/11/24 11:11:11\t' $'50007\t3/12/24 8:00:00\t' '') ||
+        fail "$cmd: output $(cat "$out")"
+      ;;
+    'tablorn --sql="SELECT Land, Count(*) AS Kunden FROM Kunden GROUP BY Land ORDER BY Land" shop.mdb')
+      cmp -s "$out" <(crlf_lines $'Land\tKunden\t' $'Deutschland\t2\t' $'Frankreich\t1\t' $'Irland\t1\t' $'Norwegen\t1\t' \
+        $'Schweiz\t1\t' '') || fail "$cmd: output $(cat "$out")"
+      ;;
+    "tablorn --sql=\"SELECT KundenNr, Name FROM Kunden WHERE Name LIKE 'm*' OR [Kunde seit] < #1/1/2016#\" shop.mdb")
+      cmp -s "$out" <(crlf_lines $'Kundennr\tName\t' $'1\tMüller\t' $'5\tWeiß\t' '') || fail "$cmd: output $(cat "$out")"
+      ;;
+    'tablorn --sql="SELECT * FROM [Umsatz je Kunde]" shop.mdb')
+      cmp -s "$out" <(crlf_lines $'Kundennr\tUmsatz\t' $'1\t89.88\t' $'2\t15.5\t' $'3\t340\t' $'4\t24.95\t' $'5\t75\t' \
+        $'6\t\t' '') || fail "$cmd: output $(cat "$out")"
+      ;;
     *)
       fail "example without a check: $cmd"
       ;;

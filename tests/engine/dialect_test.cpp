@@ -14,14 +14,19 @@ struct Case {
   std::vector<std::string> rows;
 };
 
+// Every case runs on the tables in memory and on the same tables in an
+// Access file, read by the engine's virtual tables.
 void RunCases(const std::vector<Case>& cases) {
-  const EngineFixture db(kTables);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.sql);
-    try {
-      EXPECT_EQ(db.Run(c.sql).rows, c.rows);
-    } catch (const Error& e) {
-      ADD_FAILURE() << e.what();
+  for (const Backend backend : {Backend::kMemory, Backend::kAccessFile}) {
+    SCOPED_TRACE(BackendName(backend));
+    const EngineFixture db(kTables, backend);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.sql);
+      try {
+        EXPECT_EQ(db.Run(c.sql).rows, c.rows);
+      } catch (const Error& e) {
+        ADD_FAILURE() << e.what();
+      }
     }
   }
 }

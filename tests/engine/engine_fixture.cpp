@@ -4,12 +4,16 @@
 
 #include <charconv>
 #include <cstdio>
+#include <sstream>
 
+#include "engine/engine_record_source.h"
 #include "engine/functions.h"
 #include "format/date_time.h"
 #include "format/format_date_time.h"
 #include "format/number_text.h"
+#include "support/global_settings_guard.h"
 #include "mkmdb/column.h"
+#include "mkmdb/description.h"
 #include "ulib/error.h"
 #include "ulib/text.h"
 
@@ -135,7 +139,24 @@ std::string Render(sqlite3_stmt* stmt, int i, TFieldType type) {
 
 }  // namespace
 
-EngineFixture::EngineFixture(std::string_view description) {
+const char* BackendName(Backend backend) {
+  switch (backend) {
+    case Backend::kMemory: return "in memory";
+    case Backend::kAccessFile: return "Access file";
+    case Backend::kAccessFileLookupsOnDisk: return "Access file, lookups on disk";
+  }
+  return "?";
+}
+
+EngineFixture::EngineFixture(std::string_view description, Backend backend) {
+  if (backend != Backend::kMemory) {
+    lookupMemory_ = backend == Backend::kAccessFile ? EngineSettings{}.lookupMemory : 0;
+    dir_ = std::make_unique<test::TempDir>();
+    file_ = dir_->File("fixture.mdb");
+    std::istringstream in{std::string(description)};
+    mkmdb::WriteDescription(in, file_);
+    return;
+  }
   if (sqlite3_open(":memory:", &db_) != SQLITE_OK) throw Error("cannot open SQLite");
   RegisterAccessFunctions(db_);
   std::string name;
@@ -163,7 +184,9 @@ EngineFixture::EngineFixture(std::string_view description) {
   if (!name.empty()) AddTable(name, header, rows);
 }
 
-EngineFixture::~EngineFixture() { sqlite3_close(db_); }
+EngineFixture::~EngineFixture() {
+  if (db_ != nullptr) sqlite3_close(db_);
+}
 
 void EngineFixture::AddTable(const std::string& name, const std::vector<std::string>& header,
                              const std::vector<std::vector<std::string>>& rows) {
@@ -199,7 +222,39 @@ const TableSchema* EngineFixture::FindTable(std::string_view name) const {
   return nullptr;
 }
 
+// The fields' texts with dates written as yyyy-mm-dd hh:nn:ss (the time
+// left out at midnight, as "c" does).
+std::string RenderFields(const EngineRecordSource& source) {
+  TFormatSettings settings = FormatSettings();
+  settings.ShortDateFormat = "yyyy-mm-dd";
+  settings.DateSeparator = "-";
+  settings.LongTimeFormat = "hh:nn:ss";
+  settings.TimeSeparator = ":";
+  const test::GlobalSettingsGuard scope(settings);
+  std::string row;
+  for (int k = 0; k < source.FieldCount(); ++k) {
+    const Field& field = source.Fields(k);
+    if (k > 0) row += "|";
+    row += field.IsNull() ? "Null" : field.AsString();
+  }
+  return row;
+}
+
+EngineFixture::Result EngineFixture::RunOnFile(std::string_view accessSql) const {
+  EngineRecordSource source(EngineSettings{file_, "", true, lookupMemory_});
+  source.Open(accessSql);
+  Result result;
+  for (int k = 0; k < source.FieldCount(); ++k) {
+    const Field& f = source.Fields(k);
+    result.columns.push_back(ResultColumn{f.FieldName(), f.DataType(), f.Size()});
+  }
+  for (; !source.Eof(); source.Next()) result.rows.push_back(RenderFields(source));
+  source.Close();
+  return result;
+}
+
 EngineFixture::Result EngineFixture::Run(std::string_view accessSql) const {
+  if (dir_) return RunOnFile(accessSql);
   const Translation translation = Translate(accessSql, *this);
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db_, translation.sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {

@@ -5,20 +5,30 @@
 #include <string_view>
 #include <vector>
 
+#include <memory>
+
 #include "engine/translate.h"
+#include "support/temp_dir.h"
 
 struct sqlite3;
 
 namespace tablorn::engine::testing {
 
+// Where the tables of a fixture live.
+enum class Backend {
+  kMemory,      // loaded into an in-memory SQLite database (the translator alone)
+  kAccessFile,  // written to an Access file by mkmdb, run by the engine's record source
+  kAccessFileLookupsOnDisk,  // the same, with every lookup index in a temporary file
+};
+
 // Tables from a description in mkmdb's text format (#table lines, a header
-// of Name:Type columns, TAB-separated rows, \N for NULL) loaded into an
-// in-memory SQLite database the way the engine holds Access values, with
-// the Access functions registered. The same descriptions can be written to
-// Access files with mkmdb.
+// of Name:Type columns, TAB-separated rows, \N for NULL). In memory they
+// are loaded into SQLite the way the engine holds Access values, with the
+// Access functions registered; as a file every statement goes the whole
+// way: reader, virtual tables, SQLite and the result set's field texts.
 class EngineFixture : public SchemaProvider {
  public:
-  explicit EngineFixture(std::string_view description);
+  explicit EngineFixture(std::string_view description, Backend backend = Backend::kMemory);
   ~EngineFixture() override;
   EngineFixture(const EngineFixture&) = delete;
   EngineFixture& operator=(const EngineFixture&) = delete;
@@ -27,7 +37,7 @@ class EngineFixture : public SchemaProvider {
 
   // Each row's values joined by "|": Null, True/False, dates as yyyy-mm-dd
   // [hh:nn:ss], numbers as FloatToStr and IntToStr write them, texts as
-  // they are.
+  // they are. Columns: for a file, the fields' names, kinds and sizes.
   struct Result {
     std::vector<ResultColumn> columns;
     std::vector<std::string> rows;
@@ -42,9 +52,15 @@ class EngineFixture : public SchemaProvider {
  private:
   void AddTable(const std::string& name, const std::vector<std::string>& header,
                 const std::vector<std::vector<std::string>>& rows);
+  Result RunOnFile(std::string_view accessSql) const;
 
   sqlite3* db_ = nullptr;
   std::vector<TableSchema> tables_;
+  std::unique_ptr<test::TempDir> dir_;  // the Access file of kAccessFile
+  std::string file_;
+  size_t lookupMemory_ = 0;
 };
+
+const char* BackendName(Backend backend);
 
 }  // namespace tablorn::engine::testing

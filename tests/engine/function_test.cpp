@@ -13,15 +13,19 @@ struct Case {
   const char* expected;  // "Error: ..." matches the start of a failure's message
 };
 
+// In memory and through an Access file (see dialect_test.cpp).
 void Check(const std::vector<Case>& cases) {
-  const EngineFixture db(kTables);
-  for (const Case& c : cases) {
-    const std::string got = db.Evaluate(c.expression);
-    const std::string expected = c.expected;
-    if (expected.rfind("Error: ", 0) == 0) {
-      EXPECT_EQ(got.substr(0, expected.size()), expected) << c.expression;
-    } else {
-      EXPECT_EQ(got, expected) << c.expression;
+  for (const Backend backend : {Backend::kMemory, Backend::kAccessFile}) {
+    SCOPED_TRACE(BackendName(backend));
+    const EngineFixture db(kTables, backend);
+    for (const Case& c : cases) {
+      const std::string got = db.Evaluate(c.expression);
+      const std::string expected = c.expected;
+      if (expected.rfind("Error: ", 0) == 0) {
+        EXPECT_EQ(got.substr(0, expected.size()), expected) << c.expression;
+      } else {
+        EXPECT_EQ(got, expected) << c.expression;
+      }
     }
   }
 }

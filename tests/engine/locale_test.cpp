@@ -19,9 +19,17 @@ TFormatSettings German() {
   return s;
 }
 
+void CheckGerman(const EngineFixture& db);
+
 TEST(Locale, GermanSettings) {
   const test::GlobalSettingsGuard scope(German());
-  const EngineFixture db(kTables);
+  for (const Backend backend : {Backend::kMemory, Backend::kAccessFile}) {
+    SCOPED_TRACE(BackendName(backend));
+    CheckGerman(EngineFixture(kTables, backend));
+  }
+}
+
+void CheckGerman(const EngineFixture& db) {
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"CStr(1.5)", "1,5"}, {"1.5 & ''", "1,5"}, {"Str(1.5)", " 1.5"}, {"CDbl('1,5') * 2", "3"},
       {"Val('1,5')", "1"}, {"IsNumeric('1.234,5')", "True"}, {"Format(1234.5, '#,##0.00')", "1.234,50"},

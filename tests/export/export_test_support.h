@@ -9,8 +9,11 @@
 namespace tablorn::test {
 
 // The tests' own driver registry: "Tablorn Script" (the scripted driver)
-// and the Access driver under its default name.
+// and the Access driver under its default name and under
+// "MDBTools Access Driver" (kOdbcAccessDriver), the name that takes the ODBC
+// route on an Access file.
 std::map<std::string, std::string> OdbcEnv(const std::string& locale = "C");
+inline constexpr const char* kOdbcAccessDriver = "MDBTools Access Driver";
 
 // A scripted database in a temporary directory.
 class ScriptDb {

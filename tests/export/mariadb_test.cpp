@@ -32,7 +32,7 @@ const char* const kDescription =
 const char* const kCreateTable =
     "CREATE TABLE alle (Id INT PRIMARY KEY, Name VARCHAR(40), Klein TINYINT UNSIGNED, Menge SMALLINT, "
     "Preis DECIMAL(19,4), Wert DOUBLE, Faktor FLOAT, Seit DATETIME, Aktiv TINYINT, Notiz TEXT, Bild BLOB, "
-    "Kennung CHAR(36), Betrag DECIMAL(10,2)) CHARACTER SET utf8mb4";
+    "Kennung CHAR(38), Betrag DECIMAL(10,2)) CHARACTER SET utf8mb4";
 
 // A MariaDB server of its own on a socket in a temporary directory, stopped
 // when the object goes.
@@ -42,17 +42,20 @@ class MariaDb {
     const std::string data = dir_.File("data");
     const std::string user = ::getpwuid(::geteuid())->pw_name;
     const ProgramResult init =
-        RunProgram("/usr/bin/mariadb-install-db",
-                   {"--no-defaults", "--datadir=" + data, "--user=" + user, "--auth-root-authentication-method=normal",
-                    "--skip-test-db"});
+        RunProgram("/usr/bin/mariadb-install-db", {"--no-defaults", "--datadir=" + data, "--user=" + user,
+                                                   "--auth-root-authentication-method=normal", "--skip-test-db"});
     if (init.exitCode != 0) {
       error_ = "mariadb-install-db failed: " + init.err;
       return;
     }
-    std::vector<std::string> args = {"/usr/sbin/mariadbd",        "--no-defaults",
-                                     "--datadir=" + data,         "--socket=" + socket(),
-                                     "--skip-networking",         "--user=" + user,
-                                     "--pid-file=" + dir_.File("pid"), "--log-error=" + dir_.File("error.log")};
+    std::vector<std::string> args = {"/usr/sbin/mariadbd",
+                                     "--no-defaults",
+                                     "--datadir=" + data,
+                                     "--socket=" + socket(),
+                                     "--skip-networking",
+                                     "--user=" + user,
+                                     "--pid-file=" + dir_.File("pid"),
+                                     "--log-error=" + dir_.File("error.log")};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -89,24 +92,19 @@ class MariaDb {
   std::string error_;
 };
 
-// One server for every test of the suite: starting one takes seconds.
-class MariaDbAcceptance : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { server_ = new MariaDb(); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-  // A fresh database of that name.
-  static void CreateDatabase(const std::string& name) {
-    ASSERT_EQ(server_->error(), "");
-    const ProgramResult r = server_->Client({"-e", "DROP DATABASE IF EXISTS " + name + "; CREATE DATABASE " + name});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-  }
-  static MariaDb* server_;
-};
+// One server for every test of the file, stopped at exit: starting one
+// takes seconds.
+const MariaDb& Server() {
+  static const MariaDb server;
+  return server;
+}
 
-MariaDb* MariaDbAcceptance::server_ = nullptr;
+// A fresh database of that name.
+void CreateDatabase(const std::string& name) {
+  ASSERT_EQ(Server().error(), "");
+  const ProgramResult r = Server().Client({"-e", "DROP DATABASE IF EXISTS " + name + "; CREATE DATABASE " + name});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+}
 
 std::string Hex(const std::string& bytes) {
   std::string out;
@@ -118,17 +116,28 @@ std::string Hex(const std::string& bytes) {
   return out;
 }
 
-TEST_F(MariaDbAcceptance, InsertOutputLoadsAndGivesTheSourceValuesBack) {
+// Through the built-in engine (the default driver name) and the ODBC route
+// (the Access driver's second name); they differ only in the GUID's text,
+// which the driver gives without the braces Access writes.
+struct Route {
+  const char* driver;
+  const char* guid;
+};
+
+class MariaDbAcceptance : public ::testing::TestWithParam<Route> {};
+
+TEST_P(MariaDbAcceptance, InsertOutputLoadsAndGivesTheSourceValuesBack) {
   TempDir dir;
   WriteMdb(kDescription, dir.File("alle.mdb"));
   // An ISO date picture, as MariaDB reads dates; its decimal comma shows
   // that numbers are still written with a point.
-  const ProgramResult exported = RunTablorn({"--type=INSERT", "--table=alle", "--booleans=*", "--mod=2",
-                                             "--sql=SELECT * FROM [Alle Typen]", "--output=alle.sql", "alle.mdb"},
-                                            "sv_SE.UTF-8", dir.Path());
+  const ProgramResult exported =
+      RunTablorn({"--driver=" + std::string(GetParam().driver), "--type=INSERT", "--table=alle", "--booleans=*",
+                  "--mod=2", "--sql=SELECT * FROM [Alle Typen]", "--output=alle.sql", "alle.mdb"},
+                 "sv_SE.UTF-8", dir.Path());
   ASSERT_EQ(exported.exitCode, 0) << exported.err;
 
-  const MariaDb& server = *server_;
+  const MariaDb& server = Server();
   CreateDatabase("shop");
   ASSERT_EQ(server.Client({"shop", "-e", kCreateTable}).exitCode, 0);
   const ProgramResult load = server.Client({"shop", "-e", "source " + dir.File("alle.sql")});
@@ -143,11 +152,11 @@ TEST_F(MariaDbAcceptance, InsertOutputLoadsAndGivesTheSourceValuesBack) {
   // As the source holds them, with the CR LF of the memo loaded as LF.
   const std::string expected =
       "1\t" + hex("M\xC3\xBCller \"Max\"") + "\t200\t-5\t12.5000\t0.1\t1.5\t2015-12-24 10:30:00\t1\t" +
-      hex("Zeile 1\nZeile 2 C:\\new\t'x'") + "\t414200435C6E\t6F9619FF-8B86-D011-B42D-00C04FC964FF\t123.45\n" +
+      hex("Zeile 1\nZeile 2 C:\\new\t'x'") + "\t414200435C6E\t" + GetParam().guid + "\t123.45\n" +
       "2\tNULL\tNULL\tNULL\tNULL\tNULL\tNULL\tNULL\t0\tNULL\tNULL\tNULL\tNULL\n" + "3\t" +
       hex("it's \xC2\xBD \xE2\x82\xAC \xE6\x97\xA5\xE6\x9C\xAC") +
-      "\t0\t32767\t-0.0001\t-0.00000025\t0.25\t1999-12-31 00:00:00\t0\t" +
-      hex("back\\slash \"quoted\" \\N; -- # /*") + "\t00FF27\tNULL\t-0.01\n";
+      "\t0\t32767\t-0.0001\t-0.00000025\t0.25\t1999-12-31 00:00:00\t0\t" + hex("back\\slash \"quoted\" \\N; -- # /*") +
+      "\t00FF27\tNULL\t-0.01\n";
   EXPECT_EQ(rows.out, expected);
 }
 
@@ -170,19 +179,20 @@ const char* const kCreateKunden =
     "`Order` VARCHAR(10), KundenNr VARCHAR(10), KundenNr_1 VARCHAR(10), Plz VARCHAR(5), Seit DATETIME) "
     "CHARACTER SET utf8mb4";
 
-TEST_F(MariaDbAcceptance, NamesDigitTextsAndDatesLoadAsTheyWere) {
+TEST_P(MariaDbAcceptance, NamesDigitTextsAndDatesLoadAsTheyWere) {
   TempDir dir;
   WriteMdb(kNamesAndDates, dir.File("kunden.mdb"));
   const auto exportAs = [&](const std::string& type, const std::string& file, const std::string& keys) {
-    const ProgramResult r = RunTablorn({"--type=" + type, "--table=kunden", "--keys=" + keys, "--mod=2",
-                                        "--sql=SELECT * FROM Kunden", "--output=" + file, "kunden.mdb"},
-                                       "C", dir.Path());
+    const ProgramResult r =
+        RunTablorn({"--driver=" + std::string(GetParam().driver), "--type=" + type, "--table=kunden", "--keys=" + keys,
+                    "--mod=2", "--sql=SELECT * FROM Kunden", "--output=" + file, "kunden.mdb"},
+                   "C", dir.Path());
     EXPECT_EQ(r.exitCode, 0) << r.err;
   };
   exportAs("INSERT", "kunden.sql", "Id");
   exportAs("insert duplicate", "again.sql", "*");
 
-  const MariaDb& server = *server_;
+  const MariaDb& server = Server();
   CreateDatabase("names");
   ASSERT_EQ(server.Client({"names", "-e", kCreateKunden}).exitCode, 0);
   for (const char* file : {"kunden.sql", "again.sql"}) {
@@ -197,16 +207,16 @@ TEST_F(MariaDbAcceptance, NamesDigitTextsAndDatesLoadAsTheyWere) {
        "`Order`, KundenNr, KundenNr_1, Plz, Seit FROM kunden ORDER BY Id"});
   ASSERT_EQ(rows.exitCode, 0) << rows.err;
   // The description's values.
-  EXPECT_EQ(rows.out,
-            "1\t" + Hex("\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD") +
-                "\t1899-12-30 10:30:00\tdef\t1.5\t10\tasc\t007\t0042\t01307\t1899-12-31 00:00:00\n"
-                "2\t" + Hex("\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0") +
-                "\t2038-01-19 03:14:07\tNULL\t-2.25\t11\tNULL\t1\t000\t00000\t2000-01-01 00:00:00\n"
-                "3\tNULL\t2099-12-31 23:59:59\t0\t0\t12\t0\t-0\t.5\t08150\tNULL\n");
+  EXPECT_EQ(rows.out, "1\t" + Hex("\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD") +
+                          "\t1899-12-30 10:30:00\tdef\t1.5\t10\tasc\t007\t0042\t01307\t1899-12-31 00:00:00\n"
+                          "2\t" +
+                          Hex("\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0") +
+                          "\t2038-01-19 03:14:07\tNULL\t-2.25\t11\tNULL\t1\t000\t00000\t2000-01-01 00:00:00\n"
+                          "3\tNULL\t2099-12-31 23:59:59\t0\t0\t12\t0\t-0\t.5\t08150\tNULL\n");
 }
 
-TEST_F(MariaDbAcceptance, EveryKeywordThatIsNotReservedHereIsAPlainColumnName) {
-  const MariaDb& server = *server_;
+TEST(MariaDbNames, EveryKeywordThatIsNotReservedHereIsAPlainColumnName) {
+  const MariaDb& server = Server();
   CreateDatabase("words");
   const ProgramResult words = server.Client({"-e", "SELECT WORD FROM INFORMATION_SCHEMA.KEYWORDS"});
   ASSERT_EQ(words.exitCode, 0) << words.err;
@@ -215,8 +225,9 @@ TEST_F(MariaDbAcceptance, EveryKeywordThatIsNotReservedHereIsAPlainColumnName) {
   for (size_t at = 0, end; at < words.out.size(); at = end + 1) {
     end = words.out.find('\n', at);
     const std::string word = words.out.substr(at, end - at);
-    const bool plain = !word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789") ==
-                                            std::string::npos && !(word[0] >= '0' && word[0] <= '9');
+    const bool plain = !word.empty() &&
+                       word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789") == std::string::npos &&
+                       !(word[0] >= '0' && word[0] <= '9');
     if (!plain || IsMySqlReservedWord(word)) continue;
     columns += (columns.empty() ? "" : ", ") + word + " INT";
     ++count;
@@ -225,6 +236,13 @@ TEST_F(MariaDbAcceptance, EveryKeywordThatIsNotReservedHereIsAPlainColumnName) {
   const ProgramResult create = server.Client({"words", "-e", "CREATE TABLE t (" + columns + ")"});
   EXPECT_EQ(create.exitCode, 0) << create.err;
 }
+INSTANTIATE_TEST_SUITE_P(Routes, MariaDbAcceptance,
+                         ::testing::Values(Route{"Microsoft Access Driver (*.mdb, *.accdb)",
+                                                 "{6F9619FF-8B86-D011-B42D-00C04FC964FF}"},
+                                           Route{kOdbcAccessDriver, "6F9619FF-8B86-D011-B42D-00C04FC964FF"}),
+                         [](const ::testing::TestParamInfo<Route>& param) {
+                           return param.index == 0 ? std::string("Engine") : std::string("OdbcRoute");
+                         });
 
 }  // namespace
 }  // namespace tablorn::test

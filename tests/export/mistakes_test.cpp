@@ -154,11 +154,14 @@ TEST_F(Mistakes, SectionsThatDoNothingAreWarnedOf) {
 
 TEST_F(Mistakes, ConfigurationAndDatabaseMixedUp) {
   WriteFile(Path("shop.ini"), "[Kunden]\nSql=SELECT * FROM Kunden\nFile=shop.mdb\n");
+  // Without a statement the run has nothing to export: the warning says why.
   const ProgramResult asDatabase = Run({"shop.ini"});
-  EXPECT_EQ(asDatabase.exitCode, 0);
-  EXPECT_EQ(asDatabase.out, "\r\n");
-  EXPECT_EQ(ErrLines(asDatabase),
-            Lines{"Warning: the database \"shop.ini\" is a configuration file; name it with --config=shop.ini"});
+  EXPECT_EQ(asDatabase.exitCode, 2);
+  EXPECT_EQ(asDatabase.out, "");
+  const Lines err = ErrLines(asDatabase);
+  ASSERT_FALSE(err.empty());
+  EXPECT_EQ(err.front(), "Warning: the database \"shop.ini\" is a configuration file; name it with --config=shop.ini");
+  EXPECT_TRUE(err.back().starts_with("Error: nothing to export: no SQL statement")) << err.back();
 
   const ProgramResult asConfig = Run({"--config=shop.mdb", "--sql=SELECT Id FROM Kunden", "--type=TAB", "shop.mdb"});
   EXPECT_EQ(asConfig.exitCode, 0);

@@ -1,6 +1,7 @@
 #include "mkmdb/database_writer.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "access/rc4.h"
@@ -23,6 +24,8 @@ constexpr std::uint32_t kDatabasesId = 0x0F000002;
 constexpr std::uint32_t kRelationshipsId = 0x0F000003;
 constexpr const char* kSystemFlags = "-2147483646";     // 0x80000002: system table
 constexpr const char* kContainerFlags = "-2147483648";  // 0x80000000
+// Saved queries get object ids from here on (ids of tables are their pages).
+constexpr std::uint32_t kQueryIdBase = 0x0F000100;
 // A fixed creation time keeps the output reproducible.
 constexpr const char* kCreated = "2000-01-01 00:00:00";
 constexpr double kCreatedDays = 36526.0;
@@ -55,6 +58,28 @@ Page HeaderPage(bool ace16) {
   return p;
 }
 
+// A saved query's type (the Flag of its Attribute 1 row) and the object
+// flags MSysObjects gives a query of that type.
+std::string QueryObjectFlags(const std::vector<std::vector<std::optional<std::string>>>& rows) {
+  static constexpr int kFlagsOfType[] = {0, 0, 80, 64, 48, 32, 16, 96, 112, 128};
+  for (const auto& row : rows) {
+    if (row[0] == "1" && row[1]) {
+      const int type = std::atoi(row[1]->c_str());
+      return std::to_string(type >= 0 && type <= 9 ? kFlagsOfType[type] : 0);
+    }
+  }
+  return "0";
+}
+
+std::vector<Column> QueryColumns() {
+  std::vector<Column> c;
+  for (const char* spec : {"ObjectId:Long", "Attribute:Byte", "Expression:Memo", "Flag:Integer", "Name1:Text(255)",
+                           "Name2:Text(255)"}) {
+    c.push_back(ParseColumnSpec(spec));
+  }
+  return c;
+}
+
 std::vector<Column> CatalogColumns() {
   std::vector<Column> c;
   for (const char* spec : {"Id:Long", "ParentId:Long", "Name:Text(128)", "Type:Integer", "DateCreate:DateTime",
@@ -84,17 +109,57 @@ DatabaseWriter::~DatabaseWriter() {
 void DatabaseWriter::BeginTable(std::string name, std::vector<Column> columns) {
   if (finished_) throw Error("database already finished");
   EndTable();
-  if (SameTextAscii(name, "MSysObjects")) throw Error("table name \"" + name + "\" is reserved");
+  CheckNewName(name);
+  for (const Column& c : columns) ace16_ = ace16_ || c.type == ColumnType::kBigInt;
+  table_ = std::make_unique<TableWriter>(*file_, *maps_, std::move(name), std::move(columns));
+}
+
+void DatabaseWriter::CheckNewName(const std::string& name) const {
+  if (SameTextAscii(name, "MSysObjects") || SameTextAscii(name, "MSysQueries")) {
+    throw Error("name \"" + name + "\" is reserved");
+  }
   for (const CatalogEntry& e : tables_) {
     if (SameTextAscii(e.name, name)) throw Error("two tables named \"" + name + "\"");
   }
-  for (const Column& c : columns) ace16_ = ace16_ || c.type == ColumnType::kBigInt;
-  table_ = std::make_unique<TableWriter>(*file_, *maps_, std::move(name), std::move(columns));
+  for (const Query& q : queries_) {
+    if (SameTextAscii(q.name, name)) throw Error("a query and another object named \"" + name + "\"");
+  }
 }
 
 void DatabaseWriter::AddRow(std::span<const FieldText> values) {
   if (!table_) throw Error("a row before the first table");
   table_->AddRow(values);
+}
+
+void DatabaseWriter::BeginQuery(std::string name) {
+  if (finished_) throw Error("database already finished");
+  EndTable();
+  CheckNewName(name);
+  queries_.push_back({std::move(name), {}});
+}
+
+void DatabaseWriter::AddQueryRow(std::span<const FieldText> values) {
+  if (queries_.empty() || table_) throw Error("a query row outside a query");
+  if (values.size() != 5) throw Error("a query row needs 5 fields: Attribute, Flag, Expression, Name1, Name2");
+  std::vector<std::optional<std::string>> row;
+  for (const FieldText& v : values) row.push_back(v ? std::optional<std::string>(*v) : std::nullopt);
+  queries_.back().rows.push_back(std::move(row));
+}
+
+// The rows of every query in MSysQueries; each query's object id is its
+// place after kQueryIdBase. Returns the table's definition page, 0 when
+// there is no query.
+std::uint32_t DatabaseWriter::WriteQueries() {
+  if (queries_.empty()) return 0;
+  TableWriter table(*file_, *maps_, "MSysQueries", QueryColumns(), true);
+  for (std::size_t q = 0; q < queries_.size(); ++q) {
+    const std::string id = std::to_string(kQueryIdBase + q);
+    for (const auto& row : queries_[q].rows) {
+      const FieldText values[] = {id, row[0], row[2], row[1], row[3], row[4]};
+      table.AddRow(values);
+    }
+  }
+  return table.Finish();
 }
 
 std::uint64_t DatabaseWriter::row_count() const { return table_ ? table_->row_count() : 0; }
@@ -109,6 +174,7 @@ void DatabaseWriter::EndTable() {
 void DatabaseWriter::Finish() {
   if (finished_) return;
   EndTable();
+  const std::uint32_t queries_page = WriteQueries();
 
   TableWriter catalog(*file_, *maps_, "MSysObjects", CatalogColumns(), true, kCatalogPage);
   auto add = [&](std::uint32_t id, std::uint32_t parent, const std::string& name, const char* type,
@@ -123,6 +189,11 @@ void DatabaseWriter::Finish() {
   add(kRelationshipsId, kRootId, "Relationships", "3", kContainerFlags);
   add(kCatalogPage, kTablesId, "MSysObjects", "1", kSystemFlags);
   for (const CatalogEntry& e : tables_) add(e.tdef_page, kTablesId, e.name, "1", "0");
+  if (queries_page != 0) add(queries_page, kTablesId, "MSysQueries", "1", kSystemFlags);
+  for (std::size_t q = 0; q < queries_.size(); ++q) {
+    const std::string flags = QueryObjectFlags(queries_[q].rows);
+    add(static_cast<std::uint32_t>(kQueryIdBase + q), kTablesId, queries_[q].name, "5", flags.c_str());
+  }
   catalog.Finish();
   maps_->Flush();
 

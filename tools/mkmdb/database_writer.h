@@ -37,6 +37,10 @@ class DatabaseWriter {
 
   void BeginTable(std::string name, std::vector<Column> columns);
   void AddRow(std::span<const FieldText> values);
+  // A saved query: its name, then its rows of the system table MSysQueries
+  // (Attribute, Flag, Expression, Name1, Name2), written by Finish.
+  void BeginQuery(std::string name);
+  void AddQueryRow(std::span<const FieldText> values);
   void Finish();
 
   // Rows written so far in the current table.
@@ -49,12 +53,19 @@ class DatabaseWriter {
     std::string name;
     std::uint32_t tdef_page;
   };
+  struct Query {
+    std::string name;
+    std::vector<std::vector<std::optional<std::string>>> rows;
+  };
+  void CheckNewName(const std::string& name) const;
+  std::uint32_t WriteQueries();
   std::string path_;
   std::string part_path_;
   std::unique_ptr<PageFile> file_;
   std::unique_ptr<MapStore> maps_;
   std::unique_ptr<TableWriter> table_;
   std::vector<CatalogEntry> tables_;
+  std::vector<Query> queries_;
   bool finished_ = false;
   bool ace16_ = false;  // a Large Number column makes the file ACE 16
 };

@@ -50,8 +50,7 @@ FieldText Unescape(std::string_view raw, std::string& storage) {
   return std::string_view(storage);
 }
 
-bool IsTableLine(std::string_view line, std::string_view& name) {
-  static constexpr std::string_view kKeyword = "#table ";
+bool IsKeywordLine(std::string_view line, std::string_view kKeyword, std::string_view& name) {
   if (line.size() <= kKeyword.size()) return false;
   for (std::size_t i = 0; i < kKeyword.size(); ++i) {
     char c = line[i];
@@ -67,7 +66,7 @@ bool IsTableLine(std::string_view line, std::string_view& name) {
 WriteSummary WriteDescription(std::istream& in, const std::string& path) {
   DatabaseWriter db(path);
   WriteSummary summary;
-  enum class State { kNoTable, kHeader, kRows } state = State::kNoTable;
+  enum class State { kNoTable, kHeader, kRows, kQueryRows } state = State::kNoTable;
   std::vector<std::string_view> raw;
   std::vector<std::string> storage;
   std::vector<FieldText> values;
@@ -79,9 +78,15 @@ WriteSummary WriteDescription(std::istream& in, const std::string& path) {
       ++line_number;
       if (!line.empty() && line.back() == '\r') line.pop_back();
       std::string_view name;
-      if (IsTableLine(line, name)) {
+      if (IsKeywordLine(line, "#table ", name)) {
         table_name = std::string(name);
         state = State::kHeader;
+        continue;
+      }
+      if (IsKeywordLine(line, "#query ", name)) {
+        if (state == State::kHeader) throw Error("table \"" + table_name + "\" has no column header");
+        db.BeginQuery(std::string(name));
+        state = State::kQueryRows;
         continue;
       }
       if (line.empty() || line[0] == '#') continue;
@@ -102,6 +107,10 @@ WriteSummary WriteDescription(std::istream& in, const std::string& path) {
       }
       values.resize(raw.size());
       for (std::size_t i = 0; i < raw.size(); ++i) values[i] = Unescape(raw[i], storage[i]);
+      if (state == State::kQueryRows) {
+        db.AddQueryRow(values);
+        continue;
+      }
       db.AddRow(values);
       ++summary.rows;
     }

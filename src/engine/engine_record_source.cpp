@@ -1,0 +1,88 @@
+#include "engine/engine_record_source.h"
+
+#include <sys/stat.h>
+
+#include "engine/direct_read.h"
+#include "engine/engine_session.h"
+#include "engine/parser.h"
+#include "engine/statement_rows.h"
+#include "engine/system_text.h"
+#include "ulib/error.h"
+
+namespace tablorn::engine {
+namespace {
+
+void CheckDatabaseFile(const std::string& path) {
+  struct stat st {};
+  if (path.empty()) throw Error("No database file is given.");
+  if (::stat(path.c_str(), &st) != 0) throw Error("The database file \"" + path + "\" does not exist.");
+}
+
+// The engine's messages name tables and columns in UTF-8.
+Error InSystemText(const Error& e, detail::SystemText& text) {
+  if (text.IsUtf8()) return e;
+  std::string message;
+  text.AppendToSystem(e.what(), message);
+  return Error(message);
+}
+
+}  // namespace
+
+EngineRecordSource::EngineRecordSource(EngineSettings settings) : settings_(std::move(settings)) {}
+
+EngineRecordSource::~EngineRecordSource() = default;
+
+void EngineRecordSource::Open(std::string_view sql) {
+  Close();
+  text_ = std::make_unique<detail::SystemText>();
+  CheckDatabaseFile(settings_.database);
+  session_ = std::make_unique<detail::EngineSession>(settings_.database, settings_.password);
+  session_->tables.memoryBudget = settings_.lookupMemory;
+  try {
+    const detail::Utf8SettingsScope utf8(*text_);
+    const std::string statement = text_->ToUtf8(sql);
+    const Translation translation = Translate(statement, session_->schema);
+    detail::DescribeFields(set_, translation.columns, *text_);
+    if (settings_.directRead) {
+      const auto query = detail::ParseStatement(statement);
+      const TableSchema* table = session_->schema.FindTable(query->selects[0].from[0]->name);
+      const auto columns = table != nullptr ? detail::DirectColumns(*query, *table) : std::nullopt;
+      if (columns) {
+        direct_ = std::make_unique<detail::DirectRows>(session_->database, session_->schema.Definition(*table),
+                                                       *columns, translation.columns);
+      }
+    }
+    if (!direct_) statement_ = std::make_unique<detail::StatementRows>(session_->sqlite.get(), translation);
+  } catch (const Error& e) {
+    throw InSystemText(e, *text_);
+  }
+  Fetch();
+}
+
+void EngineRecordSource::Fetch() {
+  try {
+    bool row = false;
+    if (direct_) {
+      row = direct_->Fill(set_, *text_);
+    } else {
+      const detail::Utf8SettingsScope utf8(*text_);
+      row = statement_->Fill(set_, *text_);
+    }
+    if (!row) set_.SetEof();
+  } catch (const Error& e) {
+    throw InSystemText(e, *text_);
+  }
+}
+
+void EngineRecordSource::Next() {
+  if (!set_.Eof()) Fetch();
+}
+
+void EngineRecordSource::Close() {
+  statement_.reset();
+  direct_.reset();
+  session_.reset();
+  set_.Clear();
+}
+
+}  // namespace tablorn::engine

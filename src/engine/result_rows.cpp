@@ -1,0 +1,139 @@
+#include "engine/result_rows.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "engine/value_text.h"
+#include "format/number_text.h"
+#include "ulib/error.h"
+
+namespace tablorn::engine::detail {
+namespace {
+
+template <typename T>
+void Store(char* slot, T value) {
+  std::memcpy(slot, &value, sizeof value);
+}
+
+double RealOf(const Cell& cell) {
+  switch (cell.type) {
+    case Cell::Type::kInteger: return static_cast<double>(cell.integer);
+    case Cell::Type::kReal: return cell.real;
+    case Cell::Type::kText: return ParseNumberText(cell.bytes).value_or(0);
+    default: return 0;
+  }
+}
+
+// A whole number of the kind's range; reals round half to even, as
+// Access's conversions do.
+int64_t WholeOf(const Cell& cell, const ResultColumn& column, int64_t low, int64_t high) {
+  double value = 0;
+  if (cell.type == Cell::Type::kInteger) {
+    if (cell.integer >= low && cell.integer <= high) return cell.integer;
+    value = static_cast<double>(cell.integer);
+  } else {
+    value = std::nearbyint(RealOf(cell));
+    // high + 1 is a power of two, exact as a double (INT64_MAX is not).
+    if (value >= static_cast<double>(low) && value < static_cast<double>(high / 2 + 1) * 2) {
+      return static_cast<int64_t>(value);
+    }
+  }
+  throw Error("Overflow: the value " + FloatToStr(value) + " of column '" + column.name +
+              "' does not fit its type " + std::string(FieldTypeName(column.type)) + ".");
+}
+
+void AppendDecimal(std::string& out, double value, int scale) {
+  char buffer[400];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value == 0 ? 0.0 : value, std::chars_format::fixed,
+                               scale);
+  out.append(buffer, r.ec == std::errc() ? r.ptr : buffer);
+}
+
+void AppendText(std::string& out, const ResultColumn& column, const Cell& cell, SystemText& text) {
+  switch (cell.type) {
+    case Cell::Type::kText: {
+      std::string_view bytes = cell.bytes;
+      if (column.type == ftString || column.type == ftFixedChar) bytes = bytes.substr(0, bytes.find('\0'));
+      text.AppendToSystem(bytes, out);
+      break;
+    }
+    case Cell::Type::kBlob: out.append(cell.bytes); break;
+    case Cell::Type::kInteger: AppendIntToStr(out, cell.integer); break;
+    case Cell::Type::kReal:
+      if (column.decimalScale >= 0) {
+        AppendDecimal(out, cell.real, column.decimalScale);
+      } else {
+        AppendNumberText(out, cell.real);
+      }
+      break;
+    case Cell::Type::kNull: break;
+  }
+}
+
+}  // namespace
+
+void DescribeFields(ResultSet& set, const std::vector<ResultColumn>& columns, SystemText& text) {
+  for (size_t k = 0; k < columns.size(); ++k) {
+    std::string name;
+    text.AppendToSystem(columns[k].name, name);
+    std::string unique = name;
+    for (int n = 1; set.HasFieldName(unique); ++n) unique = name + "_" + std::to_string(n);
+    set.AddField(Field(unique, static_cast<int32_t>(k + 1), columns[k].type, columns[k].size));
+  }
+  set.FixLayout();
+}
+
+void StoreCell(ResultSet& set, int index, const ResultColumn& column, const Cell& cell, SystemText& text) {
+  if (set.IsVariable(index)) {
+    set.SetState(index, cell.type == Cell::Type::kNull ? ValueState::kNull : ValueState::kValue);
+    AppendText(set.VariableData(), column, cell, text);
+    set.EndVariable(index);
+    return;
+  }
+  if (cell.type == Cell::Type::kNull) {
+    set.SetState(index, ValueState::kNull);
+    return;
+  }
+  set.SetState(index, ValueState::kValue);
+  char* slot = set.FixedSlot(index);
+  switch (column.type) {
+    case ftBoolean: slot[0] = RealOf(cell) != 0 ? 1 : 0; break;
+    case ftSmallint: Store(slot, static_cast<int16_t>(WholeOf(cell, column, INT16_MIN, INT16_MAX))); break;
+    case ftWord: Store(slot, static_cast<uint16_t>(WholeOf(cell, column, 0, UINT16_MAX))); break;
+    case ftInteger:
+    case ftAutoInc: Store(slot, static_cast<int32_t>(WholeOf(cell, column, INT32_MIN, INT32_MAX))); break;
+    case ftLargeint: Store(slot, WholeOf(cell, column, INT64_MIN, INT64_MAX)); break;
+    default: Store(slot, RealOf(cell)); break;  // reals, currency, dates and times
+  }
+}
+
+Cell CellOf(sqlite3_stmt* stmt, int column) {
+  Cell cell;
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+      cell.type = Cell::Type::kInteger;
+      cell.integer = sqlite3_column_int64(stmt, column);
+      break;
+    case SQLITE_FLOAT:
+      cell.type = Cell::Type::kReal;
+      cell.real = sqlite3_column_double(stmt, column);
+      break;
+    case SQLITE_TEXT: {
+      cell.type = Cell::Type::kText;
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+      cell.bytes = std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+      break;
+    }
+    case SQLITE_BLOB: {
+      cell.type = Cell::Type::kBlob;
+      const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+      cell.bytes = std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+      break;
+    }
+    default: break;
+  }
+  return cell;
+}
+
+}  // namespace tablorn::engine::detail

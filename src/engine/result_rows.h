@@ -1,0 +1,30 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <vector>
+
+#include "engine/reader_cell.h"
+#include "engine/system_text.h"
+#include "engine/translate.h"
+#include "source/result_set.h"
+
+namespace tablorn::engine::detail {
+
+// Adds a field per result column: the translator's kind and size, the name
+// in the system's character set, made unique as the ODBC route does
+// ("ID", "ID_1", ...). Fixes the row layout.
+void DescribeFields(ResultSet& set, const std::vector<ResultColumn>& columns, SystemText& text);
+
+// Stores one value of the row being built in the form of the field's kind,
+// so that Field::AsString gives the text the ODBC route gives: whole
+// numbers and reals in their slots, texts in the system's character set
+// (a String up to its first NUL, as the ODBC route reads it), a number in
+// a text column as Access writes it, a Decimal with its scale's decimals.
+// Throws tablorn::Error when a whole number does not fit its kind.
+void StoreCell(ResultSet& set, int index, const ResultColumn& column, const Cell& cell, SystemText& text);
+
+// The value of a result column of a stepped SQLite statement.
+Cell CellOf(sqlite3_stmt* stmt, int column);
+
+}  // namespace tablorn::engine::detail

@@ -1,0 +1,38 @@
+#include "engine/statement_rows.h"
+
+#include <string>
+
+#include "ulib/error.h"
+
+namespace tablorn::engine::detail {
+namespace {
+
+SqliteStmt Prepare(sqlite3* db, const std::string& sql) {
+  try {
+    return PrepareSqlite(db, sql);
+  } catch (const Error& e) {
+    // The translator checks names and syntax, so this is the engine's own
+    // fault; the SQL helps whoever looks into it.
+    throw Error(std::string("The built-in Access engine could not prepare the translated statement: ") + e.what() +
+                " (SQLite SQL: " + sql + ")");
+  }
+}
+
+}  // namespace
+
+StatementRows::StatementRows(sqlite3* db, const Translation& translation)
+    : db_(db), stmt_(Prepare(db, translation.sql)), columns_(translation.columns) {}
+
+bool StatementRows::Fill(ResultSet& set, SystemText& text) {
+  const int rc = sqlite3_step(stmt_.get());
+  if (rc == SQLITE_DONE) return false;
+  if (rc != SQLITE_ROW) throw Error(sqlite3_errmsg(db_));
+  set.BeginRow();
+  for (size_t k = 0; k < columns_.size(); ++k) {
+    StoreCell(set, static_cast<int>(k), columns_[k], CellOf(stmt_.get(), static_cast<int>(k)), text);
+  }
+  set.EndRow();
+  return true;
+}
+
+}  // namespace tablorn::engine::detail

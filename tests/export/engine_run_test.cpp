@@ -1,0 +1,82 @@
+// The built program with the built-in engine (the default driver name on
+// an Access file): the help's sample statements, with %timestamp given in
+// ISO form and in the locale's short date form, a saved query, and the
+// database password.
+#include <gtest/gtest.h>
+
+#include "access/fixture_db.h"
+#include "export_test_support.h"
+
+namespace tablorn::test {
+namespace {
+
+const char* const kTables =
+    "#table table1\nid:Long\tname:Text(10)\n1\tx\n2\ty\n"
+    "#table table2\nid:Long\tnr:Long\n1\t10\n3\t30\n"
+    "#table table3\nid:Long\ttimestamp:DateTime\n1\t2026-12-15 08:00:00\n2\t2026-12-17 10:00:00\n"
+    "#query Neuere\n1\t1\t\\N\t\\N\t\\N\n6\t0\tid\t\\N\t\\N\n5\t0\t\\N\ttable3\t\\N\n"
+    "8\t0\ttimestamp > #12/16/2026#\t\\N\t\\N\n";
+
+// The help's sample configuration, as TAB output.
+const char* const kConfig =
+    "[Export1]\nType=TAB\nSql=SELECT * FROM table1 inner join table2 on (table2.id=table1.id);\n"
+    "[Export2]\nType=TAB\nSql=SELECT * FROM table3 WHERE timestamp>\"%timestamp\";\n";
+
+class EngineRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteMdb(kTables, dir_.File("db.mdb"));
+    WriteFile(dir_.File("db.ini"), kConfig);
+  }
+  ProgramResult Run(const std::vector<std::string>& args, const std::string& locale = "C") {
+    return RunTablorn(args, locale, dir_.Path());
+  }
+  TempDir dir_;
+};
+
+TEST_F(EngineRun, HelpExamplesWithTheTimestampInIsoAndInTheLocalesForm) {
+  const struct {
+    std::string ts;
+    std::string locale;
+    std::string date;  // of the row after the timestamp, in the locale's form
+  } cases[] = {
+      {"2026-12-16", "C", "12/17/26 10:00:00"},
+      {"12/16/26", "C", "12/17/26 10:00:00"},
+      {"2026-12-16", "de_DE.UTF-8", "17.12.2026 10:00:00"},
+      {"16.12.2026", "de_DE.UTF-8", "17.12.2026 10:00:00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ts + " " + c.locale);
+    const ProgramResult r = Run({"--ts=" + c.ts, "--config=db.ini", "db.mdb"}, c.locale);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "1\tx\t1\t10\t\r\n2\t" + c.date + "\t\r\n\r\n");
+  }
+}
+
+TEST_F(EngineRun, SavedQueriesJoinsAndGroups) {
+  EXPECT_EQ(Run({"--type=TAB", "--sql=SELECT * FROM Neuere", "db.mdb"}).out, "2\t\r\n\r\n");
+  EXPECT_EQ(Run({"--sql=SELECT t1.name, Count(t2.nr) AS n FROM table1 AS t1 LEFT JOIN table2 AS t2 "
+                 "ON t1.id = t2.id GROUP BY t1.name ORDER BY t1.name DESC",
+                 "db.mdb"})
+                .out,
+            "Name\tN\t\r\ny\t0\t\r\nx\t1\t\r\n\r\n");
+}
+
+TEST_F(EngineRun, PasswordReachesTheReader) {
+  SetJet4Password(dir_.File("db.mdb"), u"geheim");
+  const std::vector<std::string> args = {"--type=TAB", "--sql=SELECT name FROM table1", "db.mdb"};
+  std::vector<std::string> withPassword = args;
+  withPassword.insert(withPassword.begin(), "--password=geheim");
+  const ProgramResult ok = Run(withPassword);
+  EXPECT_EQ(ok.exitCode, 0) << ok.err;
+  EXPECT_EQ(ok.out, "x\t\r\ny\t\r\n\r\n");
+  const ProgramResult without = Run(args);
+  EXPECT_EQ(without.exitCode, 2);
+  EXPECT_EQ(ErrLines(without).back(), "\"db.mdb\": the database has a password; give it with --password");
+  std::vector<std::string> wrong = args;
+  wrong.insert(wrong.begin(), "--password=falsch");
+  EXPECT_EQ(ErrLines(Run(wrong)).back(), "\"db.mdb\": wrong database password");
+}
+
+}  // namespace
+}  // namespace tablorn::test
