@@ -16,7 +16,7 @@ deb=$(ls "$work"/out/tablorn_*.deb)
 
 # The package's declared dependencies and contents.
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libodbc2 odbcinst odbc-mdbtools libc6 libstdc++6; do
+for dep in libodbc2 odbcinst odbc-mdbtools libsqlite3-0 libc6 libstdc++6; do
   grep -q "\b$dep\b" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 contents=$(dpkg-deb -c "$deb")
@@ -34,11 +34,15 @@ force=(--force-depends --force-script-chrootless)
 [ "$(id -u)" -eq 0 ] || force+=(--force-not-root)
 dpkg --root="$root" "${force[@]}" -i "$deb" >/dev/null || fail "dpkg could not install the package"
 
-name='Microsoft Access Driver (*.mdb, *.accdb)'
-grep -qxF "[$name]" "$root/etc/odbcinst.ini" || fail "post-install did not register the Access driver"
-# A second configure keeps one registration.
-dpkg --root="$root" "${force[@]}" --configure --pending >/dev/null
-[ "$(grep -cxF "[$name]" "$root/etc/odbcinst.ini")" -eq 1 ] || fail "driver registered twice"
+names=('Microsoft Access Driver (*.mdb, *.accdb)' 'MDBTools Access Driver')
+for name in "${names[@]}"; do
+  grep -qxF "[$name]" "$root/etc/odbcinst.ini" || fail "post-install did not register the Access driver as $name"
+done
+# A second configure keeps one registration of each name.
+dpkg --root="$root" "${force[@]}" -i "$deb" >/dev/null || fail "dpkg could not reinstall the package"
+for name in "${names[@]}"; do
+  [ "$(grep -cxF "[$name]" "$root/etc/odbcinst.ini")" -eq 1 ] || fail "driver registered twice as $name"
+done
 
 program=$root/usr/bin/tablorn
 "$program" --help >"$work/help.txt" 2>/dev/null && status=0 || status=$?
@@ -46,14 +50,19 @@ program=$root/usr/bin/tablorn
 grep -q "Usage: tablorn" "$work/help.txt" || fail "help text: $(head -n 3 "$work/help.txt")"
 MANWIDTH=80 man -l "$root/usr/share/man/man1/tablorn.1" 2>/dev/null | grep -q "TABLORN(1)" || fail "manual page does not render"
 
-# One export through the installed program and the driver it registered.
+# One export through the installed program's built-in engine and one through
+# the driver it registered under the second name.
 "$build/tools/mkmdb/mkmdb" "$source/examples/shop.txt" "$work/shop.mdb" >/dev/null
-ODBCSYSINI=$root/etc LC_ALL=C "$program" --type=TAB --sql="SELECT ArtikelNr FROM Artikel" \
-  --output="$work/out.txt" "$work/shop.mdb" 2>"$work/err.txt" || fail "export failed: $(cat "$work/err.txt")"
-printf '1001\t\r\n1002\t\r\n1003\t\r\n1004\t\r\n1005\t\r\n1006\t\r\n' | cmp -s - "$work/out.txt" ||
-  fail "export output: $(od -c "$work/out.txt" | head -n 5)"
+for driver in "${names[@]}"; do
+  ODBCSYSINI=$root/etc LC_ALL=C "$program" --driver="$driver" --type=TAB --sql="SELECT ArtikelNr FROM Artikel" \
+    --output="$work/out.txt" "$work/shop.mdb" 2>"$work/err.txt" || fail "export ($driver) failed: $(cat "$work/err.txt")"
+  printf '1001\t\r\n1002\t\r\n1003\t\r\n1004\t\r\n1005\t\r\n1006\t\r\n' | cmp -s - "$work/out.txt" ||
+    fail "export output ($driver): $(od -c "$work/out.txt" | head -n 5)"
+done
 
 dpkg --root="$root" "${force[@]}" --purge tablorn >/dev/null || fail "purge failed"
 [ ! -e "$program" ] || fail "program left after purge"
-! grep -qxF "[$name]" "$root/etc/odbcinst.ini" 2>/dev/null || fail "purge left the driver registration"
+for name in "${names[@]}"; do
+  ! grep -qxF "[$name]" "$root/etc/odbcinst.ini" 2>/dev/null || fail "purge left the driver registration $name"
+done
 echo "package installs, runs and purges: $deb"
