@@ -10,7 +10,7 @@ void TParamList::Values(std::string_view name, std::string_view value) {
   entry.append(name).append("=").append(value);
   const int i = IndexOfName(name);
   if (i >= 0) {
-    items_[i] = std::move(entry);
+    items_[static_cast<size_t>(i)] = std::move(entry);
   } else {
     items_.push_back(std::move(entry));
   }
@@ -29,13 +29,13 @@ int TParamList::IndexOfName(std::string_view name) const {
 }
 
 std::string_view TParamList::Names(int i) const {
-  std::string_view entry = items_[i];
+  std::string_view entry = items_[static_cast<size_t>(i)];
   const size_t eq = entry.find('=');
   return eq == std::string_view::npos ? std::string_view() : entry.substr(0, eq);
 }
 
 std::string_view TParamList::ValueFromIndex(int i) const {
-  std::string_view entry = items_[i];
+  std::string_view entry = items_[static_cast<size_t>(i)];
   const size_t eq = entry.find('=');
   return eq == std::string_view::npos ? entry : entry.substr(eq + 1);
 }

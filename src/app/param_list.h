@@ -13,7 +13,7 @@ class TParamList {
   int Count() const { return static_cast<int>(items_.size()); }
   void Clear() { items_.clear(); }
   void Add(std::string entry) { items_.push_back(std::move(entry)); }
-  const std::string& operator[](int i) const { return items_[i]; }
+  const std::string& operator[](int i) const { return items_[static_cast<size_t>(i)]; }
 
   // Sets name N to value V: replaces the first entry named N in place (with
   // N in the case just given) or appends one. An empty V keeps the entry.

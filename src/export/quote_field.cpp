@@ -63,7 +63,8 @@ void AppendHexLiteral(std::string& out, std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   out.reserve(out.size() + 2 + 2 * bytes.size());
   out += "0x";
-  for (unsigned char c : bytes) {
+  for (char byte : bytes) {
+    const auto c = static_cast<unsigned char>(byte);
     out += kDigits[c >> 4];
     out += kDigits[c & 0xF];
   }
