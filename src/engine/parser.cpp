@@ -304,7 +304,11 @@ class Parser {
       if (t.type == TokenType::kSymbol && (t.text == "=" || t.text == "<>" || t.text == "<" || t.text == ">" ||
                                            t.text == "<=" || t.text == ">=")) {
         Advance();
-        left = Binary(t.text, t.pos, std::move(left), Concat());
+        if ((IsWord("ANY") || IsWord("SOME") || IsWord("ALL")) && IsSymbol("(", 1) && IsWord("SELECT", 2)) {
+          left = Quantified(t, std::move(left));
+        } else {
+          left = Binary(t.text, t.pos, std::move(left), Concat());
+        }
         continue;
       }
       if (IsWord("IS")) {
@@ -337,6 +341,19 @@ class Parser {
         return left;
       }
     }
+  }
+
+  // value op ANY|SOME|ALL (SELECT ...); SOME is ANY.
+  ExprPtr Quantified(const Token& op, ExprPtr value) {
+    auto e = Make(ExprType::kQuantified, op.pos);
+    e->text = op.text;
+    e->names.push_back(IsWord("ALL") ? "ALL" : "ANY");
+    Advance();
+    ExpectSymbol("(");
+    e->query = ParseQuery();
+    ExpectSymbol(")");
+    e->args.push_back(std::move(value));
+    return e;
   }
 
   ExprPtr InExpr(ExprPtr value, bool negated) {

@@ -26,6 +26,7 @@ enum class ExprType {
   kLike,      // args: value, pattern; negated
   kIsNull,    // args[0]; negated
   kExists,    // query
+  kQuantified,  // text: comparison operator; names[0]: "ANY" or "ALL"; args[0] value, query
   kSubquery,  // query (a scalar subquery)
 };
 

@@ -91,6 +91,7 @@ Value Translator::Translate(const Expr& e, Scope& scope) {
     case ExprType::kInQuery:
     case ExprType::kExists:
     case ExprType::kSubquery: return Subquery(e, scope);
+    case ExprType::kQuantified: return Quantified(e, scope);
   }
   Fail(e.pos, "Unsupported expression");
 }
@@ -288,6 +289,21 @@ Value Translator::Subquery(const Expr& e, Scope& scope) {
   const bool text = IsText(v.kind) || IsText(sub.columns[0].kind);
   return Condition("((" + AsValue(v) + ")" + (text ? " COLLATE access" : "") + (e.negated ? " NOT IN (" : " IN (") +
                    sub.sql + "))");
+}
+
+// value op ANY/ALL (subquery) with SQL's three values: ANY is true when one
+// comparison is true, ALL false when one is false; otherwise Null when a
+// comparison is Null; over no rows ANY is false and ALL true.
+Value Translator::Quantified(const Expr& e, Scope& scope) {
+  const QueryOut sub = TranslateQuery(*e.query, &scope);
+  if (sub.columns.size() != 1) Fail(e.pos, "A subquery compared with ANY, SOME or ALL must select exactly one column");
+  const std::string alias = NextAlias('q');
+  const std::string compare =
+      Comparison(e.text, Translate(*e.args[0], scope), Computed(alias + ".\"c1\"", sub.columns[0].kind), e.pos).sql;
+  const bool all = e.names[0] == "ALL";
+  const std::string rows = "EXISTS (SELECT 1 FROM (" + sub.sql + ") AS " + alias + " WHERE ";
+  return Condition("(CASE WHEN " + rows + (all ? "NOT " : "") + compare + ") THEN " + (all ? "0" : "1") +
+                   " WHEN " + rows + compare + " IS NULL) THEN NULL ELSE " + (all ? "1" : "0") + " END)");
 }
 
 }  // namespace tablorn::engine::detail

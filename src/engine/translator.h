@@ -84,6 +84,7 @@ class Translator {
   Value Between(const Expr& e, Scope& scope);
   Value InList(const Expr& e, Scope& scope);
   Value Subquery(const Expr& e, Scope& scope);
+  Value Quantified(const Expr& e, Scope& scope);
   std::string AsValue(const Value& v) const;
   std::string AsText(const Value& v) const;
   void MatchDate(Value& a, Value& b, size_t pos);

@@ -137,6 +137,25 @@ TEST(Dialect, JoinsAndSubqueries) {
   });
 }
 
+// ANY/SOME/ALL with SQL's three values: the NOT cases fail when the
+// comparison gives Null rather than False.
+TEST(Dialect, QuantifiedComparisons) {
+  RunCases({
+      {"SELECT Id FROM Kunden WHERE Id > ANY (SELECT KundeId FROM Bestellungen) ORDER BY Id", {"2", "3", "4", "5"}},
+      {"SELECT Id FROM Kunden WHERE Id = SOME (SELECT KundeId FROM Bestellungen) ORDER BY Id", {"1", "2"}},
+      {"SELECT Id FROM Kunden WHERE Id < ALL (SELECT KundeId FROM Bestellungen WHERE KundeId > 1)", {"1"}},
+      {"SELECT Id FROM Kunden WHERE Id > ALL (SELECT KundeId FROM Bestellungen WHERE Betrag > 1000) ORDER BY Id",
+       {"1", "2", "3", "4", "5"}},
+      {"SELECT Id FROM Kunden WHERE Id = ANY (SELECT KundeId FROM Bestellungen WHERE Betrag > 1000)", {}},
+      {"SELECT Id FROM Kunden WHERE 'berlin' = ALL (SELECT Stadt FROM Kunden WHERE Id IN (1, 3)) AND Id = 1", {"1"}},
+      {"SELECT Id FROM Kunden WHERE NOT ('Berlin' = ALL (SELECT Stadt FROM Kunden WHERE Id IN (1, 3, 5))) AND Id = 1",
+       {}},
+      {"SELECT Id FROM Kunden WHERE NOT ('Hamburg' = ANY (SELECT Stadt FROM Kunden WHERE Id IN (1, 5))) AND Id = 1",
+       {}},
+      {"SELECT Id FROM Kunden AS k WHERE 100 < ANY (SELECT Betrag FROM Bestellungen WHERE KundeId = k.Id)", {"1"}},
+  });
+}
+
 TEST(Dialect, TopKeepsTiesAndPercent) {
   RunCases({
       {"SELECT TOP 2 Id FROM Kunden ORDER BY Umsatz DESC", {"1", "4"}},
