@@ -51,7 +51,9 @@ void FnIsDate(const Args& a) {
 void FnVal(const Args& a) {
   a.RequireValue(0);
   std::string scratch;
-  a.ResultDouble(ValOfText(a.Text(0, scratch)));
+  const double v = ValOfText(a.Text(0, scratch));
+  if (!std::isfinite(v)) a.Fail("Overflow");
+  a.ResultDouble(v);
 }
 
 // Str: a blank before numbers that are not negative, always "." as the

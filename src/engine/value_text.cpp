@@ -130,7 +130,13 @@ double ValOfText(std::string_view text) {
   double value = 0;
   const char* begin = plain.data() + (!plain.empty() && plain[0] == '+' ? 1 : 0);
   const auto r = std::from_chars(begin, plain.data() + plain.size(), value);
-  if (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) return 0;
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too small gives 0; too large must not pass for 0.
+    const size_t e = plain.find('e');
+    const bool large = e != std::string::npos && plain[e + 1] != '-';
+    return large ? std::copysign(HUGE_VAL, plain[0] == '-' ? -1.0 : 1.0) : 0.0;
+  }
+  if (r.ec != std::errc()) return 0;
   return value;
 }
 

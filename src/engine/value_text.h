@@ -22,7 +22,8 @@ inline const char* BooleanText(bool value) { return value ? "True" : "False"; }
 std::optional<double> ParseNumberText(std::string_view text);
 
 // Val: the number at the start of a text, blanks anywhere ignored, always
-// with "." as the decimal point; 0 when there is none.
+// with "." as the decimal point; 0 when there is none, an infinity of its
+// sign when it is beyond a double's range.
 double ValOfText(std::string_view text);
 
 // The locale's thousands separator: "." where the decimal separator is ",".

@@ -93,6 +93,7 @@ TEST(Functions, ConversionsAndTests) {
   Check({
       {"Val('  1 2 3abc')", "123"}, {"Val('12.5e2x')", "1250"}, {"Val('&HFF')", "255"}, {"Val('&HFFFF')", "-1"},
       {"Val('abc')", "0"}, {"Val('-1.5')", "-1.5"}, {"Val(S)", "Error: Invalid use of Null"},
+      {"Val('1e999')", "Error: Overflow"}, {"Val('-1 D 400')", "Error: Overflow"}, {"Val('1e-999')", "0"},
       {"Str(12)", " 12"}, {"Str(-12.5)", "-12.5"}, {"Str(N)", "Null"},
       {"CStr(12.5)", "12.5"}, {"CStr(True)", "True"}, {"CStr(#1/2/2020#)", "1/2/20"},
       {"CStr(#1/2/2020 13:05#)", "1/2/20 13:05:00"}, {"CStr(N)", "Error: Invalid use of Null"},
