@@ -2,6 +2,7 @@
 // result per case; N, S and D are a Null number, text and date.
 #include <gtest/gtest.h>
 
+#include "engine/function_table.h"
 #include "engine_fixture.h"
 #include "engine_tables.h"
 
@@ -172,6 +173,51 @@ TEST(Functions, Format) {
       {"Format(N, '0')", "Null"}, {"Format(N, '0;0;0;\\N\\o\\n\\e')", "None"}, {"Format(1.5)", "1.5"},
       {"Format('x')", "x"}, {"Format(True)", "True"}, {"Format('abc', '0.00')", "abc"},
   });
+}
+
+// Every registered function with awkward arguments (every pair for up to
+// two parameters, then one awkward argument at a time among ordinary ones)
+// ends in a value or in an error of its own; SQLite's generic messages would
+// tell the user nothing. The sanitizer build runs the same calls.
+TEST(Functions, AwkwardArgumentsGiveAValueOrTheirOwnError) {
+  const std::vector<std::string> awkward = {
+      "Null", "0", "-1", "0.5", "2147483648", "1e308", "-1e308", "''", "'x'", "String(300, 'é')",
+      "#12/31/9999 23:59:59#", "#1/1/100#", "'yyyy-mm-dd hh:nn:ss AM/PM'", "'&H'", "True"};
+  const EngineFixture db(kTables, Backend::kMemory);
+  const auto call = [&](const detail::FunctionSpec& f, const std::vector<std::string>& args) {
+    std::string sql = std::string(f.name) + "(";
+    for (size_t k = 0; k < args.size(); ++k) sql += (k == 0 ? "" : ", ") + args[k];
+    sql += ")";
+    const std::string got = db.Evaluate(sql);
+    for (const char* message : {"SQL logic error", "string or blob too big", "out of memory", "unknown error",
+                                "wrong number of arguments", "no such function", "(no row)", "Syntax error"}) {
+      if (got.find(message) != std::string::npos) ADD_FAILURE() << sql << ": " << got;
+    }
+  };
+  for (const detail::FunctionSpec* f = detail::FunctionsBegin(); f != detail::FunctionsEnd(); ++f) {
+    if (f->name.empty()) continue;  // the translator's own helpers
+    const int most = f->maxArgs < 0 ? 3 : std::min(f->maxArgs, 3);
+    for (int n = std::max(f->minArgs, 0); n <= most; ++n) {
+      if (n <= 2) {
+        const size_t combinations = n == 0 ? 1 : n == 1 ? awkward.size() : awkward.size() * awkward.size();
+        for (size_t c = 0; c < combinations; ++c) {
+          std::vector<std::string> args;
+          for (int k = 0, rest = static_cast<int>(c); k < n; ++k, rest /= static_cast<int>(awkward.size())) {
+            args.push_back(awkward[static_cast<size_t>(rest) % awkward.size()]);
+          }
+          call(*f, args);
+        }
+        continue;
+      }
+      for (int k = 0; k < n; ++k) {
+        for (const std::string& value : awkward) {
+          std::vector<std::string> args(static_cast<size_t>(n), "1");
+          args[static_cast<size_t>(k)] = value;
+          call(*f, args);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
