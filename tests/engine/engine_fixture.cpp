@@ -8,6 +8,7 @@
 
 #include "engine/engine_record_source.h"
 #include "engine/functions.h"
+#include "engine/sqlite_handle.h"
 #include "format/date_time.h"
 #include "format/format_date_time.h"
 #include "format/number_text.h"
@@ -256,22 +257,22 @@ EngineFixture::Result EngineFixture::RunOnFile(std::string_view accessSql) const
 EngineFixture::Result EngineFixture::Run(std::string_view accessSql) const {
   if (dir_) return RunOnFile(accessSql);
   const Translation translation = Translate(accessSql, *this);
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, translation.sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+  sqlite3_stmt* prepared = nullptr;
+  if (sqlite3_prepare_v2(db_, translation.sql.c_str(), -1, &prepared, nullptr) != SQLITE_OK) {
     throw Error(std::string(sqlite3_errmsg(db_)) + " in: " + translation.sql);
   }
+  // Finalized also when a value cannot be rendered.
+  const detail::SqliteStmt stmt(prepared);
   Result result{translation.columns, {}};
   int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) {
     std::string row;
     for (size_t k = 0; k < translation.columns.size(); ++k) {
-      row += (k == 0 ? "" : "|") + Render(stmt, static_cast<int>(k), translation.columns[k].type);
+      row += (k == 0 ? "" : "|") + Render(prepared, static_cast<int>(k), translation.columns[k].type);
     }
     result.rows.push_back(std::move(row));
   }
-  const std::string message = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
-  sqlite3_finalize(stmt);
-  if (!message.empty()) throw Error(message);
+  if (rc != SQLITE_DONE) throw Error(sqlite3_errmsg(db_));
   return result;
 }
 
