@@ -40,10 +40,14 @@ class MariaDb {
  public:
   MariaDb() {
     const std::string data = dir_.File("data");
+    // Temporary tables of its own: servers of tests running side by side
+    // must not meet in /tmp.
+    const std::string tmp = dir_.File("tmp");
+    std::filesystem::create_directory(tmp);
     const std::string user = ::getpwuid(::geteuid())->pw_name;
-    const ProgramResult init =
-        RunProgram("/usr/bin/mariadb-install-db", {"--no-defaults", "--datadir=" + data, "--user=" + user,
-                                                   "--auth-root-authentication-method=normal", "--skip-test-db"});
+    const ProgramResult init = RunProgram(
+        "/usr/bin/mariadb-install-db", {"--no-defaults", "--datadir=" + data, "--tmpdir=" + tmp, "--user=" + user,
+                                        "--auth-root-authentication-method=normal", "--skip-test-db"});
     if (init.exitCode != 0) {
       error_ = "mariadb-install-db failed: " + init.err;
       return;
@@ -51,6 +55,7 @@ class MariaDb {
     std::vector<std::string> args = {"/usr/sbin/mariadbd",
                                      "--no-defaults",
                                      "--datadir=" + data,
+                                     "--tmpdir=" + tmp,
                                      "--socket=" + socket(),
                                      "--skip-networking",
                                      "--user=" + user,
