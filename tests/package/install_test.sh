@@ -38,11 +38,18 @@ names=('Microsoft Access Driver (*.mdb, *.accdb)' 'MDBTools Access Driver')
 for name in "${names[@]}"; do
   grep -qxF "[$name]" "$root/etc/odbcinst.ini" || fail "post-install did not register the Access driver as $name"
 done
+# What an earlier version left: one registration, of the default name, and
+# its marker. Installing again registers the second name and takes the
+# earlier registration over, so that a purge removes both.
+ODBCSYSINI=$root/etc odbcinst -u -d -n "${names[1]}" >/dev/null
+rm "$root/var/lib/tablorn/registered-drivers"
+: >"$root/var/lib/tablorn/registered-driver"
 # A second configure keeps one registration of each name.
 dpkg --root="$root" "${force[@]}" -i "$deb" >/dev/null || fail "dpkg could not reinstall the package"
 for name in "${names[@]}"; do
   [ "$(grep -cxF "[$name]" "$root/etc/odbcinst.ini")" -eq 1 ] || fail "driver registered twice as $name"
 done
+[ ! -e "$root/var/lib/tablorn/registered-driver" ] || fail "the earlier marker is left"
 
 program=$root/usr/bin/tablorn
 "$program" --help >"$work/help.txt" 2>/dev/null && status=0 || status=$?
