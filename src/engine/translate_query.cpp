@@ -357,8 +357,9 @@ std::string SelectBuilder::RankColumns(const std::vector<std::string>& keys) {
 
 void SelectBuilder::CheckTop() const {
   const double n = select.top.count;
-  const bool whole = n == static_cast<double>(static_cast<int64_t>(n));
-  if (n <= 0 || n > 1e15 || (select.top.percent ? n > 100 : !whole)) {
+  // The range first: a count past int64's range must not reach the cast.
+  const bool inRange = n > 0 && n <= 1e15;
+  if (!inRange || (select.top.percent ? n > 100 : n != static_cast<double>(static_cast<int64_t>(n)))) {
     t.Fail(select.top.pos, "TOP needs a whole number above 0, or a percentage above 0 up to 100");
   }
 }

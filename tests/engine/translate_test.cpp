@@ -87,6 +87,8 @@ TEST(Translate, ErrorsNameTheProblemAndWhere) {
       {"SELECT Left(Name) FROM Kunden", "Wrong number of arguments used with function 'Left': 1 given, 2 expected"},
       {"SELECT TOP 0 Id FROM Kunden", "TOP needs a whole number above 0"},
       {"SELECT TOP 150 PERCENT Id FROM Kunden", "TOP needs a whole number above 0"},
+      {"SELECT TOP 1555555555551111111100 Id FROM Kunden", "TOP needs a whole number above 0"},
+      {"SELECT TOP 2.5 Id FROM Kunden", "TOP needs a whole number above 0"},
       {"SELECT a FROM table1 UNION SELECT id, b FROM table2", "The number of columns in the SELECTs of the UNION"},
       {"SELECT Id FROM Kunden WHERE Count(*) > 1", "An aggregate function cannot stand in the WHERE clause"},
       {"SELECT Sum(Count(*)) FROM Kunden", "Cannot have aggregate function in expression"},

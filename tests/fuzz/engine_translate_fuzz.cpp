@@ -1,7 +1,9 @@
 // libFuzzer target: any statement text through the Access SQL translator.
 // A statement either fails with tablorn::Error or translates to SQL that is
-// then prepared (not run) in SQLite over tables of the same schema, with
-// the Access functions registered.
+// then run in SQLite over a few rows of tables of the same schema, with the
+// Access functions registered, so that they meet the arguments the fuzzer
+// makes up. A budget of SQLite steps per input keeps self-joins from
+// running for ever.
 #include <sqlite3.h>
 
 #include <cstddef>
@@ -46,6 +48,11 @@ class Schema : public tablorn::engine::SchemaProvider {
   std::vector<TableSchema> tables_;
 };
 
+int& StepsLeft() {
+  static int left = 0;
+  return left;
+}
+
 sqlite3* Database() {
   static sqlite3* db = [] {
     sqlite3* d = nullptr;
@@ -53,8 +60,14 @@ sqlite3* Database() {
     tablorn::engine::RegisterAccessFunctions(d);
     sqlite3_exec(d,
                  "CREATE TABLE Kunden (Id INTEGER, Name TEXT, Seit REAL, Aktiv INTEGER, Umsatz REAL);"
-                 "CREATE TABLE Orders (Nr INTEGER, KundeId INTEGER, Betrag REAL, Notiz TEXT);",
+                 "CREATE TABLE Orders (Nr INTEGER, KundeId INTEGER, Betrag REAL, Notiz TEXT);"
+                 "INSERT INTO Kunden VALUES (1, 'M\xC3\xBCller', 43000.5, -1, 12.5), (2, '', -700000, 0, NULL),"
+                 " (3, NULL, NULL, NULL, -1e300);"
+                 "INSERT INTO Orders VALUES (10, 1, 0, 'x'), (11, 3, 2.5e15, NULL);",
                  nullptr, nullptr, nullptr);
+    // Called every 1,000 steps: a nonzero answer interrupts the statement.
+    sqlite3_progress_handler(
+        d, 1000, [](void* left) { return --*static_cast<int*>(left) < 0 ? 1 : 0; }, &StepsLeft());
     return d;
   }();
   return db;
@@ -69,6 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const tablorn::engine::Translation t = tablorn::engine::Translate(sql, schema);
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(Database(), t.sql.data(), static_cast<int>(t.sql.size()), &stmt, nullptr);
+    StepsLeft() = 100;  // 100,000 steps
+    while (stmt != nullptr && sqlite3_step(stmt) == SQLITE_ROW) {
+    }
     sqlite3_finalize(stmt);
   } catch (const tablorn::Error&) {
   }
