@@ -31,7 +31,7 @@ void PickValue(sqlite3_context* ctx, sqlite3_value* value, bool last) {
   state->seen = true;
 }
 
-// The variance, or nullopt when the group has too few values.
+// The variance into `out`; false when the group has too few values.
 bool Variance(sqlite3_context* ctx, bool population, double& out) {
   const auto* s = static_cast<Spread*>(sqlite3_aggregate_context(ctx, 0));
   const int64_t needed = population ? 1 : 2;

@@ -1,37 +1,30 @@
 // Date and time pictures of Format: d dd ddd dddd ddddd dddddd w ww m mm
 // mmm mmmm q y yy yyyy h hh n nn s ss ttttt c AM/PM am/pm A/P a/p AMPM.
 #include <cctype>
+#include <charconv>
 
 #include "engine/date_math.h"
 #include "engine/format_function.h"
 #include "engine/value_text.h"
 #include "format/format_date_time.h"
 #include "format/format_settings.h"
+#include "ulib/text.h"
 
 namespace tablorn::engine::detail {
 namespace {
 
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(prefix[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 void Number(std::string& out, int64_t v, int width) {
-  std::string digits = std::to_string(v);
-  if (static_cast<int>(digits.size()) < width) out.append(static_cast<size_t>(width) - digits.size(), '0');
-  out += digits;
+  char digits[24];
+  const auto length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
+  if (length < static_cast<size_t>(width)) out.append(static_cast<size_t>(width) - length, '0');
+  out.append(digits, length);
 }
 
 // The AM/PM marker at the start of `s`, if any, and its length.
 size_t AmPmLength(std::string_view s) {
-  if (StartsWithNoCase(s, "am/pm")) return 5;
-  if (StartsWithNoCase(s, "ampm")) return 4;
-  if (StartsWithNoCase(s, "a/p")) return 3;
+  for (const std::string_view marker : {"am/pm", "ampm", "a/p"}) {
+    if (SameTextAscii(s.substr(0, marker.size()), marker)) return marker.size();
+  }
   return 0;
 }
 
@@ -47,7 +40,6 @@ bool HasAmPm(std::string_view picture) {
 struct DateContext {
   TDateTime value;
   TDateTimeFields f;
-  Moment m;
   int firstDay, firstWeek;
   bool twelveHour;
 };
@@ -92,7 +84,7 @@ void Token(std::string& out, const DateContext& d, char c, size_t run, bool minu
 
 std::string FormatDatePicture(TDateTime value, std::string_view picture, int firstDayOfWeek, int firstWeekOfYear) {
   const TFormatSettings& fs = FormatSettings();
-  DateContext d{value, DecodeDateTime(value), MomentOf(value), firstDayOfWeek, firstWeekOfYear, HasAmPm(picture)};
+  DateContext d{value, DecodeDateTime(value), firstDayOfWeek, firstWeekOfYear, HasAmPm(picture)};
   std::string out;
   char previous = 0;
   for (size_t i = 0; i < picture.size();) {

@@ -8,7 +8,12 @@
 
 namespace tablorn::engine::detail {
 
+namespace {
+
+// Half to even, as Access rounds to whole numbers.
 int64_t RoundToEven(double value) { return static_cast<int64_t>(std::nearbyint(value)); }
+
+}  // namespace
 
 std::string_view Args::Name() const {
   const auto* spec = static_cast<const FunctionSpec*>(sqlite3_user_data(ctx_));

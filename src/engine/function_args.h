@@ -66,7 +66,4 @@ void Wrap(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   }
 }
 
-// Half to even, as Access rounds to whole numbers.
-int64_t RoundToEven(double value);
-
 }  // namespace tablorn::engine::detail

@@ -1,4 +1,5 @@
 // Access's text functions. Positions and lengths count characters.
+#include <algorithm>
 #include <vector>
 
 #include "engine/function_impl.h"
@@ -39,12 +40,6 @@ int64_t Length(const Args& a, int i) {
   const int64_t n = a.WholeNumber(i);
   if (n < 0) a.Fail("Invalid procedure call or argument: negative length " + std::to_string(n));
   return n;
-}
-
-// First position (0-based) of `find` in `text` at or after `from`.
-size_t Find(const std::u32string& text, const std::u32string& find, size_t from) {
-  if (find.size() > text.size()) return std::u32string::npos;
-  return text.find(find, from);
 }
 
 void Cased(const Args& a, bool upper) {
@@ -125,7 +120,7 @@ void FnInStr(const Args& a) {
   if (hay.empty()) return a.ResultInt(0);
   if (needle.empty()) return a.ResultInt(start);
   if (static_cast<size_t>(start) > hay.size()) return a.ResultInt(0);
-  const size_t at = Find(hay, needle, static_cast<size_t>(start - 1));
+  const size_t at = hay.find(needle, static_cast<size_t>(start - 1));
   a.ResultInt(at == std::u32string::npos ? 0 : static_cast<int64_t>(at + 1));
 }
 
@@ -175,7 +170,7 @@ void FnReplace(const Args& a) {
   size_t pos = static_cast<size_t>(start - 1);
   int64_t done = 0;
   while (!needle.empty() && (count < 0 || done < count)) {
-    const size_t at = Find(hay, needle, pos);
+    const size_t at = hay.find(needle, pos);
     if (at == std::u32string::npos) break;
     out.append(original, pos, at - pos);
     out += with;
@@ -218,7 +213,8 @@ void FnStrReverse(const Args& a) {
   a.RequireValue(0);
   std::string scratch;
   std::u32string cps = CodePoints(a.Text(0, scratch), false);
-  a.ResultText(FromCodePoints(std::u32string(cps.rbegin(), cps.rend())));
+  std::reverse(cps.begin(), cps.end());
+  a.ResultText(FromCodePoints(cps));
 }
 
 void FnStrComp(const Args& a) {

@@ -1,6 +1,8 @@
 #include "engine/parser.h"
 
+#include <algorithm>
 #include <charconv>
+#include <initializer_list>
 
 #include "engine/date_text.h"
 #include "engine/token.h"
@@ -265,25 +267,21 @@ class Parser {
     return e;
   }
 
-  ExprPtr OrExpr() {
-    ExprPtr left = AndExpr();
-    while (IsWord("OR") || IsWord("XOR") || IsWord("EQV") || IsWord("IMP")) {
-      const Token& t = Advance();
-      std::string op = t.text;
-      for (char& c : op) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      left = Binary(op, t.pos, std::move(left), AndExpr());
+  // One level of left-associative operators (symbols, or words kept in
+  // upper case as listed).
+  ExprPtr LeftAssociative(ExprPtr (Parser::*operand)(), std::initializer_list<std::string_view> operators) {
+    ExprPtr left = (this->*operand)();
+    for (;;) {
+      const auto op = std::find_if(operators.begin(), operators.end(),
+                                   [&](std::string_view o) { return IsSymbol(o) || IsWord(o); });
+      if (op == operators.end()) return left;
+      const size_t pos = Advance().pos;
+      left = Binary(std::string(*op), pos, std::move(left), (this->*operand)());
     }
-    return left;
   }
 
-  ExprPtr AndExpr() {
-    ExprPtr left = NotExpr();
-    while (IsWord("AND")) {
-      const size_t pos = Advance().pos;
-      left = Binary("AND", pos, std::move(left), NotExpr());
-    }
-    return left;
-  }
+  ExprPtr OrExpr() { return LeftAssociative(&Parser::AndExpr, {"OR", "XOR", "EQV", "IMP"}); }
+  ExprPtr AndExpr() { return LeftAssociative(&Parser::NotExpr, {"AND"}); }
 
   ExprPtr NotExpr() {
     if (IsWord("NOT")) {
@@ -376,50 +374,11 @@ class Parser {
     return e;
   }
 
-  ExprPtr Concat() {
-    ExprPtr left = Additive();
-    while (IsSymbol("&")) {
-      const size_t pos = Advance().pos;
-      left = Binary("&", pos, std::move(left), Additive());
-    }
-    return left;
-  }
-
-  ExprPtr Additive() {
-    ExprPtr left = ModExpr();
-    while (IsSymbol("+") || IsSymbol("-")) {
-      const Token& t = Advance();
-      left = Binary(t.text, t.pos, std::move(left), ModExpr());
-    }
-    return left;
-  }
-
-  ExprPtr ModExpr() {
-    ExprPtr left = IntDiv();
-    while (IsWord("MOD")) {
-      const size_t pos = Advance().pos;
-      left = Binary("MOD", pos, std::move(left), IntDiv());
-    }
-    return left;
-  }
-
-  ExprPtr IntDiv() {
-    ExprPtr left = Multiplicative();
-    while (IsSymbol("\\")) {
-      const size_t pos = Advance().pos;
-      left = Binary("\\", pos, std::move(left), Multiplicative());
-    }
-    return left;
-  }
-
-  ExprPtr Multiplicative() {
-    ExprPtr left = Unary();
-    while (IsSymbol("*") || IsSymbol("/")) {
-      const Token& t = Advance();
-      left = Binary(t.text, t.pos, std::move(left), Unary());
-    }
-    return left;
-  }
+  ExprPtr Concat() { return LeftAssociative(&Parser::Additive, {"&"}); }
+  ExprPtr Additive() { return LeftAssociative(&Parser::ModExpr, {"+", "-"}); }
+  ExprPtr ModExpr() { return LeftAssociative(&Parser::IntDiv, {"MOD"}); }
+  ExprPtr IntDiv() { return LeftAssociative(&Parser::Multiplicative, {"\\"}); }
+  ExprPtr Multiplicative() { return LeftAssociative(&Parser::Unary, {"*", "/"}); }
 
   ExprPtr Unary() {
     if (IsSymbol("-") || IsSymbol("+")) {

@@ -42,14 +42,7 @@ Value Translator::Call(const Expr& e, Scope& scope) {
   switch (f->form) {
     case CallForm::kAggregate: return Aggregate(*f, e, scope);
     case CallForm::kScalar: return Scalar(*f, e, scope);
-    case CallForm::kIsNull: {
-      const Value v = Translate(*e.args[0], scope);
-      Value out;
-      out.sql = "(" + AsValue(v) + " IS NULL)";
-      out.kind = Kind::kBoolean;
-      out.condition = true;
-      return out;
-    }
+    case CallForm::kIsNull: return Condition("(" + AsValue(Translate(*e.args[0], scope)) + " IS NULL)");
     default: return Choice(*f, e, scope);
   }
 }
@@ -57,12 +50,8 @@ Value Translator::Call(const Expr& e, Scope& scope) {
 Value Translator::Aggregate(const FunctionSpec& f, const Expr& e, Scope& scope) {
   if (scope.aggregateDepth > 0) Fail(e.pos, "Cannot have aggregate function in expression (" + e.text + " inside another aggregate)");
   scope.sawAggregate = true;
+  if (e.args[0]->type == ExprType::kStar) return Computed("COUNT(*)", Kind::kLong);
   Value out;
-  if (e.args[0]->type == ExprType::kStar) {
-    out.sql = "COUNT(*)";
-    out.kind = Kind::kLong;
-    return out;
-  }
   ++scope.aggregateDepth;
   const Value arg = Translate(*e.args[0], scope);
   --scope.aggregateDepth;
@@ -92,12 +81,7 @@ Value Translator::Choice(const FunctionSpec& f, const Expr& e, Scope& scope) {
     for (size_t k = 1; k < args.size(); ++k) results.push_back(k);
   }
   if (f.form == CallForm::kNz) {
-    if (args.size() == 1) {
-      Value empty;
-      empty.sql = "''";
-      empty.kind = Kind::kText;
-      args.push_back(empty);
-    }
+    if (args.size() == 1) args.push_back(Computed("''", Kind::kText));
     results = {0, 1};
   }
   Kind kind = Kind::kNull;

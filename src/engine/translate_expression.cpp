@@ -9,19 +9,10 @@
 namespace tablorn::engine::detail {
 namespace {
 
-Value Condition(std::string sql) {
-  Value v;
-  v.sql = std::move(sql);
-  v.kind = Kind::kBoolean;
-  v.condition = true;
-  return v;
-}
-
-Value Computed(std::string sql, Kind kind) {
-  Value v;
-  v.sql = std::move(sql);
-  v.kind = kind;
-  return v;
+// value [NOT] IN (set), compared as text where either side is text.
+Value InCondition(const std::string& value, bool text, bool negated, const std::string& set) {
+  return Condition("((" + value + ")" + (text ? " COLLATE access" : "") + (negated ? " NOT IN (" : " IN (") +
+                   set + "))");
 }
 
 bool IsComparison(const std::string& op) {
@@ -36,6 +27,21 @@ const SourceColumn* FindColumn(const Source& s, std::string_view name) {
 }
 
 }  // namespace
+
+Value Condition(std::string sql) {
+  Value v;
+  v.sql = std::move(sql);
+  v.kind = Kind::kBoolean;
+  v.condition = true;
+  return v;
+}
+
+Value Computed(std::string sql, Kind kind) {
+  Value v;
+  v.sql = std::move(sql);
+  v.kind = kind;
+  return v;
+}
 
 Value ColumnValue(const Source& s, const SourceColumn& c) {
   Value v;
@@ -272,8 +278,7 @@ Value Translator::InList(const Expr& e, Scope& scope) {
     text = text || IsText(item.kind);
     list += (k == 1 ? "" : ", ") + AsValue(item);
   }
-  return Condition("((" + AsValue(v) + ")" + (text ? " COLLATE access" : "") + (e.negated ? " NOT IN (" : " IN (") +
-                   list + "))");
+  return InCondition(AsValue(v), text, e.negated, list);
 }
 
 Value Translator::Subquery(const Expr& e, Scope& scope) {
@@ -287,8 +292,7 @@ Value Translator::Subquery(const Expr& e, Scope& scope) {
   }
   const Value v = Translate(*e.args[0], scope);
   const bool text = IsText(v.kind) || IsText(sub.columns[0].kind);
-  return Condition("((" + AsValue(v) + ")" + (text ? " COLLATE access" : "") + (e.negated ? " NOT IN (" : " IN (") +
-                   sub.sql + "))");
+  return InCondition(AsValue(v), text, e.negated, sub.sql);
 }
 
 // value op ANY/ALL (subquery) with SQL's three values: ANY is true when one

@@ -198,20 +198,25 @@ struct SelectBuilder {
     return sql;
   }
 
+  // Translates `e`, collecting the columns it uses outside aggregates.
+  Value Collect(const Expr& e, std::vector<std::pair<std::string, std::string>>& bare) {
+    scope.bareColumns = &bare;
+    scope.sawAggregate = false;
+    Value v = t.Translate(e, scope);
+    scope.bareColumns = nullptr;
+    return v;
+  }
+
   void ReadItems() {
     for (const SelectItem& item : select.items) {
       if (!item.expr) {
         ExpandStar(item);
         continue;
       }
-      itemBare.emplace_back();
-      scope.bareColumns = &itemBare.back();
-      scope.sawAggregate = false;
-      items.push_back(t.Translate(*item.expr, scope));
+      items.push_back(Collect(*item.expr, itemBare.emplace_back()));
       itemAliases.push_back(item.alias);
       itemPos.push_back(item.pos);
       aggregateQuery = aggregateQuery || scope.sawAggregate;
-      scope.bareColumns = nullptr;
     }
   }
 
@@ -279,10 +284,7 @@ QueryOut Translator::TranslateSelect(const Select& select, const std::vector<Ord
 std::string SelectBuilder::Having() {
   if (!select.having) return "";
   std::vector<std::pair<std::string, std::string>> bare;
-  scope.bareColumns = &bare;
-  scope.sawAggregate = false;
-  const Value v = t.Translate(*select.having, scope);
-  scope.bareColumns = nullptr;
+  const Value v = Collect(*select.having, bare);
   aggregateQuery = true;
   CheckGrouped(v, bare, select.having->pos);
   return " HAVING " + v.sql;
@@ -294,10 +296,7 @@ std::vector<std::string> SelectBuilder::OrderKeys(bool byAlias) {
   if (orderBy == nullptr) return keys;
   for (const OrderItem& item : *orderBy) {
     std::vector<std::pair<std::string, std::string>> bare;
-    scope.bareColumns = &bare;
-    scope.sawAggregate = false;
-    const Value v = t.Translate(*item.expr, scope);
-    scope.bareColumns = nullptr;
+    const Value v = Collect(*item.expr, bare);
     if (aggregateQuery) CheckGrouped(v, bare, item.expr->pos);
     std::string key;
     if (byAlias) {

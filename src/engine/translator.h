@@ -112,6 +112,10 @@ std::string QuoteName(std::string_view name);
 std::string QuoteText(std::string_view text);
 // A column of a FROM item as a value.
 Value ColumnValue(const Source& s, const SourceColumn& c);
+// A condition: SQLite's truth (1/0), of kind Yes/No.
+Value Condition(std::string sql);
+// A computed value of the given kind.
+Value Computed(std::string sql, Kind kind);
 // A double as an exact SQLite literal.
 std::string NumberLiteral(double value);
 
