@@ -19,24 +19,26 @@ Cell Blob(std::string_view bytes) { return Cell{Cell::Type::kBlob, 0, 0, bytes};
 Cell Integer(int64_t value) { return Cell{Cell::Type::kInteger, value, 0, {}}; }
 Cell Real(double value) { return Cell{Cell::Type::kReal, 0, value, {}}; }
 
-}  // namespace
-
-// Both integer and divisor are exact doubles below 2^53, and IEEE division
-// rounds the exact quotient once, as reading the text does; larger amounts
-// go through their text.
-double CurrencyValue(int64_t tenThousandths) {
+// Currency's ten-thousandths as the double that reading the decimal text
+// gives (exactly rounded). Both integer and divisor are exact doubles below
+// 2^53, and IEEE division rounds the exact quotient once, as reading the
+// text does; larger amounts go through their text (in `scratch`).
+double CurrencyValue(int64_t tenThousandths, std::string& scratch) {
   constexpr int64_t kExact = int64_t{1} << 53;
   if (tenThousandths > -kExact && tenThousandths < kExact) return static_cast<double>(tenThousandths) / 10000.0;
-  std::string text;
-  access::AppendCurrencyText(text, tenThousandths);
-  return ParseDecimalText(text);
+  scratch.clear();
+  access::AppendCurrencyText(scratch, tenThousandths);
+  return ParseDecimalText(scratch);
 }
 
+// A Decimal as the double that reading its decimal text gives.
 double DecimalValue(const access::Decimal& value, std::string& scratch) {
   scratch.clear();
   access::AppendDecimalText(scratch, value);
   return ParseDecimalText(scratch);
 }
+
+}  // namespace
 
 bool IsKeyKind(access::ColumnKind kind) {
   using access::ColumnKind;
@@ -53,7 +55,7 @@ Cell ReadCell(access::RowCursor& rows, const access::Column& column, int index, 
     case ColumnKind::Integer:
     case ColumnKind::Long:
     case ColumnKind::BigInt: return Integer(rows.AsInt64(index));
-    case ColumnKind::Currency: return Real(CurrencyValue(rows.AsInt64(index)));
+    case ColumnKind::Currency: return Real(CurrencyValue(rows.AsInt64(index), scratch));
     case ColumnKind::Single:
     case ColumnKind::Double:
     case ColumnKind::DateTime: return Real(rows.AsDouble(index));

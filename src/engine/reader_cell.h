@@ -28,11 +28,4 @@ Cell ReadCell(access::RowCursor& rows, const access::Column& column, int index, 
 // equality (everything but binary values).
 bool IsKeyKind(access::ColumnKind kind);
 
-// Currency's ten-thousandths as the double that reading the decimal text
-// gives (exactly rounded).
-double CurrencyValue(int64_t tenThousandths);
-
-// A Decimal as the double that reading its decimal text gives.
-double DecimalValue(const access::Decimal& value, std::string& scratch);
-
 }  // namespace tablorn::engine::detail

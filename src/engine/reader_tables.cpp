@@ -173,12 +173,15 @@ const LookupIndex& EnsureIndex(Table& table, int column, uint64_t used) {
   auto index = std::make_unique<LookupIndex>(textKey, owner.MemoryLeft(), owner.keys);
   access::RowCursor rows(owner.database, *table.def, true);
   std::string record, scratch, keyScratch;
+  const auto keyColumn = static_cast<size_t>(column);
   while (rows.Next()) {
+    // The key is read once, also where the record holds it.
+    const Cell key = ReadCell(rows, columns[keyColumn], column, keyScratch);
     record.clear();
     for (size_t k = 0; k < columns.size(); ++k) {
-      if (Uses(used, k)) AppendRecordCell(record, ReadCell(rows, columns[k], static_cast<int>(k), scratch));
+      if (!Uses(used, k)) continue;
+      AppendRecordCell(record, k == keyColumn ? key : ReadCell(rows, columns[k], static_cast<int>(k), scratch));
     }
-    const Cell key = ReadCell(rows, columns[static_cast<size_t>(column)], column, keyScratch);
     index->Add(key, static_cast<int64_t>(rows.RowNumber()), record);
   }
   index->Finish();

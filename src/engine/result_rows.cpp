@@ -77,9 +77,7 @@ void DescribeFields(ResultSet& set, const std::vector<ResultColumn>& columns, Sy
   for (size_t k = 0; k < columns.size(); ++k) {
     std::string name;
     text.AppendToSystem(columns[k].name, name);
-    std::string unique = name;
-    for (int n = 1; set.HasFieldName(unique); ++n) unique = name + "_" + std::to_string(n);
-    set.AddField(Field(unique, static_cast<int32_t>(k + 1), columns[k].type, columns[k].size));
+    set.AddField(Field(set.UniqueFieldName(name), static_cast<int32_t>(k + 1), columns[k].type, columns[k].size));
   }
   set.FixLayout();
 }

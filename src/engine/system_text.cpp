@@ -86,12 +86,13 @@ Utf8SettingsScope::Utf8SettingsScope(SystemText& text) {
     }
     text.utf8Settings_ = std::move(s);
   }
-  saved_ = FormatSettings();
-  SetFormatSettings(*text.utf8Settings_);
+  // Swapped rather than copied: the scope stands around every row.
+  SwapFormatSettings(*text.utf8Settings_);
+  swapped_ = &*text.utf8Settings_;
 }
 
 Utf8SettingsScope::~Utf8SettingsScope() {
-  if (saved_) SetFormatSettings(*saved_);
+  if (swapped_ != nullptr) SwapFormatSettings(*swapped_);
 }
 
 std::string SystemText::ToUtf8(std::string_view text) {

@@ -45,7 +45,9 @@ class Utf8SettingsScope {
   Utf8SettingsScope& operator=(const Utf8SettingsScope&) = delete;
 
  private:
-  std::optional<TFormatSettings> saved_;
+  // The text's UTF-8 settings, holding the system's while the scope lasts
+  // (scopes on one SystemText never nest).
+  TFormatSettings* swapped_ = nullptr;
 };
 
 }  // namespace tablorn::engine::detail

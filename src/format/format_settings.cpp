@@ -1,5 +1,7 @@
 #include "format/format_settings.h"
 
+#include <utility>
+
 namespace tablorn {
 namespace {
 
@@ -13,5 +15,7 @@ TFormatSettings& Current() {
 const TFormatSettings& FormatSettings() { return Current(); }
 
 void SetFormatSettings(const TFormatSettings& settings) { Current() = settings; }
+
+void SwapFormatSettings(TFormatSettings& other) { std::swap(Current(), other); }
 
 }  // namespace tablorn

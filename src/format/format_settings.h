@@ -37,5 +37,7 @@ TFormatSettings FormatSettingsFromLocale();
 // The process-wide instance read by every formatting routine.
 const TFormatSettings& FormatSettings();
 void SetFormatSettings(const TFormatSettings& settings);
+// Exchanges the process-wide instance with `other` (no copies).
+void SwapFormatSettings(TFormatSettings& other);
 
 }  // namespace tablorn

@@ -90,14 +90,6 @@ bool FlagAttribute(const OdbcApi& api, SQLHSTMT stmt, SQLUSMALLINT column, SQLUS
   return Succeeded(rc) && value == SQL_TRUE;
 }
 
-std::string UniqueName(const ResultSet& set, const std::string& name) {
-  if (!set.HasFieldName(name)) return name;
-  for (int n = 1;; ++n) {
-    std::string candidate = name + "_" + std::to_string(n);
-    if (!set.HasFieldName(candidate)) return candidate;
-  }
-}
-
 }  // namespace
 
 std::vector<ColumnRead> DescribeColumns(const OdbcApi& api, SQLHSTMT stmt, ResultSet& set) {
@@ -144,7 +136,7 @@ std::vector<ColumnRead> DescribeColumns(const OdbcApi& api, SQLHSTMT stmt, Resul
           "type code: %d.",
           {name, typeName, sqlType}));
     }
-    set.AddField(Field(UniqueName(set, name), i, kind, size));
+    set.AddField(Field(set.UniqueFieldName(name), i, kind, size));
     plans.push_back(ColumnRead{sqlType, sqlType == SQL_NUMERIC || sqlType == SQL_DECIMAL});
   }
   return plans;

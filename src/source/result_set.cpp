@@ -51,6 +51,14 @@ bool ResultSet::HasFieldName(const std::string& name) const {
   return false;
 }
 
+std::string ResultSet::UniqueFieldName(const std::string& name) const {
+  if (!HasFieldName(name)) return name;
+  for (int n = 1;; ++n) {
+    std::string candidate = name + "_" + std::to_string(n);
+    if (!HasFieldName(candidate)) return candidate;
+  }
+}
+
 void ResultSet::BeginRow() {
   hasRow_ = false;
   row_.assign(fixedSize_, '\0');  // keeps the buffer's capacity

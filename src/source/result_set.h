@@ -23,6 +23,9 @@ class ResultSet {
   void FixLayout();
   // True when `name` is taken, compared without regard to case.
   bool HasFieldName(const std::string& name) const;
+  // `name`, or the first of name_1, name_2, ... that is not taken: both
+  // routes name duplicate columns alike.
+  std::string UniqueFieldName(const std::string& name) const;
 
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   const Field& Fields(int index) const { return fields_[static_cast<size_t>(index)]; }
