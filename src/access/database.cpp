@@ -37,19 +37,6 @@ void ResolveComplex(DatabaseState& db, TableDef& table) {
 
 }  // namespace
 
-std::string_view FileFormatName(FileFormat format) {
-  switch (format) {
-    case FileFormat::Jet3: return "Jet 3 (Access 97)";
-    case FileFormat::Jet4: return "Jet 4 (Access 2000-2003)";
-    case FileFormat::Ace12: return "ACE 12 (Access 2007)";
-    case FileFormat::Ace14: return "ACE 14 (Access 2010)";
-    case FileFormat::Ace15: return "ACE 15 (Access 2013)";
-    case FileFormat::Ace16: return "ACE 16 (Access 2016)";
-    case FileFormat::Ace17: return "ACE 17 (Access 2019)";
-  }
-  return "unknown";
-}
-
 Database::Database(const std::string& path, const OpenOptions& options)
     : state_(std::make_shared<DatabaseState>(path, options)) {
   detail::TextDecoder check(0, options.textCharset);  // an unknown set fails here, before any reading

@@ -15,7 +15,6 @@ struct DatabaseState;
 
 // The file format version, from the header page.
 enum class FileFormat { Jet3, Jet4, Ace12, Ace14, Ace15, Ace16, Ace17 };
-std::string_view FileFormatName(FileFormat format);  // "Jet 3 (Access 97)" ...
 
 struct OpenOptions {
   // The database password (Jet 3 and Jet 4). A file with a password opens

@@ -24,7 +24,6 @@ PageFile::PageFile(const std::string& path) : path_(path) {
   size_ = static_cast<std::uint64_t>(st.st_size);
   mtimeSec_ = st.st_mtim.tv_sec;
   mtimeNsec_ = st.st_mtim.tv_nsec;
-  inode_ = st.st_ino;
 }
 
 PageFile::~PageFile() {
@@ -86,7 +85,7 @@ void PageFile::CheckUnchanged() const {
   struct stat st {};
   if (::fstat(fd_, &st) != 0) Fail(std::string("cannot read: ") + std::strerror(errno));
   if (static_cast<std::uint64_t>(st.st_size) != size_ || st.st_mtim.tv_sec != mtimeSec_ ||
-      st.st_mtim.tv_nsec != mtimeNsec_ || st.st_ino != inode_) {
+      st.st_mtim.tv_nsec != mtimeNsec_) {
     Fail("the file changed while it was read");
   }
 }

@@ -47,7 +47,6 @@ class PageFile {
   std::uint64_t size_ = 0;
   std::int64_t mtimeSec_ = 0;
   std::int64_t mtimeNsec_ = 0;
-  ino_t inode_ = 0;
   int pageSize_ = 4096;
   std::uint32_t pageCount_ = 0;
   std::uint32_t key_ = 0;

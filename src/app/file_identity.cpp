@@ -32,4 +32,10 @@ std::string DescribeChange(const FileIdentity& before, const FileIdentity& after
   return {};
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  const FileIdentity first = IdentityOf(a);
+  const FileIdentity second = IdentityOf(b);
+  return first.exists && second.exists && first.device == second.device && first.inode == second.inode;
+}
+
 }  // namespace tablorn

@@ -22,6 +22,11 @@ struct FileIdentity {
 // none (or it cannot be examined).
 FileIdentity IdentityOf(const std::string& path);
 
+// The two paths name one existing file: the same device and inode, so that
+// another path to it, a hard link or a symbolic link counts too. False when
+// either does not exist.
+bool SameFile(const std::string& a, const std::string& b);
+
 // What differs between two readings of the same path, for a message
 // ("its size went from 10 to 4 bytes"); empty when nothing does, or when
 // there was no file at the first reading.

@@ -52,9 +52,9 @@ void SetFromText(TSettings& settings, const SettingRef& setting, std::string_vie
   }
 }
 
-// Applies one entry; `name` is in lower case.
-ParamsOutcome ApplyEntry(TSettings& settings, std::string_view name, std::string_view value) {
-  const OptionRow* row = FindOption(name);
+// Applies one entry of option `row` (nullptr: no option has the name);
+// `name` is in lower case.
+ParamsOutcome ApplyEntry(TSettings& settings, const OptionRow* row, std::string_view name, std::string_view value) {
   if (row == nullptr) return ParamsOutcome::kContinue;
   switch (row->effect) {
     case O::kStore:
@@ -81,11 +81,10 @@ ParamsOutcome ApplyEntry(TSettings& settings, std::string_view name, std::string
 }
 
 // What is wrong with an entry that will do nothing, if anything; `name` as
-// the user wrote it.
-std::optional<std::string> EntryWarning(std::string_view name, std::string_view value) {
+// the user wrote it, `row` its option or nullptr.
+std::optional<std::string> EntryWarning(std::string_view name, const OptionRow* row, std::string_view value) {
   if (StartsWith(name, ";")) return std::nullopt;
   if (name.empty()) return "\"" + std::string(value) + "\" ignored: not an option (name=value)";
-  const OptionRow* row = FindOption(LowerAscii(name));
   if (row == nullptr) return "unknown option \"" + std::string(name) + "\" ignored";
   if (row->effect == O::kCommandLineOnly) {
     return "option \"" + std::string(name) +
@@ -213,12 +212,13 @@ ParamsOutcome ApplyParams(TSettings& settings, const TParamList& params, std::ve
   for (int i = 0; i < params.Count(); ++i) {
     const std::string name = LowerAscii(params.Names(i));
     const std::string_view value = Trim(params.ValueFromIndex(i));
+    const OptionRow* row = FindOption(name);
     if (warnings != nullptr) {
-      if (std::optional<std::string> warning = EntryWarning(params.Names(i), value)) {
+      if (std::optional<std::string> warning = EntryWarning(params.Names(i), row, value)) {
         warnings->push_back(std::move(*warning));
       }
     }
-    if (ApplyEntry(settings, name, value) == ParamsOutcome::kShowHelp) return ParamsOutcome::kShowHelp;
+    if (ApplyEntry(settings, row, name, value) == ParamsOutcome::kShowHelp) return ParamsOutcome::kShowHelp;
   }
   return ParamsOutcome::kContinue;
 }

@@ -13,7 +13,6 @@
 #include "app/file_io.h"
 #include "app/file_kind.h"
 #include "app/ini_file.h"
-#include "app/same_file.h"
 #include "export/field_list_check.h"
 #include "export/insert_writer.h"
 #include "export/output_type.h"

@@ -31,7 +31,29 @@ inline size_t CharLen(std::string_view s, size_t i, bool utf8) {
 // Utf8CharLen), and the UTF-8 form of a code point written to out (at most 4
 // bytes; returns the length).
 char32_t DecodeUtf8(const unsigned char* p, size_t len);
-size_t EncodeUtf8(char32_t cp, char* out);
+// Inline: the reader encodes every character of every text with it.
+inline size_t EncodeUtf8(char32_t cp, char* out) {
+  if (cp < 0x80) {
+    out[0] = static_cast<char>(cp);
+    return 1;
+  }
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  if (cp < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (cp >> 12));
+    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (cp >> 18));
+  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 4;
+}
 
 // The upper- or lower-case form of a code point by the C library's Unicode
 // case pairs, whatever the process locale.
