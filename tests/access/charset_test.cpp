@@ -12,7 +12,7 @@ namespace {
 TEST(TextCharset, ConvertedOnlyWhenAsked) {
   TempDir dir;
   const std::string path = dir.File("t.mdb");
-  WriteDatabase("#table T\nName:Text(20)\tNote:Memo\nMüller €\ta😀b\n", path);
+  WriteMdb("#table T\nName:Text(20)\tNote:Memo\nMüller €\ta😀b\n", path);
   for (const auto& [charset, name, note] :
        std::vector<std::tuple<std::string, std::string, std::string>>{
            {"UTF-8", "Müller €", "a😀b"},
@@ -32,7 +32,7 @@ TEST(TextCharset, ConvertedOnlyWhenAsked) {
   // Names stay UTF-8.
   access::OpenOptions latin;
   latin.textCharset = "ISO-8859-1";
-  WriteDatabase("#table Größe\nÄnderung:Text(5)\nä\n", path);
+  WriteMdb("#table Größe\nÄnderung:Text(5)\nä\n", path);
   const access::Database db(path, latin);
   EXPECT_EQ(db.TableNames(), std::vector<std::string>{"Größe"});
   EXPECT_EQ(db.Table("Größe").columns[0].name, "Änderung");
@@ -41,7 +41,7 @@ TEST(TextCharset, ConvertedOnlyWhenAsked) {
 TEST(TextCharset, WrongKindIsAnError) {
   TempDir dir;
   const std::string path = dir.File("t.mdb");
-  WriteDatabase("#table T\nId:Long\tName:Text(20)\n1\tx\n", path);
+  WriteMdb("#table T\nId:Long\tName:Text(20)\n1\tx\n", path);
   const access::Database db(path);
   access::RowCursor rows(db, db.Table("T"));
   ASSERT_TRUE(rows.Next());

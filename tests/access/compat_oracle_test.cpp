@@ -20,14 +20,7 @@ TEST_P(CompatOracle, EveryTableReadsLikeMdbReader) {
   ExpectSameTables(ReadWithAccessReader(path), ReadWithMdbReader(path), GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(AccessFiles, CompatOracle, ::testing::ValuesIn(CompatFiles()),
-                         [](const ::testing::TestParamInfo<std::string>& param) {
-                           std::string name = param.param;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(AccessFiles, CompatOracle, ::testing::ValuesIn(CompatFiles()), CompatTestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CompatOracle);
 
 TEST(ReaderOracle, CompatFilesPresent) { SKIP_OR_FAIL_WITHOUT_COMPAT_FILES(); }

@@ -68,7 +68,7 @@ TEST(DamagedFile, NotAnAccessDatabase) {
 TEST(DamagedFile, TruncatedFilesNameTheMissingPart) {
   TempDir dir;
   const std::string whole = dir.File("whole.mdb");
-  WriteDatabase(std::string(kSmall), whole);
+  WriteMdb(std::string(kSmall), whole);
   const std::string bytes = ReadFile(whole);
   // Every cut at a page boundary, and one inside the header page.
   for (std::size_t size = 100; size < bytes.size(); size += (size < 4096 ? 3996 : 4096)) {
@@ -83,7 +83,7 @@ TEST(DamagedFile, TruncatedFilesNameTheMissingPart) {
 TEST(DamagedFile, PasswordIsChecked) {
   TempDir dir;
   const std::string path = dir.File("secret.mdb");
-  WriteDatabase(std::string(kSmall), path);
+  WriteMdb(std::string(kSmall), path);
   SetJet4Password(path, u"Geheim\u00E4");
   EXPECT_EQ(ReadError(path), "\"" + path + "\": the database has a password; give it with --password");
   EXPECT_EQ(ReadError(path, "geheimä"), "\"" + path + "\": wrong database password");
@@ -93,12 +93,12 @@ TEST(DamagedFile, PasswordIsChecked) {
 TEST(DamagedFile, EncryptedPages) {
   TempDir dir;
   const std::string path = dir.File("jet4.mdb");
-  WriteDatabase(std::string(kSmall), path);
+  WriteMdb(std::string(kSmall), path);
   EncryptPages(path, 0x5A17C0DE);
   ExpectSameTables(ReadWithAccessReader(path), ReadWithMdbReader(path), "encrypted Jet 4 file");
   // ACE files are encrypted with Office's scheme, keyed by the password.
   const std::string ace = dir.File("ace.accdb");
-  WriteDatabase("#table T\nN:BigInt\n1\n", ace);
+  WriteMdb("#table T\nN:BigInt\n1\n", ace);
   EncryptPages(ace, 0x5A17C0DE);
   EXPECT_EQ(ReadError(ace), "\"" + ace + "\" is encrypted with Office (ACE) encryption, which is not supported");
 }
@@ -134,7 +134,7 @@ TEST(DamagedFile, FileChangingWhileRead) {
   std::string description = "#table T\nId:Long\tName:Text(100)\n";
   for (int i = 0; i < 3000; ++i) description += std::to_string(i) + "\tName " + std::to_string(i) + "\n";
   const std::string path = dir.File("live.mdb");
-  WriteDatabase(description, path);
+  WriteMdb(description, path);
   for (const bool shrink : {true, false}) {
     // An old modification time, so that the change shows in it.
     const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
@@ -155,7 +155,7 @@ TEST(DamagedFile, FileChangingWhileRead) {
     } catch (const Error& e) {
       EXPECT_EQ(std::string(e.what()), "\"" + path + "\": the file changed while it was read");
     }
-    WriteDatabase(description, path);
+    WriteMdb(description, path);
   }
 }
 

@@ -1,20 +1,13 @@
 #include "fixture_db.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "access/bytes.h"
 #include "access/format.h"
 #include "access/rc4.h"
-#include "mkmdb/description.h"
 #include "support/run_program.h"
 
 namespace tablorn::test {
-
-void WriteDatabase(const std::string& description, const std::string& path) {
-  std::istringstream in(description);
-  mkmdb::WriteDescription(in, path);
-}
 
 void SetJet4Password(const std::string& path, const std::u16string& password) {
   std::string bytes = ReadFile(path);

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "ulib/chars.h"
+
 namespace tablorn::test {
 namespace {
 
@@ -18,23 +20,6 @@ struct Parser {
     const unsigned v = static_cast<unsigned>(std::stoul(s.substr(i, 4), nullptr, 16));
     i += 4;
     return v;
-  }
-  static void Utf8(unsigned c, std::string& out) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
   }
   std::string String() {
     std::string out;
@@ -59,7 +44,8 @@ struct Parser {
             const unsigned low = Hex4();
             c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
           }
-          Utf8(c, out);
+          char utf8[4];
+          out.append(utf8, EncodeUtf8(c, utf8));
           break;
         }
         default: out += e;

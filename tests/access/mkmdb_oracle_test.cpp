@@ -17,7 +17,7 @@ class MkmdbOracle : public ::testing::Test {
   // Writes the table, compares it with mdb-reader and returns its texts.
   std::vector<std::vector<std::string>> Check(const std::string& description, const std::string& table) {
     const std::string path = dir_.File("t.mdb");
-    WriteDatabase(description, path);
+    WriteMdb(description, path);
     ExpectSameTables(ReadWithAccessReader(path), ReadWithMdbReader(path), "mkmdb file");
     return TableTexts(path, table);
   }
@@ -82,7 +82,7 @@ TEST_F(MkmdbOracle, DatesOverAccessRangeKeepTheirTime) {
 // deleted rows; the built-in reader skips them.
 TEST_F(MkmdbOracle, DeletedRowsAreSkipped) {
   const std::string path = dir_.File("t.mdb");
-  WriteDatabase("#table T\nId:Long\tName:Text(20)\n1\tone\n2\ttwo\n3\tthree\n", path);
+  WriteMdb("#table T\nId:Long\tName:Text(20)\n1\tone\n2\ttwo\n3\tthree\n", path);
   const std::uint32_t owner = access::Database(path).Table("T").definitionPage;
   std::string bytes = ReadFile(path);
   bool deleted = false;

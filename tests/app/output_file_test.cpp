@@ -18,6 +18,11 @@ ProgramResult Append(const std::string& output, const std::string& source = "--s
   return test::RunProgram(TABLORN_EXE, {"--type=APPEND", source, "--output=" + output, "x.mdb"}, kEnv);
 }
 
+// Two exports large enough that the output is spooled to a file first.
+std::string WriteBigConfig(const test::TempDir& dir) {
+  return dir.Write("big.ini", "[A]\nSql=" + std::string(600000, 'a') + "\n[B]\nSql=" + std::string(600000, 'b') + "\n");
+}
+
 std::vector<std::string> DirectoryEntries(const std::string& dir) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
@@ -116,8 +121,7 @@ TEST(OutputFile, AFileSizeLimitIsAWriteFailureReportedAsSuch) {
   // they are spooled; either way nothing of them stays.
   test::TempDir dir;
   const std::string path = dir.File("out.sql");
-  const std::string config = dir.Write(
-      "big.ini", "[A]\nSql=" + std::string(600000, 'a') + "\n[B]\nSql=" + std::string(600000, 'b') + "\n");
+  const std::string config = WriteBigConfig(dir);
   const struct {
     std::vector<std::string> args;
     std::string report;
@@ -150,8 +154,7 @@ mode_t ModeOf(const std::string& path) {
 TEST(OutputFile, AReplacedFileKeepsItsPermissionBits) {
   test::TempDir dir;
   const std::string path = dir.File("private.sql");
-  const std::string config = dir.Write("big.ini", "[A]\nSql=" + std::string(600000, 'a') + "\n[B]\nSql=" +
-                                                      std::string(600000, 'b') + "\n");
+  const std::string config = WriteBigConfig(dir);
   for (const std::string& source : {std::string("--sql=S"), "--config=" + config}) {
     for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0444}}) {
       test::WriteFile(path, "previous");
@@ -167,8 +170,7 @@ TEST(OutputFile, AReplacedFileKeepsItsPermissionBits) {
 TEST(OutputFile, ALinkIsWrittenThroughToItsTarget) {
   test::TempDir dir;
   std::filesystem::create_directory(dir.File("data"));
-  const std::string config = dir.Write("big.ini", "[A]\nSql=" + std::string(600000, 'a') + "\n[B]\nSql=" +
-                                                      std::string(600000, 'b') + "\n");
+  const std::string config = WriteBigConfig(dir);
   for (const std::string& source : {std::string("--sql=S"), "--config=" + config}) {
     SCOPED_TRACE(source.substr(0, 10));
     // A relative link, a chain of links, and a link whose target is missing.

@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <sstream>
 
 #include "engine/engine_record_source.h"
 #include "engine/functions.h"
@@ -12,9 +11,10 @@
 #include "format/date_time.h"
 #include "format/format_date_time.h"
 #include "format/number_text.h"
-#include "support/global_settings_guard.h"
 #include "mkmdb/column.h"
 #include "mkmdb/description.h"
+#include "support/global_settings_guard.h"
+#include "support/write_mdb.h"
 #include "ulib/error.h"
 #include "ulib/text.h"
 
@@ -154,8 +154,7 @@ EngineFixture::EngineFixture(std::string_view description, Backend backend) {
     lookupMemory_ = backend == Backend::kAccessFile ? EngineSettings{}.lookupMemory : 0;
     dir_ = std::make_unique<test::TempDir>();
     file_ = dir_->File("fixture.mdb");
-    std::istringstream in{std::string(description)};
-    mkmdb::WriteDescription(in, file_);
+    test::WriteMdb(std::string(description), file_);
     return;
   }
   if (sqlite3_open(":memory:", &db_) != SQLITE_OK) throw Error("cannot open SQLite");

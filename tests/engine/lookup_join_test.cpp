@@ -9,8 +9,8 @@
 
 #include "engine/engine_session.h"
 #include "engine_fixture.h"
-#include "mkmdb/description.h"
 #include "support/temp_dir.h"
+#include "support/write_mdb.h"
 #include "ulib/error.h"
 
 namespace tablorn::engine::testing {
@@ -101,8 +101,7 @@ std::map<std::string, int> Plan(detail::EngineSession& session, const std::strin
 TEST(LookupPlan, ScansTheLargeTableAndLooksUpInTheSmallOne) {
   test::TempDir dir;
   const std::string path = dir.File("sizes.mdb");
-  std::istringstream in(Numbers("Big", 3000) + Numbers("Small", 30));
-  mkmdb::WriteDescription(in, path);
+  test::WriteMdb(Numbers("Big", 3000) + Numbers("Small", 30), path);
   detail::EngineSession session(path, "");
   using Plans = std::map<std::string, int>;
   const std::vector<std::pair<const char*, Plans>> cases = {

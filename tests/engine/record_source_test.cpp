@@ -71,7 +71,7 @@ class RecordSource : public ::testing::Test {
  protected:
   void SetUp() override {
     file_ = dir_.File("types.mdb");
-    test::WriteDatabase(kTypes, file_);
+    test::WriteMdb(kTypes, file_);
   }
   const test::GlobalSettingsGuard settings_{TFormatSettings{}};  // the program's defaults
   test::TempDir dir_;
@@ -124,7 +124,7 @@ TEST_F(RecordSource, FailuresNameTheirCause) {
   const std::string text = dir_.File("notes.mdb");
   test::WriteFile(text, "just some text, no database\n");
   const std::string locked = dir_.File("locked.mdb");
-  test::WriteDatabase("#table T\nA:Long\n1\n", locked);
+  test::WriteMdb("#table T\nA:Long\n1\n", locked);
   test::SetJet4Password(locked, u"geheim");
   const std::vector<std::tuple<std::string, std::string, std::string, std::string>> cases = {
       {dir_.File("missing.mdb"), "SELECT * FROM T", "", "The database file \"" + dir_.File("missing.mdb") +
@@ -152,7 +152,7 @@ TEST(RecordSourceCharset, SystemCharacterSet) {
   ASSERT_LOCALE(locale, "de_DE.ISO-8859-1");
   test::TempDir dir;
   const std::string file = dir.File("latin1.mdb");
-  test::WriteDatabase("#table Größe\nStraße:Text(20)\tNr:Long\nMüller\t1\nЖ€x\t2\n", file);
+  test::WriteMdb("#table Größe\nStraße:Text(20)\tNr:Long\nMüller\t1\nЖ€x\t2\n", file);
   for (const bool directRead : {true, false}) {
     const Table t = Read(file, "SELECT Stra\xDF" "e FROM Gr\xF6\xDF" "e", directRead);
     EXPECT_EQ(t.names, std::vector<std::string>{"Stra\xDF" "e"});

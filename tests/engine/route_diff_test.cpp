@@ -262,7 +262,7 @@ TEST_F(RouteDiff, EveryTableOfTheAccessMadeFiles) {
 TEST_F(RouteDiff, EveryTypeOfAnMkmdbFile) {
   const std::string longMemo(20000, 'm');
   const std::string path = dir_.File("types.mdb");
-  test::WriteDatabase(
+  test::WriteMdb(
       "#table Typen\n"
       "T:Text(20)\tM:Memo\tB:Byte\tI:Integer\tL:Long\tS:Single\tD:Double\tC:Currency\tN:Decimal(18,3)\t"
       "Z:DateTime\tY:YesNo\tO:OLE\tG:GUID\n"
@@ -276,7 +276,7 @@ TEST_F(RouteDiff, EveryTypeOfAnMkmdbFile) {
       path);
   CompareFile(path);
   const std::string big = dir_.File("big.mdb");
-  test::WriteDatabase("#table Gross\nId:Long\tK:BigInt\n1\t-9223372036854775808\n2\t\\N\n", big);
+  test::WriteMdb("#table Gross\nId:Long\tK:BigInt\n1\t-9223372036854775808\n2\t\\N\n", big);
   CompareFile(big);
 }
 

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
-#include "mkmdb/description.h"
 
 namespace tablorn::test {
 
@@ -27,11 +25,6 @@ ProgramResult RunScripted(const ScriptDb& db, std::vector<std::string> args, con
 ProgramResult RunTablorn(const std::vector<std::string>& args, const std::string& locale,
                          const std::string& directory) {
   return RunProgram(TABLORN_EXE, args, OdbcEnv(locale), directory);
-}
-
-void WriteMdb(const std::string& description, const std::string& path) {
-  std::istringstream in(description);
-  mkmdb::WriteDescription(in, path);
 }
 
 std::vector<std::string> ErrLines(const ProgramResult& r) {

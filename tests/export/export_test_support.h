@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/write_mdb.h"
 
 namespace tablorn::test {
 
@@ -33,9 +34,6 @@ ProgramResult RunScripted(const ScriptDb& db, std::vector<std::string> args, con
 // Runs the program with the test registry and locale; no driver option.
 ProgramResult RunTablorn(const std::vector<std::string>& args, const std::string& locale = "C",
                          const std::string& directory = "");
-
-// Writes an Access file from a description (the mkmdb text format).
-void WriteMdb(const std::string& description, const std::string& path);
 
 // Standard error without the banner line.
 std::vector<std::string> ErrLines(const ProgramResult& r);

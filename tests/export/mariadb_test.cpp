@@ -153,14 +153,13 @@ TEST_P(MariaDbAcceptance, InsertOutputLoadsAndGivesTheSourceValuesBack) {
        "SELECT Id, HEX(Name), Klein, Menge, Preis, Wert, Faktor, Seit, Aktiv, HEX(Notiz), HEX(Bild), Kennung, "
        "Betrag FROM alle ORDER BY Id"});
   ASSERT_EQ(rows.exitCode, 0) << rows.err;
-  const auto hex = Hex;
   // As the source holds them, with the CR LF of the memo loaded as LF.
   const std::string expected =
-      "1\t" + hex("M\xC3\xBCller \"Max\"") + "\t200\t-5\t12.5000\t0.1\t1.5\t2015-12-24 10:30:00\t1\t" +
-      hex("Zeile 1\nZeile 2 C:\\new\t'x'") + "\t414200435C6E\t" + GetParam().guid + "\t123.45\n" +
+      "1\t" + Hex("M\xC3\xBCller \"Max\"") + "\t200\t-5\t12.5000\t0.1\t1.5\t2015-12-24 10:30:00\t1\t" +
+      Hex("Zeile 1\nZeile 2 C:\\new\t'x'") + "\t414200435C6E\t" + GetParam().guid + "\t123.45\n" +
       "2\tNULL\tNULL\tNULL\tNULL\tNULL\tNULL\tNULL\t0\tNULL\tNULL\tNULL\tNULL\n" + "3\t" +
-      hex("it's \xC2\xBD \xE2\x82\xAC \xE6\x97\xA5\xE6\x9C\xAC") +
-      "\t0\t32767\t-0.0001\t-0.00000025\t0.25\t1999-12-31 00:00:00\t0\t" + hex("back\\slash \"quoted\" \\N; -- # /*") +
+      Hex("it's \xC2\xBD \xE2\x82\xAC \xE6\x97\xA5\xE6\x9C\xAC") +
+      "\t0\t32767\t-0.0001\t-0.00000025\t0.25\t1999-12-31 00:00:00\t0\t" + Hex("back\\slash \"quoted\" \\N; -- # /*") +
       "\t00FF27\tNULL\t-0.01\n";
   EXPECT_EQ(rows.out, expected);
 }

@@ -383,14 +383,7 @@ TEST_P(Compat, EveryTableReadsLikeMdbJson) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AccessFiles, Compat, ::testing::ValuesIn(test::CompatFiles()),
-                         [](const ::testing::TestParamInfo<std::string>& file) {
-                           std::string name = file.param;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(AccessFiles, Compat, ::testing::ValuesIn(test::CompatFiles()), test::CompatTestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Compat);
 
 TEST(CompatFiles, Present) {

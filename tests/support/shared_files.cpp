@@ -1,6 +1,7 @@
 #include "support/shared_files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -28,6 +29,14 @@ std::string CopyCompatFile(const std::string& name, const std::string& dir) {
 bool SharedFilesRequired() {
   const char* v = std::getenv("TABLORN_REQUIRE_SHARED");
   return v != nullptr && std::string(v) == "1";
+}
+
+std::string CompatTestName(const ::testing::TestParamInfo<std::string>& file) {
+  std::string name = file.param;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
 }
 
 }  // namespace tablorn::test

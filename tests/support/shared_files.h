@@ -14,6 +14,8 @@ std::string CopyCompatFile(const std::string& name, const std::string& dir);
 // Under scripts/test (TABLORN_REQUIRE_SHARED=1) a missing folder is a
 // failure, elsewhere the tests that need it are skipped.
 bool SharedFilesRequired();
+// A test name for a compat file: every character but A-Z, a-z, 0-9 as "_".
+std::string CompatTestName(const ::testing::TestParamInfo<std::string>& file);
 
 }  // namespace tablorn::test
 
@@ -28,7 +30,3 @@ bool SharedFilesRequired();
     }                                                                                              \
     GTEST_SKIP() << "no Access files in " TABLORN_SHARED_DIR "/compat: skipped";                   \
   }
-
-namespace tablorn::test {
-
-}  // namespace tablorn::test

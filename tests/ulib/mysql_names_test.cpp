@@ -102,8 +102,7 @@ TEST_P(MySqlColumnListTable, IdentifiersAreUsableAndUnique) {
 }
 
 TEST(MySqlColumnList, NamesWithoutLettersAToZAreTheirOwnNames) {
-  test::GlobalSettingsGuard guard;
-  SetSystemCodePage(testing::CodePageOf(TextMode::Utf8));
+  const testing::CodePageGuard guard(TextMode::Utf8);
   // Имя, Фамилия, 日付; the record source made repeated names unique with
   // "_1", and a suffix never takes such a name.
   const Names names = {"\xD0\x98\xD0\xBC\xD1\x8F", "\xD0\xA4\xD0\xB0\xD0\xBC\xD0\xB8\xD0\xBB\xD0\xB8\xD1\x8F",
