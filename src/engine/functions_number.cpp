@@ -1,5 +1,6 @@
 // Access's number functions and arithmetic operators.
 #include <cmath>
+#include <cstdint>
 
 #include "engine/function_impl.h"
 
@@ -33,7 +34,11 @@ bool WholeOperands(const Args& a, int64_t& x, int64_t& y) {
 
 void FnInt(const Args& a) { KeepWhole<std::floor>(a, Same); }
 void FnFix(const Args& a) { KeepWhole<std::trunc>(a, Same); }
-void FnAbs(const Args& a) { KeepWhole<std::fabs>(a, Absolute); }
+void FnAbs(const Args& a) {
+  // -2^63 has no positive counterpart in a Large Number.
+  if (!a.IsNull(0) && a.IsWhole(0) && sqlite3_value_int64(a.Raw(0)) == INT64_MIN) a.Fail("Overflow");
+  KeepWhole<std::fabs>(a, Absolute);
+}
 
 void FnSgn(const Args& a) {
   if (a.IsNull(0)) return a.ResultNull();
@@ -82,7 +87,9 @@ void FnDivide(const Args& a) {
 
 void FnIntDivide(const Args& a) {
   int64_t x, y;
-  if (WholeOperands(a, x, y)) a.ResultInt(y == -1 ? -x : x / y);
+  if (!WholeOperands(a, x, y)) return;
+  if (y == -1 && x == INT64_MIN) a.Fail("Overflow");
+  a.ResultInt(y == -1 ? -x : x / y);
 }
 
 void FnMod(const Args& a) {

@@ -59,7 +59,9 @@ TEST(Functions, Text) {
 
 TEST(Functions, NumbersAndOperators) {
   Check({
-      {"Int(-2.5)", "-3"}, {"Fix(-2.5)", "-2"}, {"Int(2.7)", "2"}, {"Abs(-3)", "3"}, {"Int(N)", "Null"},
+      {"Int(-2.5)", "-3"}, {"Fix(-2.5)", "-2"}, {"Int(2.7)", "2"}, {"Abs(-3)", "3"},
+      {"Int(N)", "Null"}, {"Abs(-9223372036854775807 - 1)", "Error: Overflow"},
+      {"(-9223372036854775807 - 1) \\ -1", "Error: Overflow"},
       {"Sgn(-0.5)", "-1"}, {"Sgn(0)", "0"}, {"Sgn(7)", "1"},
       {"Round(2.5)", "2"}, {"Round(3.5)", "4"}, {"Round(-2.5)", "-2"}, {"Round(1.2345, 2)", "1.23"},
       {"Round(0.125, 2)", "0.12"}, {"Round(N)", "Null"}, {"Round(1.5, -1)", "Error: Invalid procedure call"},
