@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ulib/codepage.h"
-#include "ulib/escape.h"
+#include "export/escape.h"
 
 namespace {
 

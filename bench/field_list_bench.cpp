@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ulib/field_list.h"
+#include "export/field_list.h"
 
 namespace {
 

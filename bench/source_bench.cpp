@@ -1,7 +1,7 @@
 // Streaming a 1,000,000-row result set from the scripted test driver and
 // making every field's text: rows and fields per second, and how much the
 // heap grows after the first rows (it should not).
-// Run with ODBCSYSINI pointing at <build>/tests/source/odbc.
+// Run with ODBCSYSINI pointing at <build>/tests/odbc/odbc.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "source/odbc_record_source.h"
+#include "odbc/odbc_record_source.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ std::string WriteScript() {
 
 void BM_StreamMillionRows(benchmark::State& state) {
   if (std::getenv("ODBCSYSINI") == nullptr) {
-    state.SkipWithError("set ODBCSYSINI to <build>/tests/source/odbc");
+    state.SkipWithError("set ODBCSYSINI to <build>/tests/odbc/odbc");
     return;
   }
   const std::string path = WriteScript();

@@ -3,7 +3,7 @@
 #include "app/option_table.h"
 #include "app/settings.h"
 #include "engine/engine_record_source.h"
-#include "source/odbc_record_source.h"
+#include "odbc/odbc_record_source.h"
 #include "ulib/text.h"
 
 namespace tablorn {

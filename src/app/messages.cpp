@@ -6,7 +6,7 @@
 #include "app/option_table.h"
 #include "app/tablorn.h"
 #include "format/format_date_time.h"
-#include "ulib/names.h"
+#include "export/names.h"
 
 namespace tablorn {
 namespace {

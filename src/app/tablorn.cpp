@@ -18,7 +18,7 @@
 #include "export/output_type.h"
 #include "export/tab_writer.h"
 #include "format/format_date_time.h"
-#include "source/record_source.h"
+#include "records/record_source.h"
 #include "ulib/text.h"
 
 namespace tablorn {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "source/record_source.h"
-#include "source/result_set.h"
+#include "records/record_source.h"
+#include "records/result_set.h"
 
 namespace tablorn::engine {
 

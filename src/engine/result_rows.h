@@ -7,7 +7,7 @@
 #include "engine/reader_cell.h"
 #include "engine/system_text.h"
 #include "engine/translate.h"
-#include "source/result_set.h"
+#include "records/result_set.h"
 
 namespace tablorn::engine::detail {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "source/field_type.h"
+#include "records/field_type.h"
 
 namespace tablorn::engine {
 

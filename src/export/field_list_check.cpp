@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "export/export_settings.h"
-#include "source/record_source.h"
-#include "ulib/field_list.h"
-#include "ulib/names.h"
+#include "records/record_source.h"
+#include "export/field_list.h"
+#include "export/names.h"
 #include "ulib/text.h"
 
 namespace tablorn {

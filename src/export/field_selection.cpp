@@ -1,10 +1,10 @@
 #include "export/field_selection.h"
 
 #include "export/export_settings.h"
-#include "source/field.h"
-#include "source/record_source.h"
-#include "ulib/field_list.h"
-#include "ulib/names.h"
+#include "records/field.h"
+#include "records/record_source.h"
+#include "export/field_list.h"
+#include "export/names.h"
 #include "ulib/text.h"
 
 namespace tablorn {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "export/column_selection.h"
-#include "source/field_type.h"
+#include "records/field_type.h"
 
 namespace tablorn {
 

@@ -11,9 +11,9 @@
 #include "export/progress.h"
 #include "export/quote_field.h"
 #include "format/number_text.h"
-#include "source/record_source.h"
+#include "records/record_source.h"
 #include "ulib/error.h"
-#include "ulib/mysql_names.h"
+#include "export/mysql_names.h"
 
 namespace tablorn {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "format/date_time.h"
-#include "source/field_type.h"
+#include "records/field_type.h"
 
 namespace tablorn {
 

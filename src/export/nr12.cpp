@@ -1,6 +1,6 @@
 #include "export/nr12.h"
 
-#include "ulib/names.h"
+#include "export/names.h"
 
 namespace tablorn {
 namespace {

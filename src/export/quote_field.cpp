@@ -6,8 +6,8 @@
 #include "export/field_selection.h"
 #include "export/mysql_date.h"
 #include "export/nr12.h"
-#include "source/field.h"
-#include "ulib/escape.h"
+#include "records/field.h"
+#include "export/escape.h"
 #include "ulib/text.h"
 
 namespace tablorn {

@@ -7,7 +7,7 @@
 #include "export/line_sink.h"
 #include "export/output_type.h"
 #include "export/progress.h"
-#include "source/record_source.h"
+#include "records/record_source.h"
 
 namespace tablorn {
 

@@ -15,7 +15,7 @@
 #include "access/database.h"
 #include "access/fixture_db.h"
 #include "engine/engine_record_source.h"
-#include "source/odbc_record_source.h"
+#include "odbc/odbc_record_source.h"
 #include "support/global_settings_guard.h"
 #include "support/shared_files.h"
 #include "support/temp_dir.h"

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "export_test_support.h"
-#include "ulib/mysql_reserved.h"
+#include "export/mysql_reserved.h"
 
 extern char** environ;
 

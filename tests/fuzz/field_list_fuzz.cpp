@@ -17,8 +17,8 @@
 
 #include "ulib/codepage.h"
 #include "ulib/error.h"
-#include "ulib/field_list.h"
-#include "ulib/names.h"
+#include "export/field_list.h"
+#include "export/names.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "source/record_source.h"
-#include "source/result_set.h"
+#include "records/record_source.h"
+#include "records/result_set.h"
 
 namespace tablorn::test {
 

@@ -1,0 +1,123 @@
+#include "export/mysql_names.h"
+
+#include <optional>
+#include <set>
+
+#include "export/mysql_reserved.h"
+#include "export/names.h"
+#include "ulib/text.h"
+
+namespace tablorn {
+namespace {
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The length of the backquoted name that starts at text[0], the closing
+// backquote included, or nothing when it is not closed.
+std::optional<size_t> QuotedNameLength(std::string_view text) {
+  for (size_t i = 1; i < text.size(); ++i) {
+    if (text[i] != '`') continue;
+    if (i + 1 < text.size() && text[i + 1] == '`') {
+      ++i;  // a doubled backquote inside the name
+      continue;
+    }
+    return i + 1;
+  }
+  return std::nullopt;
+}
+
+// The parts of db.table or table: each plain or between backquotes, or
+// nothing when the text has another form.
+std::optional<std::vector<std::string_view>> QualifiedNameParts(std::string_view text) {
+  std::vector<std::string_view> parts;
+  while (parts.size() < 2) {
+    size_t length = 0;
+    if (!text.empty() && text.front() == '`') {
+      const std::optional<size_t> quoted = QuotedNameLength(text);
+      if (!quoted) return std::nullopt;
+      length = *quoted;
+    } else {
+      length = std::min(text.find('.'), text.size());
+      if (!IsPlainMySqlName(text.substr(0, length))) return std::nullopt;
+    }
+    parts.push_back(text.substr(0, length));
+    text.remove_prefix(length);
+    if (text.empty()) return parts;
+    if (text.front() != '.') return std::nullopt;
+    text.remove_prefix(1);
+  }
+  return std::nullopt;
+}
+
+// Case-insensitive set of the names given out so far.
+class NameSet {
+ public:
+  bool Has(std::string_view name) const { return names_.count(LowerAscii(name)) > 0; }
+  void Add(std::string_view name) { names_.insert(LowerAscii(name)); }
+
+ private:
+  std::set<std::string> names_;
+};
+
+}  // namespace
+
+bool IsPlainMySqlName(std::string_view name) {
+  if (name.empty() || !(IsLetter(name.front()) || name.front() == '_')) return false;
+  for (char c : name) {
+    if (!IsLetter(c) && !IsDigit(c) && c != '_' && c != '$') return false;
+  }
+  return true;
+}
+
+std::string BackquoteMySqlName(std::string_view name) {
+  std::string out = "`";
+  for (char c : name) {
+    if (c == '`') out += '`';
+    out += c;
+  }
+  out += '`';
+  return out;
+}
+
+std::string MySqlIdentifier(std::string_view name) {
+  if (IsPlainMySqlName(name) && !IsMySqlReservedWord(name)) return std::string(name);
+  return BackquoteMySqlName(name);
+}
+
+std::string MySqlTableName(std::string_view name) {
+  const std::optional<std::vector<std::string_view>> parts = QualifiedNameParts(name);
+  if (!parts) return BackquoteMySqlName(name);
+  std::string out;
+  for (std::string_view part : *parts) {
+    if (!out.empty()) out += '.';
+    out += part.front() == '`' ? std::string(part) : MySqlIdentifier(part);
+  }
+  return out;
+}
+
+std::vector<std::string> MySqlColumnList(const std::vector<std::string>& names, const std::vector<std::string>& taken) {
+  std::vector<std::string> bases;
+  std::vector<bool> original;
+  NameSet allBases;
+  for (const std::string& name : names) {
+    std::string base = StrFieldName(name);
+    original.push_back(base.empty());
+    bases.push_back(base.empty() ? name : std::move(base));
+    allBases.Add(bases.back());
+  }
+  NameSet given;
+  for (const std::string& name : taken) given.Add(name);
+
+  std::vector<std::string> identifiers;
+  for (size_t i = 0; i < bases.size(); ++i) {
+    std::string name = bases[i];
+    // A suffix never takes the name that another column has of its own.
+    for (int k = 0; given.Has(name) || (k > 0 && allBases.Has(name));) name = bases[i] + "_" + std::to_string(++k);
+    given.Add(name);
+    identifiers.push_back(original[i] || IsMySqlReservedWord(name) ? BackquoteMySqlName(name) : name);
+  }
+  return identifiers;
+}
+
+}  // namespace tablorn

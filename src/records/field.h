@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "format/date_time.h"
+#include "records/field_type.h"
+#include "records/row_layout.h"
+
+namespace tablorn {
+
+class ResultSet;
+
+// One column of an open result set, read on the current row.
+class Field {
+ public:
+  Field(std::string name, int32_t fieldNo, TFieldType dataType, uint16_t size)
+      : name_(std::move(name)), fieldNo_(fieldNo), dataType_(dataType), size_(size) {}
+
+  const std::string& FieldName() const { return name_; }
+  int32_t FieldNo() const { return fieldNo_; }
+  TFieldType DataType() const { return dataType_; }
+  uint16_t Size() const { return size_; }
+
+  // True when the current row holds NULL (also when there is no current row).
+  bool IsNull() const;
+  // The value's text on the current row; the empty text for NULL.
+  std::string AsString() const;
+  // Appends the same text to `out`.
+  void AppendAsString(std::string& out) const;
+  // The stored value of a date or time field (ftDate, ftTime, ftDateTime) on
+  // the current row; 0 for NULL and for every other kind.
+  TDateTime AsDateTime() const;
+
+ private:
+  friend class ResultSet;
+
+  std::string name_;
+  int32_t fieldNo_;
+  TFieldType dataType_;
+  uint16_t size_;
+  const ResultSet* set_ = nullptr;
+  FieldSlot slot_;
+};
+
+}  // namespace tablorn

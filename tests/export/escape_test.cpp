@@ -1,0 +1,212 @@
+#include "export/escape.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/text_mode.h"
+
+namespace tablorn {
+namespace {
+
+using testing::BothModes;
+
+struct Case {
+  std::string text;
+  std::string result;
+};
+
+class EscapeTable : public BothModes {
+ protected:
+  // Checks both forms: the returned text, and the text appended to a line
+  // that already holds something.
+  void Check(const Case& c, int32_t flag, int32_t max) {
+    const std::string text = Enc(c.text);
+    const std::string expected = Enc(c.result);
+    EXPECT_EQ(SimpleEscapeStr(text, flag, max), expected) << "[" << c.text << "] flag " << std::hex << flag;
+    std::string line = "(1,";
+    AppendSimpleEscapeStr(line, text, flag, max);
+    EXPECT_EQ(line, "(1," + expected) << "[" << c.text << "] appended, flag " << std::hex << flag;
+  }
+};
+TABLORN_BOTH_MODES(EscapeTable);
+
+TEST_P(EscapeTable, ProgramCall) {
+  const Case cases[] = {
+      {"123", "123"},
+      {"0042", "0042"},
+      {"-12.5", "-12.5"},
+      {".5", ".5"},
+      {"-.", "-."},
+      {"12.5.3", R"("12.5.3")"},
+      {"1e5", R"("1e5")"},
+      {"+5", R"("+5")"},
+      {"12-3", R"("12-3")"},
+      {"-", R"("-")"},
+      {".", R"(".")"},
+      {" 12", "12"},
+      {"abc", R"("abc")"},
+      {"Hans Muster", R"("Hans Muster")"},
+      {R"(say "hi")", R"('say \"hi\"')"},
+      {"it's", R"("it's")"},
+      {"5'", R"("5'")"},
+      {"1'000", R"("1'000")"},
+      {R"(a"b'c)", R"("a\"b'c")"},
+      {"“typo”", R"('\"typo\"')"},
+      {R"("quoted")", R"("quoted")"},
+      {"'single'", R"("single")"},
+      {"`tick`", R"("tick")"},
+      {R"("""x""")", R"("x")"},
+      {R"("x"y")", R"('x\"y')"},
+      {"\"", ""},
+      {"'", ""},
+      {"\"\"", ""},
+      {"", ""},
+      {"   ", ""},
+      {"x\t\ty", R"("x\t\ty")"},
+      {"\tx\t", R"("x")"},
+      {"a\r\nb", R"("a\nb")"},
+      {"a\rb", R"("a\nb")"},
+      {"a\nb", R"("a\nb")"},
+      {"a\r\n\r\nb", R"("a\n\nb")"},
+      {"x\x1a" "y", R"("x\Zy")"},
+      {R"(line\n)", R"("line\n")"},
+      {R"(\N)", R"("\\N")"},
+      {R"(back\slash)", R"("back\\slash")"},
+      {R"(end\)", R"("end\\")"},
+      {R"(a\"b)", R"('a\"b')"},
+      {R"(a\'b)", R"("a\'b")"},
+      {R"(a\\"b)", R"('a\\\"b')"},
+      {"a -- b", R"("a -- b")"},
+      {"union select", R"("union select")"},
+      {"a  b", R"("a  b")"},
+      // The code page's other characters are text, kept as they are.
+      {"Größe 5€", R"("Größe 5€")"},
+      {"“x", R"('\"x')"},
+  };
+  for (const Case& c : cases) Check(c, esSqlValue, kNoLengthLimit);
+}
+
+TEST_P(EscapeTable, SingleFlagsAndCombinations) {
+  struct FlagCase {
+    int32_t flag;
+    int32_t max;
+    Case c;
+  };
+  const FlagCase cases[] = {
+      {0, 0, {"abc", "abc"}},
+      {0, 0, {R"(a"b)", R"(a"b)"}},
+      {0, 3, {"  abcdef  ", "  a"}},
+      {esTrim, 3, {"  abcdef  ", "a"}},
+      {esTrim, 5, {"  abcdef  ", "abc"}},
+      {esQuoteDouble, 0, {"", R"("")"}},
+      {esQuoteDouble, 0, {"123", "123"}},
+      {esQuoteDouble, 0, {"abc", R"("abc")"}},
+      {esQuoteDouble, 0, {R"("")", R"("")"}},
+      {esQuoteDouble | esTrim, 0, {"   ", R"("")"}},
+      {esUnquoteDouble, 0, {R"("'x'")", "'x'"}},
+      {esUnquoteDouble | esUnquoteSingle, 0, {R"("'x'")", "x"}},
+      {esUnquoteDouble, 0, {R"('"x"')", R"('"x"')"}},
+      {esUnquoteSingle, 0, {"'x`", "'x`"}},
+      {esEscapeDouble, 0, {R"("abc")", R"("abc")"}},
+      {esEscapeDouble, 0, {R"(a"b)", R"(a\"b)"}},
+      {esEscapeDouble, 0, {R"("ab)", R"(\"ab)"}},
+      {esEscapeDouble, 0, {"“ab”", R"(\"ab\")"}},
+      {esEscapeDouble, 0, {"\"", "\""}},
+      {esEscapeDouble | esUnquoteDouble, 0, {R"("abc")", "abc"}},
+      {esHtmlQuot, 0, {R"(a"b)", "a&quot;b"}},
+      {esHtmlQuot, 0, {R"("ab")", R"("ab")"}},
+      {esEscapeSingle, 0, {"a'b", R"(a\'b)"}},
+      {esEscapeSingle, 0, {"'ab'", "'ab'"}},
+      {esEscapeControl, 0, {"\r\n", R"(\n)"}},
+      {esEscapeControl, 0, {"\n\r", R"(\n\n)"}},
+      {esDropEscapes, 0, {R"(a\nb)", "ab"}},
+      {esDropEscapes, 0, {R"(a\\b)", "ab"}},
+      {esDropEscapes, 0, {R"(a\xb)", R"(a\\xb)"}},
+      {esDropEscapes, 0, {R"(a\)", R"(a\\)"}},
+      {esCutComment, 0, {"abc # rest", "abc "}},
+      {esCutComment | esTrim, 0, {"abc # rest", "abc"}},
+      {esCutComment, 0, {"a--b", "a"}},
+      {esCutComment, 0, {"a-b", "a-b"}},
+      {esCutComment, 0, {"x/*y", "x"}},
+      {esCutComment, 0, {"x/y", "x/y"}},
+      {esCutComment, 0, {R"("a#b")", R"("a)"}},
+      {esCutComment | esEscapeDouble, 0, {R"("a#b")", R"("a#b")"}},
+      {esCutComment | esEscapeDouble, 0, {R"(a"#"b)", R"(a\"#\"b)"}},
+      {esStripStatement, 0, {"a;b", "ab"}},
+      {esStripStatement, 0, {"x union select", "x select"}},
+      {esStripStatement, 0, {"Union", "Union"}},
+      {esStripStatement | esHtmlQuot, 0, {R"(a"b)", "a&quot;b"}},
+      {esSqueezeSpaces, 0, {"a    b", "a b"}},
+      {esCloseQuotes, 0, {R"(a"b)", R"(a"b)"}},
+      {esCloseQuotes, 0, {R"(a\"b)", R"(a\"b")"}},
+      {esCloseQuotes | esEscapeDouble, 0, {R"(a"b)", R"(a\"b\")"}},
+      {esCloseQuotes | esEscapeSingle, 0, {"a'b", R"(a\'b\')"}},
+      {esCloseQuotes | esEscapeDouble | esEscapeSingle, 0, {R"(a'b"c)", R"(a\'b\"c\"\')"}},
+      {esCloseQuotes | esEscapeDouble | esEscapeSingle, 0, {R"(a"b'c)", R"(a\"b\'c\'\")"}},
+      {esToASCII, 0, {"äb c", "ab c"}},
+      {esToIdentifier, 0, {"äb c", "bc"}},
+      {esToASCII | esToIdentifier, 0, {"äb c", "abc"}},
+      {esToASCII | esToIdentifier | esQuoteDouble, 0, {"äb c", R"("abc")"}},
+      {esQuoteAuto, 0, {R"(a"b)", R"('a"b')"}},
+      {esQuoteAuto, 0, {"a'b", R"("a'b")"}},
+      {esQuoteAuto, 0, {R"(a"b'c)", R"("a"b'c")"}},
+      {esQuoteAuto, 0, {"123", "123"}},
+      // Bits without a meaning change nothing.
+      {0x200 | 0x20000 | esQuoteDouble, 0, {"abc", R"("abc")"}},
+      // A deletion that leaves one character: "-" alone is not a number.
+      {esStripStatement | esQuoteDouble, 0, {";-", R"("-")"}},
+      // A dropped escape sequence still marks the text as no number.
+      {esDropEscapes | esQuoteDouble, 0, {R"(\n5)", R"("5")"}},
+      // The close-quote order when both quotes were seen at one position.
+      {esDropEscapes | esEscapeSingle | esEscapeDouble | esCloseQuotes, 0, {R"(\"')", R"('\"\')"}},
+  };
+  for (const FlagCase& fc : cases) Check(fc.c, fc.flag, fc.max);
+}
+
+// ---- Cases only UTF-8 raises ----
+
+class EscapeUtf8 : public ::testing::Test {
+ protected:
+  testing::CodePageGuard guard_{TextMode::Utf8};
+};
+
+TEST_F(EscapeUtf8, MultiByteCharactersStayWhole) {
+  const Case cases[] = {
+      {"€\"", R"('€\"')"},                    // three-byte character before a quote
+      {"\"€", R"('\"€')"},
+      {"“€”", R"('\"€\"')"},                  // typographic quotes around it
+      {"a\\€", R"("a\\€")"},                  // backslash before a three-byte character is doubled
+      {"😀", R"("😀")"},                      // a single four-byte character is text
+      {"😀'", R"("😀'")"},
+      {"é", R"("é")"},                        // one character long, whatever its bytes
+      {"ÄRGER", R"("ÄRGER")"},
+      {"\xE9\"", "'\xE9\\\"'"},               // a stray byte passes unchanged
+      {"\xE2\x80\"", "'\xE2\x80\\\"'"},       // a cut-short sequence does not swallow the quote
+      {"\xC0\xA2", "\"\xC0\xA2\""},           // an overlong quote is no quote
+      {"\x93x\x94", "\"\x93x\x94\""},         // Windows-1252 quote bytes are stray bytes here
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SimpleEscapeStr(c.text, esSqlValue, kNoLengthLimit), c.result) << c.text;
+  }
+}
+
+TEST_F(EscapeUtf8, LengthCutCountsCharacters) {
+  EXPECT_EQ(SimpleEscapeStr("€€€", 0, 2), "€€");
+  EXPECT_EQ(SimpleEscapeStr("a😀b", 0, 2), "a😀");
+  EXPECT_EQ(SimpleEscapeStr("ab\xE9\xE9", 0, 3), "ab\xE9");
+  EXPECT_EQ(SimpleEscapeStr("ÄÖÜ", esToASCII, 2), "AO");
+  EXPECT_EQ(SimpleEscapeStr("Über“x”", esToASCII | esEscapeDouble, 0), R"(Uber\"x\")");
+  EXPECT_EQ(SimpleEscapeStr("Ä\"b\"", esHtmlQuot, 0), "Ä&quot;b&quot;");
+}
+
+TEST(EscapeSingleByte, TypographicQuotesAreBytes147And148) {
+  testing::CodePageGuard guard(TextMode::SingleByte);
+  EXPECT_EQ(SimpleEscapeStr("\x93" "a\x94", esSqlValue, kNoLengthLimit), R"('\"a\"')");
+  // Without the quote flags they are characters like any other.
+  EXPECT_EQ(SimpleEscapeStr("\x93" "1\x94", esQuoteAuto, 0), "\x93" "1\x94");
+  EXPECT_EQ(SimpleEscapeStr("\xE9", esQuoteDouble, 0), "\"\xE9\"");
+}
+
+}  // namespace
+}  // namespace tablorn
