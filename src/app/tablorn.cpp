@@ -23,8 +23,8 @@
 
 namespace tablorn {
 
-TTablorn::TTablorn(int argc, const char* const* argv)
-    : TCustomApplication(argc, argv), settings_(InitialSettings(DateToStr(Now()))) {}
+TTablorn::TTablorn(int argc, const char* const* argv, const RegionalSettings& regional)
+    : TCustomApplication(argc, argv), regional_(regional), settings_(InitialSettings(DateToStr(Now()))) {}
 
 TTablorn::~TTablorn() = default;
 

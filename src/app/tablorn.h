@@ -10,6 +10,7 @@
 #include "app/param_list.h"
 #include "app/settings.h"
 #include "export/progress.h"
+#include "format/regional_settings.h"
 
 namespace tablorn {
 
@@ -19,7 +20,9 @@ inline constexpr std::string_view kVersion = "0.8";
 // The application: the settings of the run and the run sequence.
 class TTablorn : public TCustomApplication {
  public:
-  TTablorn(int argc, const char* const* argv);
+  // `regional` is the run's regional settings and code page; it must
+  // outlive the application.
+  TTablorn(int argc, const char* const* argv, const RegionalSettings& regional);
   ~TTablorn() override;
 
   // Resets the per-export settings.
@@ -68,6 +71,7 @@ class TTablorn : public TCustomApplication {
   // Says so when the database named is a configuration file.
   void CheckDatabaseFile();
 
+  const RegionalSettings& regional_;
   TSettings settings_;
   TParamList params_;    // the entries of the command line
   TOutputBuffer output_;

@@ -15,12 +15,13 @@ struct App {
   explicit App(std::vector<std::string> args) : args_(std::move(args)) {
     argv_.push_back("tablorn");
     for (const std::string& a : args_) argv_.push_back(a.c_str());
-    app = std::make_unique<TTablorn>(static_cast<int>(argv_.size()), argv_.data());
+    app = std::make_unique<TTablorn>(static_cast<int>(argv_.size()), argv_.data(), regional_);
     outcome = app->ReadCmdLineToParams();
   }
   std::vector<std::string> Entries() const { return test::Entries(app->Params()); }
   std::vector<std::string> args_;
   std::vector<const char*> argv_;
+  RegionalSettings regional_;
   std::unique_ptr<TTablorn> app;
   ParamsOutcome outcome;
 };

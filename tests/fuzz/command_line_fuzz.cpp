@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> args = SplitArguments(data, size);
   std::vector<const char*> argv{"tablorn"};
   for (const std::string& arg : args) argv.push_back(arg.c_str());
-  tablorn::TTablorn app(static_cast<int>(argv.size()), argv.data());
+  const tablorn::RegionalSettings regional;
+  tablorn::TTablorn app(static_cast<int>(argv.size()), argv.data(), regional);
   if (app.ReadCmdLineToParams() == tablorn::ParamsOutcome::kShowHelp) return 0;
 
   const tablorn::TParamList& params = app.Params();
