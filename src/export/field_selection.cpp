@@ -3,16 +3,23 @@
 
 #include "export/export_plan.h"
 #include "records/field.h"
+#include "records/field_type.h"
 #include "records/record_source.h"
 #include "export/names.h"
 #include "ulib/text.h"
 
 namespace tablorn {
 
+namespace {
+
+// The kinds a writer puts out at all; long Unicode text, variants and the
+// kinds no record source produces are left out whatever the lists say.
 bool IsExportableKind(TFieldType kind) {
   return (kind >= ftString && kind <= ftMemo) || (kind >= ftFixedChar && kind <= ftLargeint) || kind == ftGuid ||
          kind == ftTimeStamp || kind == ftFixedWideChar;
 }
+
+}  // namespace
 
 ColumnSelection SelectColumn(const Field& field, const ColumnLists& lists) {
   const int32_t number = field.FieldNo();

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "export/column_selection.h"
-#include "records/field_type.h"
 
 namespace tablorn {
 
@@ -13,10 +12,6 @@ class Field;
 class RecordSource;
 struct ColumnLists;
 struct ExportSettings;
-
-// The kinds a writer puts out at all; long Unicode text, variants and the
-// kinds no record source produces are left out whatever the lists say.
-bool IsExportableKind(TFieldType kind);
 
 // What the export's lists say about one column.
 ColumnSelection SelectColumn(const Field& field, const ColumnLists& lists);
