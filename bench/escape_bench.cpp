@@ -48,7 +48,8 @@ BENCHMARK(BM_ShortValues)->Arg(0)->Arg(1)->ArgName("utf8");
 
 void RunMemo(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
-    std::string out = tablorn::SimpleEscapeStr(text, tablorn::esSqlValue, tablorn::kNoLengthLimit);
+    std::string out;
+    tablorn::AppendSimpleEscapeStr(out, text, tablorn::esSqlValue, tablorn::kNoLengthLimit);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));

@@ -1,5 +1,5 @@
-// Cost of one membership question of the writers: a fresh IsFieldInRange
-// call against the field list parsed once per export.
+// Cost of one membership question of the writers against a field list
+// parsed once per export.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,16 +9,6 @@
 namespace {
 
 const char* const kLists[] = {"1,3-6,9,13-16", "id,nr,name,Kunden Nr,col3", "0-2000000000"};
-
-void BM_IsFieldInRange(benchmark::State& state) {
-  const std::string list = kLists[state.range(0)];
-  int32_t nr = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(tablorn::IsFieldInRange(nr % 20 + 1, "Strasse Nr", list));
-    ++nr;
-  }
-}
-BENCHMARK(BM_IsFieldInRange)->DenseRange(0, 2);
 
 void BM_FieldListContains(benchmark::State& state) {
   const tablorn::TFieldList list(kLists[state.range(0)]);

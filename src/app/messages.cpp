@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "app/console.h"
+#include "app/file_name.h"
 #include "app/option_table.h"
 #include "app/tablorn.h"
 #include "format/format_date_time.h"
-#include "export/names.h"
 
 namespace tablorn {
 namespace {

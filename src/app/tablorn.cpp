@@ -14,9 +14,8 @@
 #include "app/file_kind.h"
 #include "app/ini_file.h"
 #include "export/field_list_check.h"
-#include "export/insert_writer.h"
-#include "export/output_type.h"
-#include "export/tab_writer.h"
+#include "export/export_plan.h"
+#include "export/writer_registry.h"
 #include "format/format_date_time.h"
 #include "records/record_source.h"
 #include "ulib/text.h"
@@ -122,15 +121,16 @@ void TTablorn::ExportStep(ExportTally& tally) {
   if (sql.empty() || settings_.global.pMdb.empty()) return;
   ++tally.exports;
   WriteLine(stderr, sql);
-  CheckExportTargets();
+  const ExportPlan plan = PlanExport(ExportSettingsOf(settings_));
+  CheckExportTargets(plan);
   databases_.push_back(settings_.global.pMdb);
   output_.SpoolNear(settings_.global.pOutputFile);
-  if (HasTypeWord(settings_.global.pType, "APPEND")) {
-    ExportAppend();
+  if (!ReadsSource(plan.type)) {
+    RunWriters(plan, nullptr);
     return;
   }
   try {
-    ExportQuery();
+    ExportQuery(plan);
   } catch (const std::exception& failure) {
     // Whatever went wrong inside an export ends the run with its message.
     throw Error(failure.what(), ErrorKind::kRunError);
@@ -146,10 +146,10 @@ std::string TTablorn::NothingToExportMessage(const ExportTally& tally) {
          "config-file); nothing is written";
 }
 
-void TTablorn::CheckExportTargets() const {
-  const std::string& type = settings_.global.pType;
-  if (!NamesAWriter(type)) {
-    throw Error("Output type \"" + type + "\" names no output; valid types: " + std::string(kOutputTypes),
+void TTablorn::CheckExportTargets(const ExportPlan& plan) const {
+  if (plan.type.writers.empty()) {
+    throw Error("Output type \"" + settings_.global.pType +
+                    "\" names no output; valid types: " + ValidOutputTypes(WriterRegistry()),
                 ErrorKind::kRunError);
   }
   CheckOutputIsNoDatabase(settings_.global.pMdb);
@@ -163,12 +163,12 @@ void TTablorn::CheckOutputIsNoDatabase(const std::string& database) const {
               ErrorKind::kRunError);
 }
 
-void TTablorn::ExportAppend() {
-  output_.Add("#");
-  output_.Add(settings_.perExport.pSql);
+void TTablorn::RunWriters(const ExportPlan& plan, RecordSource* source) {
+  const WriterContext context{source, plan, output_, progress_, regional_};
+  for (const WriterRow* writer : plan.type.writers) writer->run(context);
 }
 
-void TTablorn::ExportQuery() {
+void TTablorn::ExportQuery(const ExportPlan& plan) {
   // The progress line is erased however the export ends, before a failure
   // is reported.
   struct ProgressLine {
@@ -183,10 +183,8 @@ void TTablorn::ExportQuery() {
   const FileIdentity before = IdentityOf(database);
   const std::unique_ptr<RecordSource> source = Connect(settings_);
   source->Open(settings_.perExport.pSql);
-  const ExportSettings settings = ExportSettingsOf(settings_);
-  for (const std::string& warning : FieldListWarnings(*source, settings)) WriteWarning(warning);
-  if (HasTypeWord(settings.pType, "TAB")) ExportTab(*source, settings, output_, progress_);
-  if (HasTypeWord(settings.pType, "INSERT")) ExportInsert(*source, settings, output_, progress_);
+  for (const std::string& warning : FieldListWarnings(*source, plan.lists)) WriteWarning(warning);
+  RunWriters(plan, source.get());
   progress_.Finish();
   source->Close();
   const std::string change = DescribeChange(before, IdentityOf(database));

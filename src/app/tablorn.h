@@ -14,6 +14,9 @@
 
 namespace tablorn {
 
+class RecordSource;
+struct ExportPlan;
+
 // The version shown in the banner.
 inline constexpr std::string_view kVersion = "0.8";
 
@@ -39,8 +42,6 @@ class TTablorn : public TCustomApplication {
   void WriteInfo(std::string_view message);
   // Writes the banner (once) and the help.
   void WriteHelp();
-  // The writer of the type APPEND: the statement itself after a "#" line.
-  void ExportAppend();
 
   const TSettings& Settings() const { return settings_; }
   const TParamList& Params() const { return params_; }
@@ -60,13 +61,16 @@ class TTablorn : public TCustomApplication {
 
   // Runs one export when both a statement and a database are set.
   void ExportStep(ExportTally& tally);
-  void ExportQuery();
+  // Runs the statement, then the plan's writers on its rows.
+  void ExportQuery(const ExportPlan& plan);
+  // Calls the plan's writers in order; `source` is null when none reads one.
+  void RunWriters(const ExportPlan& plan, RecordSource* source);
   static std::string NothingToExportMessage(const ExportTally& tally);
   void WriteOutput();
   std::string ProgramName() const;
   // Mistakes that would write nothing useful or overwrite the database end
   // the run before the export.
-  void CheckExportTargets() const;
+  void CheckExportTargets(const ExportPlan& plan) const;
   void CheckOutputIsNoDatabase(const std::string& database) const;
   // Says so when the database named is a configuration file.
   void CheckDatabaseFile();

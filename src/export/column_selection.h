@@ -1,3 +1,4 @@
+// What the field lists say about one column of a result.
 #pragma once
 
 #include <string>
@@ -11,8 +12,8 @@ class Field;
 // either, so the writers decide this once per export instead of per row.
 struct ColumnSelection {
   const Field* field = nullptr;
-  bool exported = false;  // ExportField
-  bool key = false;       // IsInKeys
+  bool exported = false;  // of an exportable kind and in the fields list
+  bool key = false;       // in the keys list
   bool length0 = false;   // must not be empty for the row to be written
   bool null = false;      // empty text becomes NULL
   bool bools = false;     // True/False become 1/0

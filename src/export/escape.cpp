@@ -1,8 +1,8 @@
+// The escaping of a text value for a MySQL statement.
 #include "export/escape.h"
 
 #include "ulib/chars.h"
 #include "ulib/codepage.h"
-#include "export/names.h"
 #include "ulib/text.h"
 
 namespace tablorn {
@@ -20,22 +20,14 @@ inline bool InEscapeSet(char c) {
 }
 
 // An ASCII character that only marks the text as no number and is copied:
-// letters (but U and u when UNION is stripped), punctuation without a rule,
-// the blank unless runs of blanks shrink, and the control characters
-// without an escape.
-inline bool IsPlainAscii(char c, bool stripStatement, bool squeezeSpaces) {
+// letters, the blank, punctuation without a rule, and the control
+// characters without an escape.
+inline bool IsPlainAscii(char c) {
   switch (c) {
-    case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
-      return true;  // after a plain character a digit changes nothing
-    case ' ':
-      return !squeezeSpaces;
-    case '.': case '-': case '#': case '/': case ';': case '\t': case '\n': case '\r':
-    case '\x1a': case '"': case '\'': case '\\':
+    case '.': case '-': case '\t': case '\n': case '\r': case '\x1a': case '"': case '\\':
       return false;
-    case 'U': case 'u':
-      return !stripStatement;
     default:
-      return static_cast<unsigned char>(c) < 0x80;
+      return static_cast<unsigned char>(c) < 0x80;  // after a plain character a digit changes nothing
   }
 }
 
@@ -71,10 +63,6 @@ class TScan {
   void Run();
 
   bool needsQuotes = false;  // the text is not a plain number
-  bool inDQ = false;         // an odd count of double quotes seen
-  bool inSQ = false;         // an odd count of apostrophes seen
-  size_t inDI = 0;           // position of the last double quote seen
-  size_t inSI = 0;           // position of the last apostrophe seen
 
  private:
   // The character at the scan position and what follows it.
@@ -94,43 +82,30 @@ class TScan {
     outChars_ += 2;
   }
   bool Flag(int32_t bit) const { return (flag_ & bit) != 0; }
-  bool OutsideQuotes() const { return !inDQ && !inSQ; }
   // The first byte of the character that follows, else NUL; only ever
   // compared with ASCII.
   char Next(const At& at) const { return at.hasNext ? t_[at.i + at.len] : '\0'; }
   // The text is this one character: nothing before it, nothing after.
   bool Single(const At& at) const { return outChars_ == 0 && !at.hasNext; }
 
-  // One handler per character class; each returns the input bytes it took,
-  // or kCut when a comment starts there and the rest of the text goes.
-  static constexpr size_t kCut = 0;
+  // One handler per character class; each returns the input bytes it took.
   size_t Step(const At& at);
   size_t Point(const At& at);
   size_t Minus(const At& at);
-  size_t CommentMark(char c, bool startsComment);
-  size_t Semicolon();
-  size_t Blank(const At& at);
   size_t Control(char c, const At& at);
   size_t Backslash(const At& at);
   // Called for most characters: kept inline in the scan loop.
   [[gnu::always_inline]] size_t AsciiRun(size_t i);
   [[gnu::always_inline]] size_t NonAscii(size_t i, size_t len, bool hasNext);
   void DoubleQuote(bool atLast);
-  void Apostrophe(bool atLast);
   bool IsTypographicQuote(size_t i, size_t len) const;
-  bool StartsUnion(size_t i) const;
-  // After a comment cut: blanks and control characters at both ends go.
-  void TrimWritten();
 
   std::string& out_;
   const size_t region_;
   const std::string_view t_;
   const int32_t flag_;
   const bool utf8_;
-  const bool cutComment_ = Flag(esCutComment);
   const bool escapeControl_ = Flag(esEscapeControl);
-  const bool stripStatement_ = Flag(esStripStatement);
-  const bool squeezeSpaces_ = Flag(esSqueezeSpaces);
   size_t outChars_ = 0;  // characters written; the scan position is outChars_ + 1
   size_t points_ = 0;    // points seen
 };
@@ -141,43 +116,18 @@ bool TScan::IsTypographicQuote(size_t i, size_t len) const {
   return len == 3 && p[0] == 0xE2 && p[1] == 0x80 && (p[2] == 0x9C || p[2] == 0x9D);  // U+201C, U+201D
 }
 
-bool TScan::StartsUnion(size_t i) const {
-  return stripStatement_ && t_.size() - i >= 6 && SameTextAscii(t_.substr(i, 6), "UNION ");
-}
-
+// Called with esEscapeDouble only.
 void TScan::DoubleQuote(bool atLast) {
-  inDI = outChars_ + 1;
-  inDQ = !inDQ;
   const bool atFirst = outChars_ == 0;
   // An enclosing pair survives when it is not to be removed. One end is this
   // quote itself; the other is compared as the text holds it now.
   if ((atFirst || atLast) && !Flag(esUnquoteDouble) && (atFirst || out_[region_] == '"') &&
       (atLast || t_.back() == '"')) {
     Put('"');
-  } else if (Flag(esEscapeDouble)) {
+  } else {
     Put2('\\', '"');
-  } else {
-    out_ += "&quot;";
-    outChars_ += 6;
   }
   needsQuotes = true;
-}
-
-void TScan::Apostrophe(bool atLast) {
-  needsQuotes = true;
-  if (!Flag(esEscapeSingle)) {
-    Put('\'');
-    return;
-  }
-  inSI = outChars_ + 1;
-  inSQ = !inSQ;
-  const bool atFirst = outChars_ == 0;
-  if ((atFirst || atLast) && !Flag(esUnquoteSingle) && (atFirst || out_[region_] == '\'') &&
-      (atLast || t_.back() == '\'')) {
-    Put('\'');
-  } else {
-    Put2('\\', '\'');
-  }
 }
 
 size_t TScan::Point(const At& at) {
@@ -188,32 +138,8 @@ size_t TScan::Point(const At& at) {
 }
 
 size_t TScan::Minus(const At& at) {
-  if (cutComment_ && Next(at) == '-' && OutsideQuotes()) return kCut;
   if (outChars_ > 0 || Single(at)) needsQuotes = true;
   Put('-');
-  return 1;
-}
-
-// "#", and "/" which starts a comment only before "*".
-size_t TScan::CommentMark(char c, bool startsComment) {
-  if (cutComment_ && startsComment && OutsideQuotes()) return kCut;
-  needsQuotes = true;
-  Put(c);
-  return 1;
-}
-
-size_t TScan::Semicolon() {
-  if (!stripStatement_) {
-    needsQuotes = true;
-    Put(';');
-  }
-  return 1;
-}
-
-size_t TScan::Blank(const At& at) {
-  needsQuotes = true;
-  // Of a run of blanks only the last one stays.
-  if (!(squeezeSpaces_ && Next(at) == ' ')) Put(' ');
   return 1;
 }
 
@@ -233,20 +159,11 @@ size_t TScan::Control(char c, const At& at) {
 }
 
 size_t TScan::Backslash(const At& at) {
-  // The quote after a backslash counts for the quote states, whatever the flags.
   const char next = Next(at);
-  if (next == '"') {
-    inDI = outChars_ + 1;
-    inDQ = !inDQ;
-  } else if (next == '\'') {
-    inSI = outChars_ + 1;
-    inSQ = !inSQ;
-  }
-  // Unlike the other deletions, a dropped sequence still marks the text.
   needsQuotes = true;
   if (at.hasNext && InEscapeSet(next)) {
-    // The sequence is kept (or dropped) whole.
-    if (!Flag(esDropEscapes)) Put2('\\', next);
+    // The sequence is kept whole.
+    Put2('\\', next);
     return 2;
   }
   Put2('\\', '\\');
@@ -259,7 +176,7 @@ inline size_t TScan::AsciiRun(size_t i) {
   // one: copy them in one go.
   needsQuotes = true;
   size_t end = i + 1;
-  while (end < t_.size() && IsPlainAscii(t_[end], stripStatement_, squeezeSpaces_)) ++end;
+  while (end < t_.size() && IsPlainAscii(t_[end])) ++end;
   out_.append(t_.data() + i, end - i);
   outChars_ += end - i;
   return end - i;
@@ -268,7 +185,7 @@ inline size_t TScan::AsciiRun(size_t i) {
 // Any character beyond ASCII, or a stray byte.
 inline size_t TScan::NonAscii(size_t i, size_t len, bool hasNext) {
   const bool typographicQuote = IsTypographicQuote(i, len);
-  if (typographicQuote && Flag(esEscapeDouble | esHtmlQuot)) {
+  if (typographicQuote && Flag(esEscapeDouble)) {
     DoubleQuote(!hasNext);
     return len;
   }
@@ -288,44 +205,24 @@ size_t TScan::Step(const At& at) {
       return 1;
     case '.': return Point(at);
     case '-': return Minus(at);
-    case '#': return CommentMark(c, true);
-    case '/': return CommentMark(c, Next(at) == '*');
-    case ';': return Semicolon();
-    case ' ': return Blank(at);
     case '\t': case '\n': case '\r': case '\x1a': return Control(c, at);
     case '"':
-      if (!Flag(esEscapeDouble | esHtmlQuot)) {
+      if (!Flag(esEscapeDouble)) {
         Put(c);
         return 1;
       }
       DoubleQuote(!at.hasNext);
       return 1;
-    case '\'':
-      Apostrophe(!at.hasNext);
-      return 1;
     case '\\': return Backslash(at);
-    case 'U': case 'u': return StartsUnion(at.i) ? 6 : AsciiRun(at.i);
     default: return AsciiRun(at.i);
   }
-}
-
-void TScan::TrimWritten() {
-  const std::string_view written = Trim(std::string_view(out_).substr(region_));
-  const size_t lead = static_cast<size_t>(written.data() - (out_.data() + region_));
-  out_.resize(region_ + lead + written.size());
-  out_.erase(region_, lead);
 }
 
 void TScan::Run() {
   const size_t n = t_.size();
   for (size_t i = 0; i < n;) {
     const size_t len = CharLen(t_, i, utf8_);
-    const size_t taken = Step(At{i, len, i + len < n});
-    if (taken == kCut) {
-      if (Flag(esTrim)) TrimWritten();
-      return;
-    }
-    i += taken;
+    i += Step(At{i, len, i + len < n});
   }
 }
 
@@ -338,14 +235,11 @@ void AppendSimpleEscapeStr(std::string& out, std::string_view S, int32_t Flag, i
     t = t.substr(0, CharPrefixLen(t, static_cast<size_t>(MaxLength), utf8));
   }
   if (Flag & esTrim) t = Trim(t);
-  if (t.empty()) {
-    if (Flag & esQuoteDouble) out += "\"\"";
-    return;
-  }
+  if (t.empty()) return;
   t = Unquote(t, Flag);
 
   // The opening quote is only known after the scan: keep its place.
-  const bool quoting = (Flag & (esQuoteDouble | esQuoteAuto)) != 0;
+  const bool quoting = (Flag & esQuoteAuto) != 0;
   const size_t base = out.size();
   const size_t need = base + t.size() + t.size() / 8 + 16;
   if (out.capacity() < need) out.reserve(need > 2 * out.capacity() ? need : 2 * out.capacity());
@@ -355,49 +249,15 @@ void AppendSimpleEscapeStr(std::string& out, std::string_view S, int32_t Flag, i
   TScan scan(out, region, t, Flag, utf8);
   scan.Run();
 
-  if (Flag & esCloseQuotes) {
-    const std::string_view sd = (Flag & esEscapeDouble) ? "\\\"" : "\"";
-    const std::string_view ss = (Flag & esEscapeSingle) ? "\\'" : "'";
-    if (scan.inDQ && scan.inSQ && (Flag & esEscapeDouble) && (Flag & esEscapeSingle)) {
-      // The quote opened last is closed first.
-      if (scan.inDI < scan.inSI) {
-        out += ss;
-        out += sd;
-      } else {
-        out += sd;
-        out += ss;
-      }
-      scan.inDQ = scan.inSQ = false;
-    }
-    if (scan.inDQ) out += sd;
-    if (scan.inSQ) out += ss;
-  }
-
-  if (Flag & (esToASCII | esToIdentifier)) {
-    std::string text = out.substr(region);
-    if (Flag & esToASCII) text = StrToASCII(text);
-    if (Flag & esToIdentifier) text = StrToIdentifier(text, idNoLeadingDigit, kFieldNameMax);
-    out.replace(region, std::string::npos, text);
-  }
-
   if (!quoting) return;
   if (!scan.needsQuotes) {
     out.erase(base, 1);
     return;
   }
-  char quote = '"';
-  if (!(Flag & esQuoteDouble)) {
-    const std::string_view text = std::string_view(out).substr(region);
-    if (text.find('"') != std::string_view::npos && text.find('\'') == std::string_view::npos) quote = '\'';
-  }
+  const std::string_view text = std::string_view(out).substr(region);
+  const char quote = text.find('"') != std::string_view::npos && text.find('\'') == std::string_view::npos ? '\'' : '"';
   out[base] = quote;
   out += quote;
-}
-
-std::string SimpleEscapeStr(std::string_view S, int32_t Flag, int32_t MaxLength) {
-  std::string out;
-  AppendSimpleEscapeStr(out, S, Flag, MaxLength);
-  return out;
 }
 
 }  // namespace tablorn

@@ -1,3 +1,4 @@
+// The texts of one export's settings, as the user gave them.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +11,13 @@ namespace tablorn {
 // "§this-is-not-a-key§" in UTF-8.
 inline constexpr std::string_view kNoKeyMarker = "\xC2\xA7this-is-not-a-key\xC2\xA7";
 
-// The settings the writers read for one export: the export's own and the
-// global ones that shape its output (type, project id, rows per statement).
-// Field lists use the syntax of ulib/field_list.h.
+// The settings one export needs, the export's own and the global ones that
+// shape its output, as texts; PlanExport (export/export_plan.h) reads them
+// into the typed plan the writers get. Field lists use the syntax of
+// export/field_list.h.
 struct ExportSettings {
   std::string pSql;      // the statement, echoed in INSERT comment lines
-  std::string pType;     // output type; "HEAD", "IGNORE" and "DUPL" are looked for in any case
+  std::string pType;     // output type (export/output_type.h)
   std::string pTable;    // target table of the INSERT statements
   std::string pProjId;   // when not empty, an extra first column
   int32_t pMod = 0;      // rows per INSERT statement; 0 fails at the first row

@@ -1,10 +1,10 @@
+// Field lists: which columns a list of numbers, ranges or names selects.
 #include "export/field_list.h"
 
 #include <charconv>
 #include <cstdint>
 #include <limits>
 
-#include "ulib/error.h"
 #include "export/names.h"
 #include "ulib/text.h"
 
@@ -36,35 +36,9 @@ int64_t PlainDecimal(std::string_view s) {
   return v;
 }
 
-// Count of bytes the numbers first..last take in plain decimal, each with a comma.
-uint64_t RunTextSize(int64_t first, int64_t last) {
-  uint64_t total = 0;
-  int64_t bandLo = 0, bandHi = 9;
-  for (int digits = 1; digits <= 19 && bandLo <= last; ++digits) {
-    const int64_t lo = first > bandLo ? first : bandLo;
-    const int64_t hi = last < bandHi ? last : bandHi;
-    if (lo <= hi) total += static_cast<uint64_t>(hi - lo + 1) * static_cast<uint64_t>(digits + 1);
-    bandLo = bandHi + 1;
-    bandHi = bandHi * 10 + 9;
-  }
-  return total;
-}
-
-// Largest text ExpandRange writes out; a longer one would only exhaust memory.
-constexpr uint64_t kMaxExpandedSize = 64u << 20;
-
 }  // namespace
 
-bool IsPosInt(std::string_view S) {
-  const std::string_view t = Trim(S);
-  if (t.empty()) return false;
-  for (char c : t) {
-    if (!IsDigit(c)) return false;
-  }
-  return true;
-}
-
-std::vector<TRangeItem> ParseRangeItems(std::string_view Range) {
+std::vector<TFieldList::TRangeItem> TFieldList::ParseRangeItems(std::string_view Range) {
   // Every ".." (found left to right, without overlap) and every "-" is a
   // range mark; its bounds are the digit runs right before and after it.
   // Turning the marks into commas one by one never changes a bound's digits,
@@ -100,32 +74,7 @@ std::vector<TRangeItem> ParseRangeItems(std::string_view Range) {
   return items;
 }
 
-std::string ExpandRange(std::string_view Range) {
-  const std::vector<TRangeItem> items = ParseRangeItems(Range);
-  uint64_t size = 0;
-  for (const TRangeItem& item : items) size += item.isRun ? RunTextSize(item.first, item.last) : item.text.size() + 1;
-  if (size > kMaxExpandedSize) {
-    throw Error("The field list \"" + std::string(Range) + "\" holds a range too large to write out.");
-  }
-  std::string out;
-  out.reserve(size);
-  char buf[24];
-  for (size_t j = 0; j < items.size(); ++j) {
-    if (j > 0) out += ',';
-    const TRangeItem& item = items[j];
-    if (!item.isRun) {
-      out += item.text;
-      continue;
-    }
-    for (int64_t k = item.first; k <= item.last; ++k) {
-      if (k > item.first) out += ',';
-      out.append(buf, std::to_chars(buf, buf + sizeof buf, k).ptr);
-    }
-  }
-  return out;
-}
-
-TFieldList::TFieldList(std::string_view Range) {
+TFieldList::TFieldList(std::string_view Range) : text_(Range) {
   byNumber_ = !Range.empty() && IsDigit(Range[0]);
   std::string list;
   list.reserve(Range.size());
@@ -216,12 +165,6 @@ bool TFieldList::Contains(int32_t FNr, std::string_view FName) const {
   if (!byNumber_) return Matches(FName);
   char buf[16];
   return Matches(std::string_view(buf, std::to_chars(buf, buf + sizeof buf, FNr).ptr - buf));
-}
-
-bool IsInRange(std::string_view Value, std::string_view Range) { return TFieldList(Range).Matches(Value); }
-
-bool IsFieldInRange(int32_t FNr, std::string_view FName, std::string_view Range) {
-  return TFieldList(Range).Contains(FNr, FName);
 }
 
 }  // namespace tablorn

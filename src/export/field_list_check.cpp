@@ -1,10 +1,10 @@
+// Warnings about field list items that name no column of the result.
 #include "export/field_list_check.h"
 
 #include <string_view>
 
-#include "export/export_settings.h"
+#include "export/export_plan.h"
 #include "records/record_source.h"
-#include "export/field_list.h"
 #include "export/names.h"
 #include "ulib/text.h"
 
@@ -61,18 +61,18 @@ void CheckList(const RecordSource& source, std::string_view label, std::string_v
 
 }  // namespace
 
-std::vector<std::string> FieldListWarnings(const RecordSource& source, const ExportSettings& settings) {
+std::vector<std::string> FieldListWarnings(const RecordSource& source, const ColumnLists& lists) {
   std::vector<std::string> warnings;
-  CheckList(source, "fields", settings.pFields, warnings);
-  if (settings.pKeys != kNoKeyMarker) CheckList(source, "keys", settings.pKeys, warnings);
-  CheckList(source, "length0", settings.pLength0, warnings);
-  CheckList(source, "null", settings.pNull, warnings);
-  CheckList(source, "booleans", settings.pBools, warnings);
-  bool nr12Found = settings.pNr12.empty();
+  CheckList(source, "fields", lists.fields.Text(), warnings);
+  if (lists.keys.Text() != kNoKeyMarker) CheckList(source, "keys", lists.keys.Text(), warnings);
+  CheckList(source, "length0", lists.length0.Text(), warnings);
+  CheckList(source, "null", lists.null.Text(), warnings);
+  CheckList(source, "booleans", lists.bools.Text(), warnings);
+  bool nr12Found = lists.nr12.empty();
   for (int k = 0; k < source.FieldCount() && !nr12Found; ++k) {
-    nr12Found = SameTextAscii(settings.pNr12, source.Fields(k).FieldName());
+    nr12Found = SameTextAscii(lists.nr12, source.Fields(k).FieldName());
   }
-  if (!nr12Found) warnings.push_back("nr12: \"" + settings.pNr12 + "\" names no column of the result");
+  if (!nr12Found) warnings.push_back("nr12: \"" + lists.nr12 + "\" names no column of the result");
   return warnings;
 }
 

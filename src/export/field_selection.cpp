@@ -1,47 +1,51 @@
+// Which columns and rows of a result an export writes.
 #include "export/field_selection.h"
 
-#include "export/export_settings.h"
+#include "export/export_plan.h"
 #include "records/field.h"
+#include "records/field_type.h"
 #include "records/record_source.h"
-#include "export/field_list.h"
 #include "export/names.h"
 #include "ulib/text.h"
 
 namespace tablorn {
 
+namespace {
+
+// The kinds a writer puts out at all; long Unicode text, variants and the
+// kinds no record source produces are left out whatever the lists say.
 bool IsExportableKind(TFieldType kind) {
   return (kind >= ftString && kind <= ftMemo) || (kind >= ftFixedChar && kind <= ftLargeint) || kind == ftGuid ||
          kind == ftTimeStamp || kind == ftFixedWideChar;
 }
 
-bool ExportField(const Field& field, std::string_view fields) {
-  return IsExportableKind(field.DataType()) && IsFieldInRange(field.FieldNo(), field.FieldName(), fields);
-}
+}  // namespace
 
-bool IsInKeys(const Field& field, std::string_view keys) {
-  return IsFieldInRange(field.FieldNo(), field.FieldName(), keys);
-}
-
-ColumnSelection SelectColumn(const Field& field, const ExportSettings& settings) {
+ColumnSelection SelectColumn(const Field& field, const ColumnLists& lists) {
+  const int32_t number = field.FieldNo();
+  const std::string& name = field.FieldName();
   ColumnSelection column;
   column.field = &field;
-  column.exported = ExportField(field, settings.pFields);
-  column.key = IsInKeys(field, settings.pKeys);
-  // An empty pLength0 lets every row pass without reading any column.
-  column.length0 =
-      !settings.pLength0.empty() && IsFieldInRange(field.FieldNo(), field.FieldName(), settings.pLength0);
-  column.null = IsFieldInRange(field.FieldNo(), field.FieldName(), settings.pNull);
-  column.bools = IsFieldInRange(field.FieldNo(), field.FieldName(), settings.pBools);
-  column.nr12 = !settings.pNr12.empty() && SameTextAscii(settings.pNr12, field.FieldName());
-  column.name = StrFieldName(field.FieldName());
+  column.exported = IsExportableKind(field.DataType()) && lists.fields.Contains(number, name);
+  column.key = lists.keys.Contains(number, name);
+  // An empty length0 list lets every row pass without reading any column.
+  column.length0 = !lists.length0.Text().empty() && lists.length0.Contains(number, name);
+  column.null = lists.null.Contains(number, name);
+  column.bools = lists.bools.Contains(number, name);
+  column.nr12 = !lists.nr12.empty() && SameTextAscii(lists.nr12, name);
+  column.name = StrFieldName(name);
   return column;
 }
 
-ColumnPlan::ColumnPlan(const RecordSource& source, const ExportSettings& settings) {
+ColumnSelection SelectColumn(const Field& field, const ExportSettings& settings) {
+  return SelectColumn(field, ColumnListsOf(settings));
+}
+
+ColumnPlan::ColumnPlan(const RecordSource& source, const ColumnLists& lists) {
   const int count = source.FieldCount();
   columns_.reserve(static_cast<size_t>(count));
   for (int k = 0; k < count; ++k) {
-    columns_.push_back(SelectColumn(source.Fields(k), settings));
+    columns_.push_back(SelectColumn(source.Fields(k), lists));
     anyLength0_ = anyLength0_ || columns_.back().length0;
   }
 }

@@ -1,41 +1,34 @@
+// Which columns and rows of a result an export writes.
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "export/column_selection.h"
-#include "records/field_type.h"
 
 namespace tablorn {
 
 class Field;
 class RecordSource;
+struct ColumnLists;
 struct ExportSettings;
 
-// The kinds a writer puts out at all; long Unicode text, variants and the
-// kinds no record source produces are left out whatever the lists say.
-bool IsExportableKind(TFieldType kind);
-
-// The column is of an exportable kind and named by the `fields` list.
-bool ExportField(const Field& field, std::string_view fields);
-// The column is named by the `keys` list.
-bool IsInKeys(const Field& field, std::string_view keys);
-
 // What the export's lists say about one column.
+ColumnSelection SelectColumn(const Field& field, const ColumnLists& lists);
+// The same, the lists read from their texts first.
 ColumnSelection SelectColumn(const Field& field, const ExportSettings& settings);
 
 // What the lists of one export say about every column of its open record
 // source, and the row filter on the current row.
 class ColumnPlan {
  public:
-  ColumnPlan(const RecordSource& source, const ExportSettings& settings);
+  ColumnPlan(const RecordSource& source, const ColumnLists& lists);
 
   const std::vector<ColumnSelection>& Columns() const { return columns_; }
 
-  // ExportRow: false when a column named by pLength0 has the empty text on
-  // the current row. Every column counts, exported or not; `scratch` holds
-  // the texts while they are looked at.
+  // ExportRow: false when a column named by the length0 list has the empty
+  // text on the current row. Every column counts, exported or not;
+  // `scratch` holds the texts while they are looked at.
   bool ExportRow(std::string& scratch) const;
 
  private:

@@ -1,19 +1,20 @@
+// The INSERT writer: rows as MySQL INSERT statements.
 #include "export/insert_writer.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "export/export_settings.h"
+#include "export/export_plan.h"
 #include "export/field_selection.h"
 #include "export/line_sink.h"
-#include "export/output_type.h"
+#include "export/mysql_names.h"
 #include "export/progress.h"
 #include "export/quote_field.h"
+#include "export/writer_registry.h"
 #include "format/number_text.h"
 #include "records/record_source.h"
 #include "ulib/error.h"
-#include "export/mysql_names.h"
 
 namespace tablorn {
 namespace {
@@ -25,24 +26,24 @@ struct StatementFrame {
 };
 
 // The identifiers of the exported columns, after projid when it is written.
-std::vector<std::string> ColumnIdentifiers(const ColumnPlan& plan, const ExportSettings& settings) {
+std::vector<std::string> ColumnIdentifiers(const ColumnPlan& plan, const ExportPlan& exportPlan) {
   std::vector<std::string> names;
   for (const ColumnSelection& column : plan.Columns()) {
     if (column.exported) names.push_back(column.field->FieldName());
   }
   if (names.empty()) {
     // A statement without columns would load rows of defaults, or nothing.
-    throw Error("No column to write into table " + settings.pTable + ": the field list \"" + settings.pFields +
-                "\" selects no column of the result that can be exported");
+    throw Error("No column to write into table " + exportPlan.table + ": the field list \"" +
+                exportPlan.lists.fields.Text() + "\" selects no column of the result that can be exported");
   }
   std::vector<std::string> taken;
-  if (!settings.pProjId.empty()) taken.emplace_back("projid");
+  if (!exportPlan.projId.empty()) taken.emplace_back("projid");
   return MySqlColumnList(names, taken);
 }
 
-StatementFrame FrameOf(const ColumnPlan& plan, const ExportSettings& settings) {
-  const std::vector<std::string> identifiers = ColumnIdentifiers(plan, settings);
-  std::string columnList = settings.pProjId.empty() ? "" : "projid,";
+StatementFrame FrameOf(const ColumnPlan& plan, const ExportPlan& exportPlan) {
+  const std::vector<std::string> identifiers = ColumnIdentifiers(plan, exportPlan);
+  std::string columnList = exportPlan.projId.empty() ? "" : "projid,";
   std::string updateList;
   size_t next = 0;
   for (const ColumnSelection& column : plan.Columns()) {
@@ -57,11 +58,11 @@ StatementFrame FrameOf(const ColumnPlan& plan, const ExportSettings& settings) {
   // With every column a key, an assignment of a column to itself keeps
   // existing rows as they are and gives the clause the list it needs.
   if (updateList.empty()) updateList = identifiers.front() + "=" + identifiers.front();
-  const std::string ignorePart = HasTypeWord(settings.pType, "IGNORE") ? " ignore" : "";
+  const std::string ignorePart = exportPlan.type.ignore ? " ignore" : "";
   StatementFrame frame;
   frame.head =
-      "INSERT" + ignorePart + " into " + MySqlTableName(settings.pTable) + " (" + columnList + ") VALUES \r\n";
-  if (HasTypeWord(settings.pType, "DUPL")) frame.updateClause = "\r\n ON DUPLICATE KEY UPDATE " + updateList;
+      "INSERT" + ignorePart + " into " + MySqlTableName(exportPlan.table) + " (" + columnList + ") VALUES \r\n";
+  if (exportPlan.type.duplicate) frame.updateClause = "\r\n ON DUPLICATE KEY UPDATE " + updateList;
   return frame;
 }
 
@@ -82,9 +83,12 @@ void AppendTuple(std::string& pending, const ColumnPlan& plan, const std::string
 
 }  // namespace
 
-void ExportInsert(RecordSource& source, const ExportSettings& settings, LineSink& out, TProgress& progress) {
-  const ColumnPlan plan(source, settings);
-  const StatementFrame frame = FrameOf(plan, settings);
+void ExportInsert(const WriterContext& context) {
+  RecordSource& source = *context.source;
+  LineSink& out = context.out;
+  const ExportPlan& exportPlan = context.plan;
+  const ColumnPlan plan(source, exportPlan.lists);
+  const StatementFrame frame = FrameOf(plan, exportPlan);
   std::string pending;
   const auto writeStatement = [&](std::string_view comment) {
     out.Add(comment);
@@ -96,20 +100,20 @@ void ExportInsert(RecordSource& source, const ExportSettings& settings, LineSink
   std::string scratch;
   int64_t rows = 0;
   for (; !source.Eof(); source.Next()) {
-    progress.Row();
+    context.progress.Row();
     ++rows;
-    if (settings.pMod == 0) {
+    if (exportPlan.rowsPerStatement == 0) {
       // Rows stream from the driver: a failure to read a later row is still
       // the one the user sees, as when every row was read before writing.
       while (!source.Eof()) source.Next();
       throw Error("Division by zero");
     }
-    if (rows % settings.pMod == 0 && !pending.empty()) {
-      writeStatement("# " + settings.pSql + " -- " + IntToStr(rows));
+    if (rows % exportPlan.rowsPerStatement == 0 && !pending.empty()) {
+      writeStatement("# " + exportPlan.sql + " -- " + IntToStr(rows));
     }
-    if (plan.ExportRow(scratch)) AppendTuple(pending, plan, settings.pProjId, quoter);
+    if (plan.ExportRow(scratch)) AppendTuple(pending, plan, exportPlan.projId, quoter);
   }
-  if (!pending.empty()) writeStatement("# --" + IntToStr(rows) + "  # " + settings.pSql);
+  if (!pending.empty()) writeStatement("# --" + IntToStr(rows) + "  # " + exportPlan.sql);
 }
 
 }  // namespace tablorn

@@ -125,12 +125,4 @@ std::string FieldInStr(std::string_view S, int32_t N, char FCh) {
   return std::string(S.substr(begin, end - begin));
 }
 
-std::string ExtractFName(std::string_view FileName) {
-  const size_t slash = FileName.find_last_of("\\/:");
-  std::string_view name = slash == std::string_view::npos ? FileName : FileName.substr(slash + 1);
-  const size_t dot = name.rfind('.');
-  if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
-  return std::string(name);
-}
-
 }  // namespace tablorn

@@ -40,7 +40,4 @@ size_t StrFieldNameTo(std::string_view S, char* out);
 // from the right for N < 0; empty when there is no such word.
 std::string FieldInStr(std::string_view S, int32_t N, char FCh);
 
-// A path reduced to the bare file name without its last extension.
-std::string ExtractFName(std::string_view FileName);
-
 }  // namespace tablorn

@@ -1,21 +1,24 @@
+// The TAB writer: rows as tab-separated lines.
 #include "export/tab_writer.h"
 
 #include <string>
 
-#include "export/export_settings.h"
+#include "export/export_plan.h"
 #include "export/field_selection.h"
 #include "export/line_sink.h"
-#include "export/output_type.h"
 #include "export/progress.h"
+#include "export/writer_registry.h"
 #include "records/record_source.h"
 
 namespace tablorn {
 
-void ExportTab(RecordSource& source, const ExportSettings& settings, LineSink& out, TProgress& progress) {
-  const ColumnPlan plan(source, settings);
-  const std::string& projId = settings.pProjId;
+void ExportTab(const WriterContext& context) {
+  RecordSource& source = *context.source;
+  LineSink& out = context.out;
+  const ColumnPlan plan(source, context.plan.lists);
+  const std::string& projId = context.plan.projId;
   std::string line;
-  if (HasTypeWord(settings.pType, "HEAD")) {
+  if (context.plan.type.head) {
     if (!projId.empty()) line.append("PROJID\t");
     for (const ColumnSelection& column : plan.Columns()) {
       if (column.exported) line.append(column.name).append("\t");
@@ -24,7 +27,7 @@ void ExportTab(RecordSource& source, const ExportSettings& settings, LineSink& o
   }
   std::string scratch;
   for (; !source.Eof(); source.Next()) {
-    progress.Row();
+    context.progress.Row();
     line.clear();
     if (plan.ExportRow(scratch)) {
       if (!projId.empty()) line.append(projId).append("\t");

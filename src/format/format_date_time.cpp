@@ -281,8 +281,6 @@ std::string FormatDateTime(std::string_view format, TDateTime value) {
 
 std::string DateToStr(TDateTime value) { return FormatDateTime("ddddd", value); }
 
-std::string TimeToStr(TDateTime value) { return FormatDateTime("tt", value); }
-
 std::string DateTimeToStr(TDateTime value) { return FormatDateTime("c", value); }
 
 }  // namespace tablorn

@@ -17,7 +17,6 @@ std::string FormatDateTime(std::string_view format, TDateTime value);
 void AppendFormatDateTime(std::string& out, std::string_view format, TDateTime value);
 
 std::string DateToStr(TDateTime value);      // "ddddd"
-std::string TimeToStr(TDateTime value);      // "tt"
 std::string DateTimeToStr(TDateTime value);  // "c"
 
 }  // namespace tablorn

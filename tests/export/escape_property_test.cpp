@@ -83,7 +83,8 @@ TEST_P(EscapeProperty, ProgramCallAlwaysGivesOneCompleteValue) {
       if (Utf8() && rng() % 8 == 0) text += utf8Only[rng() % utf8Only.size()];
       else text += pieces[rng() % pieces.size()];
     }
-    const std::string out = SimpleEscapeStr(text, esSqlValue, kNoLengthLimit);
+    std::string out;
+    AppendSimpleEscapeStr(out, text, esSqlValue, kNoLengthLimit);
     const Shape shape = Tokenize(out);
     ASSERT_NE(shape, Shape::Broken) << "text [" << text << "] gives [" << out << ']';
     if (Utf8() && testing::IsValidUtf8(text)) {

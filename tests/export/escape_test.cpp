@@ -1,3 +1,4 @@
+// The escaping of text values: the program's flag word and the flags it is made of.
 #include "export/escape.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,12 @@ namespace tablorn {
 namespace {
 
 using testing::BothModes;
+
+std::string SimpleEscapeStr(std::string_view text, int32_t flag, int32_t max) {
+  std::string out;
+  AppendSimpleEscapeStr(out, text, flag, max);
+  return out;
+}
 
 struct Case {
   std::string text;
@@ -99,11 +106,6 @@ TEST_P(EscapeTable, SingleFlagsAndCombinations) {
       {0, 3, {"  abcdef  ", "  a"}},
       {esTrim, 3, {"  abcdef  ", "a"}},
       {esTrim, 5, {"  abcdef  ", "abc"}},
-      {esQuoteDouble, 0, {"", R"("")"}},
-      {esQuoteDouble, 0, {"123", "123"}},
-      {esQuoteDouble, 0, {"abc", R"("abc")"}},
-      {esQuoteDouble, 0, {R"("")", R"("")"}},
-      {esQuoteDouble | esTrim, 0, {"   ", R"("")"}},
       {esUnquoteDouble, 0, {R"("'x'")", "'x'"}},
       {esUnquoteDouble | esUnquoteSingle, 0, {R"("'x'")", "x"}},
       {esUnquoteDouble, 0, {R"('"x"')", R"('"x"')"}},
@@ -114,52 +116,15 @@ TEST_P(EscapeTable, SingleFlagsAndCombinations) {
       {esEscapeDouble, 0, {"“ab”", R"(\"ab\")"}},
       {esEscapeDouble, 0, {"\"", "\""}},
       {esEscapeDouble | esUnquoteDouble, 0, {R"("abc")", "abc"}},
-      {esHtmlQuot, 0, {R"(a"b)", "a&quot;b"}},
-      {esHtmlQuot, 0, {R"("ab")", R"("ab")"}},
-      {esEscapeSingle, 0, {"a'b", R"(a\'b)"}},
-      {esEscapeSingle, 0, {"'ab'", "'ab'"}},
       {esEscapeControl, 0, {"\r\n", R"(\n)"}},
       {esEscapeControl, 0, {"\n\r", R"(\n\n)"}},
-      {esDropEscapes, 0, {R"(a\nb)", "ab"}},
-      {esDropEscapes, 0, {R"(a\\b)", "ab"}},
-      {esDropEscapes, 0, {R"(a\xb)", R"(a\\xb)"}},
-      {esDropEscapes, 0, {R"(a\)", R"(a\\)"}},
-      {esCutComment, 0, {"abc # rest", "abc "}},
-      {esCutComment | esTrim, 0, {"abc # rest", "abc"}},
-      {esCutComment, 0, {"a--b", "a"}},
-      {esCutComment, 0, {"a-b", "a-b"}},
-      {esCutComment, 0, {"x/*y", "x"}},
-      {esCutComment, 0, {"x/y", "x/y"}},
-      {esCutComment, 0, {R"("a#b")", R"("a)"}},
-      {esCutComment | esEscapeDouble, 0, {R"("a#b")", R"("a#b")"}},
-      {esCutComment | esEscapeDouble, 0, {R"(a"#"b)", R"(a\"#\"b)"}},
-      {esStripStatement, 0, {"a;b", "ab"}},
-      {esStripStatement, 0, {"x union select", "x select"}},
-      {esStripStatement, 0, {"Union", "Union"}},
-      {esStripStatement | esHtmlQuot, 0, {R"(a"b)", "a&quot;b"}},
-      {esSqueezeSpaces, 0, {"a    b", "a b"}},
-      {esCloseQuotes, 0, {R"(a"b)", R"(a"b)"}},
-      {esCloseQuotes, 0, {R"(a\"b)", R"(a\"b")"}},
-      {esCloseQuotes | esEscapeDouble, 0, {R"(a"b)", R"(a\"b\")"}},
-      {esCloseQuotes | esEscapeSingle, 0, {"a'b", R"(a\'b\')"}},
-      {esCloseQuotes | esEscapeDouble | esEscapeSingle, 0, {R"(a'b"c)", R"(a\'b\"c\"\')"}},
-      {esCloseQuotes | esEscapeDouble | esEscapeSingle, 0, {R"(a"b'c)", R"(a\"b\'c\'\")"}},
-      {esToASCII, 0, {"äb c", "ab c"}},
-      {esToIdentifier, 0, {"äb c", "bc"}},
-      {esToASCII | esToIdentifier, 0, {"äb c", "abc"}},
-      {esToASCII | esToIdentifier | esQuoteDouble, 0, {"äb c", R"("abc")"}},
       {esQuoteAuto, 0, {R"(a"b)", R"('a"b')"}},
       {esQuoteAuto, 0, {"a'b", R"("a'b")"}},
       {esQuoteAuto, 0, {R"(a"b'c)", R"("a"b'c")"}},
       {esQuoteAuto, 0, {"123", "123"}},
       // Bits without a meaning change nothing.
-      {0x200 | 0x20000 | esQuoteDouble, 0, {"abc", R"("abc")"}},
-      // A deletion that leaves one character: "-" alone is not a number.
-      {esStripStatement | esQuoteDouble, 0, {";-", R"("-")"}},
-      // A dropped escape sequence still marks the text as no number.
-      {esDropEscapes | esQuoteDouble, 0, {R"(\n5)", R"("5")"}},
-      // The close-quote order when both quotes were seen at one position.
-      {esDropEscapes | esEscapeSingle | esEscapeDouble | esCloseQuotes, 0, {R"(\"')", R"('\"\')"}},
+      {0x200 | 0x20000 | esQuoteAuto, 0, {"abc", R"("abc")"}},
+      {0x40 | 0x80 | 0x100, 0, {"a;b # c", "a;b # c"}},
   };
   for (const FlagCase& fc : cases) Check(fc.c, fc.flag, fc.max);
 }
@@ -195,9 +160,6 @@ TEST_F(EscapeUtf8, LengthCutCountsCharacters) {
   EXPECT_EQ(SimpleEscapeStr("€€€", 0, 2), "€€");
   EXPECT_EQ(SimpleEscapeStr("a😀b", 0, 2), "a😀");
   EXPECT_EQ(SimpleEscapeStr("ab\xE9\xE9", 0, 3), "ab\xE9");
-  EXPECT_EQ(SimpleEscapeStr("ÄÖÜ", esToASCII, 2), "AO");
-  EXPECT_EQ(SimpleEscapeStr("Über“x”", esToASCII | esEscapeDouble, 0), R"(Uber\"x\")");
-  EXPECT_EQ(SimpleEscapeStr("Ä\"b\"", esHtmlQuot, 0), "Ä&quot;b&quot;");
 }
 
 TEST(EscapeSingleByte, TypographicQuotesAreBytes147And148) {
@@ -205,7 +167,7 @@ TEST(EscapeSingleByte, TypographicQuotesAreBytes147And148) {
   EXPECT_EQ(SimpleEscapeStr("\x93" "a\x94", esSqlValue, kNoLengthLimit), R"('\"a\"')");
   // Without the quote flags they are characters like any other.
   EXPECT_EQ(SimpleEscapeStr("\x93" "1\x94", esQuoteAuto, 0), "\x93" "1\x94");
-  EXPECT_EQ(SimpleEscapeStr("\xE9", esQuoteDouble, 0), "\"\xE9\"");
+  EXPECT_EQ(SimpleEscapeStr("\xE9", esQuoteAuto, 0), "\"\xE9\"");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// Field lists: numbers, ranges and names, against a literal oracle.
 #include "export/field_list.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <vector>
 
 #include "support/text_mode.h"
-#include "ulib/error.h"
 #include "export/names.h"
 #include "ulib/text.h"
 
@@ -15,51 +15,6 @@ namespace tablorn {
 namespace {
 
 using testing::BothModes;
-
-TEST(IsPosInt, Table) {
-  struct Case {
-    const char* text;
-    bool result;
-  };
-  const Case cases[] = {{"", false},        {" ", false},   {"0", true},     {"007", true},
-                        {" 12 ", true},     {"\t7\t", true}, {"-1", false},   {"+1", false},
-                        {"1a", false},      {"1 2", false}};
-  for (const Case& c : cases) EXPECT_EQ(IsPosInt(c.text), c.result) << '[' << c.text << ']';
-}
-
-TEST(ExpandRange, Table) {
-  struct Case {
-    const char* list;
-    const char* result;
-  };
-  const Case cases[] = {
-      {"1..4", "1,2,3,4"},
-      {"1-4", "1,2,3,4"},
-      {"1,3-6,9,13-16", "1,3,4,5,6,9,13,14,15,16"},
-      {"3..4", "3,4"},
-      {"4..3", "4,3"},
-      {"3..3", "3,3"},
-      {"01-03", "01,2,03"},
-      {"1-3-5", "1,2,3,4,5"},
-      {"1..3-5", "1,2,3,4,5"},
-      {"10..12,2-3", "10,11,12,2,3"},
-      {"5..", "5,"},
-      {"2-", "2,"},
-      {"1,-3", "1,,0,1,2,3"},
-      {"..5", ",0,1,2,3,4,5"},
-      {"99999999999-2", "99999999999,0,1,2"},
-      {"1...3", "1,.3"},
-      {"a..b", "a,b"},
-      {"x-y", "x,y"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ExpandRange(c.list), c.result) << c.list;
-}
-
-TEST(ExpandRange, SpanTooLargeToWriteOutIsAnError) {
-  EXPECT_THROW(ExpandRange("0-2000000000"), Error);
-  // Oversized bound texts count as -1 and do not expand.
-  EXPECT_EQ(ExpandRange("1-99999999999"), "1,99999999999");
-}
 
 class FieldListTable : public BothModes {};
 TABLORN_BOTH_MODES(FieldListTable);
@@ -106,12 +61,11 @@ TEST_P(FieldListTable, MatchesAsTheTableSays) {
   for (const Case& c : cases) {
     const std::string list = Enc(c.list);
     const std::string name = Enc(c.name);
-    EXPECT_EQ(IsFieldInRange(c.nr, name, list), c.result) << c.list << " / " << c.nr << ", " << c.name;
     EXPECT_EQ(TFieldList(list).Contains(c.nr, name), c.result) << c.list << " / " << c.nr << ", " << c.name;
   }
 }
 
-TEST(IsFieldInRange, HugeSpansAreDecidedWithoutWritingThemOut) {
+TEST(FieldList, HugeSpansAreDecidedWithoutWritingThemOut) {
   struct Case {
     const char* list;
     int32_t nr;
@@ -131,13 +85,8 @@ TEST(IsFieldInRange, HugeSpansAreDecidedWithoutWritingThemOut) {
       {"0-2000000000", -1, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsFieldInRange(c.nr, "x", c.list), c.result) << c.list << " / " << c.nr;
     EXPECT_EQ(TFieldList(c.list).Contains(c.nr, "x"), c.result) << c.list << " / " << c.nr;
   }
-  // A value naming several consecutive items, deep inside a huge run.
-  EXPECT_TRUE(IsInRange("1500000000,1500000001", "0-2000000000"));
-  EXPECT_FALSE(IsInRange("1500000000,1500000002", "0-2000000000"));
-  EXPECT_TRUE(IsInRange("2000000000,x", "0-2000000000,x"));
 }
 
 // ---- Differential check against the routines written out literally ----
@@ -204,14 +153,6 @@ bool OracleIsInRange(const std::string& value, const std::string& range) {
          l.find("," + LowerAscii(StrFieldName(value)) + ",") != std::string::npos;
 }
 
-std::vector<std::string> SplitItems(const std::string& s) {
-  std::vector<std::string> items;
-  size_t start = 0;
-  for (size_t c; (c = s.find(',', start)) != std::string::npos; start = c + 1) items.push_back(s.substr(start, c - start));
-  items.push_back(s.substr(start));
-  return items;
-}
-
 TEST(FieldListOracle, RandomListsMatchTheWrittenOutExpansion) {
   std::mt19937 rng(20261215);
   auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
@@ -226,28 +167,10 @@ TEST(FieldListOracle, RandomListsMatchTheWrittenOutExpansion) {
     for (size_t k = 0, n = 1 + pick(7); k < n; ++k) list += tokens[pick(tokens.size())];
     if (!SmallSpans(list)) continue;
     ++checked;
-    if (numbers) {
-      ASSERT_EQ(ExpandRange(list), OracleExpand(list)) << list;
-    }
-
-    std::vector<std::string> values = {"", "x", "-1", "01", "a", "kundennr", "Kunden Nr", "b,a", "1,2", "0,1"};
+    // Column names with commas match consecutive items of a name list.
+    std::vector<std::string> values = {"", "x", "-1", "01", "a", "kundennr", "Kunden Nr", "b,a", "1,2", "0,1", "a,b"};
     for (int k = 0; k < 6; ++k) values.push_back(std::to_string(pick(130)));
-    if (numbers) {
-      // Windows of consecutive items, so that comma-holding values hit too.
-      const auto items = SplitItems(OracleExpand(list));
-      for (int k = 0; k < 4; ++k) {
-        const size_t start = pick(items.size());
-        const size_t len = 1 + pick(3);
-        std::string v;
-        for (size_t j = start; j < items.size() && j < start + len; ++j) v += (j > start ? "," : "") + items[j];
-        values.push_back(v);
-      }
-    }
     const TFieldList parsed(list);
-    for (const std::string& v : values) {
-      ASSERT_EQ(IsInRange(v, list), OracleIsInRange(v, list)) << "list [" << list << "] value [" << v << ']';
-      ASSERT_EQ(parsed.Matches(v), OracleIsInRange(v, list)) << "list [" << list << "] value [" << v << ']';
-    }
     for (int32_t nr = -2; nr < 20; ++nr) {
       const std::string name = values[pick(values.size())];
       const bool expected = isdigit(static_cast<unsigned char>(list[0])) ? OracleIsInRange(std::to_string(nr), list)

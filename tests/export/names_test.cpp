@@ -187,19 +187,6 @@ TEST_P(NamesTable, FieldInStr) {
   EXPECT_EQ(FieldInStr("a,b", INT32_MIN, ','), "");
 }
 
-TEST_P(NamesTable, ExtractFName) {
-  struct Case {
-    const char* path;
-    const char* result;
-  };
-  const Case cases[] = {
-      {"C:\\Tools\\prog.exe", "prog"}, {"dir/file", "file"},   {"C:file.txt", "file"}, {"prog.tar.gz", "prog.tar"},
-      {"name.", "name"},               {"noext", "noext"},     {"a.b\\c", "c"},        {".hidden", ".hidden"},
-      {"C:\\dir\\.cfg", ".cfg"},       {"", ""},               {"/tmp/Ärger.mdb", "Ärger"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ExtractFName(Enc(c.path)), Enc(c.result)) << c.path;
-}
-
 TEST(NamesSingleByte, CasePairsFollowTheCharacterSet) {
   // Š and š sit at 0xA6 and 0xA8 in ISO-8859-15; in ISO-8859-1 these bytes
   // are the broken bar and the diaeresis, which have no case.

@@ -1,4 +1,4 @@
-// The TAB and INSERT writers in-process, on record sources held in memory.
+// The output type and the TAB, INSERT and APPEND writers in-process, on record sources held in memory.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "export/export_settings.h"
-#include "export/insert_writer.h"
-#include "export/line_sink.h"
-#include "export/progress.h"
-#include "export/tab_writer.h"
+#include "export/output_type.h"
 #include "export/writer_test_support.h"
 #include "support/memory_source.h"
 #include "ulib/error.h"
@@ -25,9 +22,8 @@ Lines Tab(MemorySource& source, const Adjust& adjust) {
   ExportSettings settings = DefaultExportSettings();
   adjust(settings);
   CollectedLines out;
-  TProgress progress;
   source.Open("S");
-  ExportTab(source, settings, out, progress);
+  RunPlan(&source, settings, out);
   EXPECT_TRUE(source.Eof());
   return out.lines;
 }
@@ -36,11 +32,11 @@ Lines Insert(MemorySource& source, const Adjust& adjust) {
   ExportSettings settings = DefaultExportSettings();
   settings.pSql = "S";
   settings.pTable = "t";
+  settings.pType = "INSERT";
   adjust(settings);
   CollectedLines out;
-  TProgress progress;
   source.Open(settings.pSql);
-  ExportInsert(source, settings, out, progress);
+  RunPlan(&source, settings, out);
   EXPECT_TRUE(source.Eof());
   return out.lines;
 }
@@ -240,12 +236,12 @@ TEST(InsertWriterInProcess, BatchBoundariesCountEveryRowRead) {
 TEST(InsertWriterInProcess, ModZeroFailsOnceARowIsReadAfterReadingTheRest) {
   MemorySource rows = Numbers(3);
   ExportSettings settings = DefaultExportSettings();
+  settings.pType = "INSERT";
   settings.pMod = 0;
   CollectedLines out;
-  TProgress progress;
   rows.Open("S");
   try {
-    ExportInsert(rows, settings, out, progress);
+    RunPlan(&rows, settings, out);
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), "Division by zero");
@@ -256,20 +252,27 @@ TEST(InsertWriterInProcess, ModZeroFailsOnceARowIsReadAfterReadingTheRest) {
 
   MemorySource none = Numbers(0);
   none.Open("S");
-  ExportInsert(none, settings, out, progress);
+  RunPlan(&none, settings, out);
   EXPECT_TRUE(out.lines.empty());
 }
 
 TEST(InsertWriterInProcess, FollowsTheTabWriterWithNoRowsLeft) {
   MemorySource rows = Numbers(2);
   ExportSettings settings = DefaultExportSettings();
-  settings.pType = "TAB INSERT";
+  settings.pType = "INSERT TAB";
   CollectedLines out;
-  TProgress progress;
   rows.Open("S");
-  ExportTab(rows, settings, out, progress);
-  ExportInsert(rows, settings, out, progress);
+  RunPlan(&rows, settings, out);
   EXPECT_EQ(out.lines, (Lines{"1\tv\t", "2\tv\t"}));
+}
+
+TEST(AppendWriterInProcess, WritesTheStatementAloneWithoutASource) {
+  ExportSettings settings = DefaultExportSettings();
+  settings.pType = "tab insert append";
+  settings.pSql = "DELETE FROM t;";
+  CollectedLines out;
+  RunPlan(nullptr, settings, out);
+  EXPECT_EQ(out.lines, (Lines{"#", "DELETE FROM t;"}));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+// What the in-process writer tests share: the settings as a run starts, a
+// line sink that keeps the lines, and a writer run on a plan.
 #pragma once
 
 #include <initializer_list>
@@ -5,8 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "export/export_plan.h"
 #include "export/export_settings.h"
 #include "export/line_sink.h"
+#include "export/progress.h"
+#include "export/writer_registry.h"
+#include "format/regional_settings.h"
 
 namespace tablorn::test {
 
@@ -35,5 +41,14 @@ class CollectedLines final : public LineSink {
 
   std::vector<std::string> lines;
 };
+
+// Calls the writers of the settings' plan in order, as the run control
+// does, on `source` (opened by the caller; null for writers that read none).
+inline void RunPlan(RecordSource* source, const ExportSettings& settings, LineSink& out) {
+  const ExportPlan plan = PlanExport(settings);
+  TProgress progress;
+  const RegionalSettings regional;
+  for (const WriterRow* writer : plan.type.writers) writer->run({source, plan, out, progress, regional});
+}
 
 }  // namespace tablorn::test

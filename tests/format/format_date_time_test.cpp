@@ -86,7 +86,7 @@ TEST_F(FormatDateTimeTest, DateAndTimeOfDayRules) {
   EXPECT_EQ(DateTimeToStr(At(2015, 12, 24, 10, 30)), "12/24/15 10:30:00");
   EXPECT_EQ(FormatDateTime("f", christmas), "12/24/15 0:00:00");
   EXPECT_EQ(DateToStr(At(2015, 12, 24, 10, 30)), "12/24/15");
-  EXPECT_EQ(TimeToStr(At(2015, 12, 24, 9, 5, 3)), "9:05:03");
+  EXPECT_EQ(FormatDateTime("tt", At(2015, 12, 24, 9, 5, 3)), "9:05:03");
   // Just before midnight rounds to the next day.
   EXPECT_EQ(DateTimeToStr(42362 + 86399999.6 / 86400000), "12/25/15");
   EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn", -1.5), "1899-12-29 12:00");

@@ -46,7 +46,7 @@ TEST(LocaleSettings, GermanCommaDecimalAndDotDates) {
   EXPECT_EQ(DateToStr(At(2015, 12, 24, 9, 5, 3)), "24.12.2015");
   EXPECT_EQ(DateTimeToStr(At(2015, 12, 24, 9, 5, 3)), "24.12.2015 09:05:03");
   EXPECT_EQ(DateTimeToStr(At(2015, 12, 24)), "24.12.2015");
-  EXPECT_EQ(TimeToStr(At(2015, 12, 24, 21)), "21:00:00");
+  EXPECT_EQ(FormatDateTime("tt", At(2015, 12, 24, 21)), "21:00:00");
   EXPECT_EQ(FormatDateTime("dddd, d. mmmm yyyy", At(2015, 3, 1)), "Sonntag, 1. M\xC3\xA4rz 2015");
 }
 

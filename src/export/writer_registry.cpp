@@ -1,0 +1,19 @@
+// The table of output writers.
+#include "export/writer_registry.h"
+
+#include "export/append_writer.h"
+#include "export/insert_writer.h"
+#include "export/tab_writer.h"
+
+namespace tablorn {
+
+std::span<const WriterRow> WriterRegistry() {
+  static constexpr WriterRow kRows[] = {
+      {"TAB", WordMatch::kAnywhere, "TAB, TAB/HEAD", ExportTab, true, false},
+      {"INSERT", WordMatch::kAnywhere, "INSERT, INSERT IGNORE, INSERT DUPLICATE", ExportInsert, true, false},
+      {"APPEND", WordMatch::kAnywhere, "APPEND", ExportAppend, false, true},
+  };
+  return kRows;
+}
+
+}  // namespace tablorn
