@@ -11,7 +11,7 @@ namespace tablorn {
 
 bool IsExportableKind(TFieldType kind) {
   return (kind >= ftString && kind <= ftMemo) || (kind >= ftFixedChar && kind <= ftLargeint) || kind == ftGuid ||
-         kind == ftTimeStamp || kind == ftFixedWideChar;
+         kind == ftFixedWideChar;
 }
 
 bool ExportField(const Field& field, std::string_view fields) {
