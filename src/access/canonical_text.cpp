@@ -1,3 +1,4 @@
+// A value of any column as the one canonical text the reader tools and tests compare.
 #include <charconv>
 
 #include "access/row_cursor.h"
@@ -25,23 +26,21 @@ void AppendNumber(std::string& out, T value) {
 void AppendCanonicalText(RowCursor& rows, int column, std::string& out) {
   if (rows.IsNull(column)) return;
   const Column& c = rows.Table().columns[static_cast<std::size_t>(column)];
-  switch (c.kind) {
-    case ColumnKind::Boolean: out.push_back(rows.AsBool(column) ? '1' : '0'); return;
-    case ColumnKind::Byte: case ColumnKind::Integer: case ColumnKind::Long: case ColumnKind::BigInt:
-      AppendNumber(out, rows.AsInt64(column));
-      return;
-    case ColumnKind::Currency: AppendCurrencyText(out, rows.AsInt64(column)); return;
-    case ColumnKind::Single: AppendNumber(out, rows.AsSingle(column)); return;
-    case ColumnKind::Double: AppendNumber(out, rows.AsDouble(column)); return;
-    case ColumnKind::DateTime: {
+  switch (ValueFormOf(c.kind)) {
+    case ValueForm::kYesNo: out.push_back(rows.AsBool(column) ? '1' : '0'); return;
+    case ValueForm::kWhole: AppendNumber(out, rows.AsInt64(column)); return;
+    case ValueForm::kCurrency: AppendCurrencyText(out, rows.AsInt64(column)); return;
+    case ValueForm::kSingle: AppendNumber(out, rows.AsSingle(column)); return;
+    case ValueForm::kDouble: AppendNumber(out, rows.AsDouble(column)); return;
+    case ValueForm::kDateTime: {
       const double days = rows.AsDouble(column);
       if (!AppendDateTimeText(out, days)) AppendNumber(out, days);
       return;
     }
-    case ColumnKind::Numeric: AppendDecimalText(out, rows.AsDecimal(column)); return;
-    case ColumnKind::DateTimeExtended: AppendExtendedDateTimeText(out, rows.AsExtendedDateTime(column)); return;
-    case ColumnKind::Text: case ColumnKind::Memo: case ColumnKind::Complex: out += rows.AsText(column); return;
-    case ColumnKind::Guid: {
+    case ValueForm::kDecimal: AppendDecimalText(out, rows.AsDecimal(column)); return;
+    case ValueForm::kExtendedDateTime: AppendExtendedDateTimeText(out, rows.AsExtendedDateTime(column)); return;
+    case ValueForm::kText: out += rows.AsText(column); return;
+    case ValueForm::kGuid: {
       const std::string_view bytes = rows.AsBytes(column);
       if (bytes.size() >= 16) {
         AppendGuidText(out, reinterpret_cast<const std::uint8_t*>(bytes.data()));
@@ -50,9 +49,7 @@ void AppendCanonicalText(RowCursor& rows, int column, std::string& out) {
       }
       return;
     }
-    case ColumnKind::Binary: case ColumnKind::BigBinary: case ColumnKind::Ole: case ColumnKind::Unknown:
-      AppendHex(out, rows.AsBytes(column));
-      return;
+    case ValueForm::kBytes: AppendHex(out, rows.AsBytes(column)); return;
   }
 }
 

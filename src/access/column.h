@@ -1,3 +1,4 @@
+// A table's definition and its columns as the reader reads them.
 #pragma once
 
 #include <cstdint>
@@ -5,36 +6,12 @@
 #include <string_view>
 #include <vector>
 
-namespace tablorn::access {
+#include "access/column_types.h"
 
-// Access's column types; the values are the type codes in the file.
-enum class ColumnKind : std::uint8_t {
-  Boolean = 0x01,           // Yes/No
-  Byte = 0x02,
-  Integer = 0x03,           // 16 bits
-  Long = 0x04,              // 32 bits (AutoNumber too)
-  Currency = 0x05,          // 64-bit ten-thousandths
-  Single = 0x06,
-  Double = 0x07,
-  DateTime = 0x08,          // days since 1899-12-30 as a double
-  Binary = 0x09,            // fixed-size binary up to 255 bytes
-  Text = 0x0A,
-  Ole = 0x0B,               // OLE Object / Long Binary
-  Memo = 0x0C,              // Memo / Long Text / Hyperlink
-  Guid = 0x0F,              // Replication ID
-  Numeric = 0x10,           // Decimal
-  BigBinary = 0x11,         // fixed-size binary over 255 bytes (system tables)
-  Complex = 0x12,           // attachment, multi-value or version history
-  BigInt = 0x13,            // Large Number
-  DateTimeExtended = 0x14,  // Date/Time Extended
-  Unknown = 0xFF,           // any other code; its values read as bytes
-};
+namespace tablorn::access {
 
 // What a Complex column holds.
 enum class ComplexKind : std::uint8_t { None, Attachment, MultiValue, VersionHistory, Unknown };
-
-// Access's name of a kind: "Yes/No", "Long Integer", "Date/Time Extended" ...
-std::string_view ColumnKindName(ColumnKind kind);
 
 namespace detail {
 // Where a column's value lives in a row.

@@ -17,28 +17,6 @@ enum class PageType : std::uint8_t {
   kUsageBitmap = 0x05,
 };
 
-// Column type codes as stored in a table definition.
-namespace type_code {
-inline constexpr std::uint8_t kBoolean = 0x01;
-inline constexpr std::uint8_t kByte = 0x02;
-inline constexpr std::uint8_t kInteger = 0x03;
-inline constexpr std::uint8_t kLong = 0x04;
-inline constexpr std::uint8_t kCurrency = 0x05;
-inline constexpr std::uint8_t kSingle = 0x06;
-inline constexpr std::uint8_t kDouble = 0x07;
-inline constexpr std::uint8_t kDateTime = 0x08;
-inline constexpr std::uint8_t kBinary = 0x09;
-inline constexpr std::uint8_t kText = 0x0A;
-inline constexpr std::uint8_t kOle = 0x0B;
-inline constexpr std::uint8_t kMemo = 0x0C;
-inline constexpr std::uint8_t kGuid = 0x0F;
-inline constexpr std::uint8_t kNumeric = 0x10;
-inline constexpr std::uint8_t kBigBinary = 0x11;
-inline constexpr std::uint8_t kComplex = 0x12;
-inline constexpr std::uint8_t kBigInt = 0x13;
-inline constexpr std::uint8_t kDateTimeExtended = 0x14;
-}  // namespace type_code
-
 // Column flags (byte 15 of a Jet 4 column entry, byte 13 in Jet 3).
 inline constexpr std::uint8_t kColumnFixed = 0x01;
 inline constexpr std::uint8_t kColumnUpdatable = 0x02;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "access/bytes.h"
+#include "access/column_types.h"
 #include "access/format.h"
 
 namespace tablorn::access::detail {
@@ -42,19 +43,19 @@ void ReadValues(Reader r, const std::vector<std::string>& propNames, TextDecoder
   while (r.Has(8)) {
     const std::size_t length = Load16(r.p + r.pos);
     if (length < 8 || !r.Has(length)) return;
-    const std::uint8_t type = r.p[r.pos + 3];
+    const ColumnKind type = KindOfCode(r.p[r.pos + 3]);
     const std::size_t nameIndex = Load16(r.p + r.pos + 4);
     const std::size_t dataSize = Load16(r.p + r.pos + 6);
     const std::uint8_t* data = r.p + r.pos + 8;
     if (dataSize <= length - 8 && nameIndex < propNames.size()) {
       const std::string& name = propNames[nameIndex];
-      const bool isText = type == type_code::kText || type == type_code::kMemo;
+      const bool isText = type == ColumnKind::Text || type == ColumnKind::Memo;
       if (isText && (name == "Format" || name == "Expression")) {
         names.DecodeUtf8(data, dataSize, text);
         (name == "Format" ? props.format : props.expression) = text;
-      } else if (name == "Required" && type == type_code::kBoolean && dataSize >= 1) {
+      } else if (name == "Required" && type == ColumnKind::Boolean && dataSize >= 1) {
         props.required = data[0] != 0;
-      } else if (name == "ResultType" && type == type_code::kByte && dataSize >= 1) {
+      } else if (name == "ResultType" && type == ColumnKind::Byte && dataSize >= 1) {
         props.resultType = data[0];
       }
     }

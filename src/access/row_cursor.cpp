@@ -36,10 +36,7 @@ std::int64_t RowCursor::AsInt64(int column) const {
   const std::uint8_t* p;
   std::uint32_t n;
   if (!state_->Value(column, p, n)) return 0;
-  const std::uint32_t need = c.kind == ColumnKind::Byte      ? 1
-                             : c.kind == ColumnKind::Integer ? 2
-                             : (c.kind == ColumnKind::Long || c.kind == ColumnKind::Complex) ? 4
-                                                                                              : 8;
+  const std::uint32_t need = NaturalSize(c.kind, 8);
   if (n < need) state_->Fail(column, "value shorter than its type");
   switch (need) {
     case 1: return p[0];

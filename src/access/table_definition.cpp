@@ -37,35 +37,10 @@ std::string ReadDefinitionPages(DatabaseState& db, std::uint32_t first, const st
   return def;
 }
 
-ColumnKind KindOf(std::uint8_t code) {
-  switch (code) {
-    case 0x01: case 0x02: case 0x03: case 0x04: case 0x05: case 0x06: case 0x07: case 0x08: case 0x09:
-    case 0x0A: case 0x0B: case 0x0C: case 0x0F: case 0x10: case 0x11: case 0x12: case 0x13: case 0x14:
-      return static_cast<ColumnKind>(code);
-    default:
-      return ColumnKind::Unknown;
-  }
-}
-
-// The size of a kind's value, for calculated columns whose declared
-// length includes the wrapper.
-std::uint16_t NaturalSize(ColumnKind kind, std::uint16_t declared) {
-  switch (kind) {
-    case ColumnKind::Byte: return 1;
-    case ColumnKind::Integer: return 2;
-    case ColumnKind::Long: case ColumnKind::Single: case ColumnKind::Complex: return 4;
-    case ColumnKind::Currency: case ColumnKind::Double: case ColumnKind::DateTime: case ColumnKind::BigInt: return 8;
-    case ColumnKind::Guid: return 16;
-    case ColumnKind::Numeric: return 17;
-    case ColumnKind::DateTimeExtended: return 42;
-    default: return declared;
-  }
-}
-
 Column DescribeColumn(const Layout& layout, const std::uint8_t* e) {
   Column c;
   c.typeCode = e[0];
-  c.kind = KindOf(e[0]);
+  c.kind = KindOfCode(e[0]);
   ColumnStorage& s = c.storage;
   s.number = Load16(e + layout.colNumberOffset);
   s.varIndex = Load16(e + layout.colVarIndexOffset);
@@ -106,7 +81,7 @@ Column DescribeColumn(const Layout& layout, const std::uint8_t* e) {
 }
 
 void ApplyResultType(Column& c, std::uint8_t code) {
-  const ColumnKind kind = KindOf(code);
+  const ColumnKind kind = KindOfCode(code);
   if (kind == ColumnKind::Unknown || kind == c.kind) return;
   c.kind = kind;
   c.typeCode = code;

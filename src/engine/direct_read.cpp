@@ -1,3 +1,4 @@
+// Bare reads of one table, streamed from the reader without SQLite.
 #include "engine/direct_read.h"
 
 #include "access/values.h"
@@ -54,7 +55,8 @@ bool DirectRows::Fill(ResultSet& set, SystemText& text) {
     const int c = columns_[k];
     const access::Column& column = table_.columns[static_cast<size_t>(c)];
     Cell cell;
-    if (column.kind == access::ColumnKind::Numeric && !column.calculated && !rows_.IsNull(c)) {
+    // A Decimal passed through: its own digits rather than a double's.
+    if (results_[k].decimalScale >= 0 && !rows_.IsNull(c)) {
       scratch_.clear();
       access::AppendDecimalText(scratch_, rows_.AsDecimal(c));
       cell = Cell{Cell::Type::kText, 0, 0, scratch_};

@@ -1,3 +1,4 @@
+// Bare reads of one table, streamed from the reader without SQLite.
 #pragma once
 
 #include <memory>

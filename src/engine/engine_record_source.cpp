@@ -1,3 +1,4 @@
+// The built-in engine as a record source: reader, translation, SQLite or a bare read.
 #include "engine/engine_record_source.h"
 
 #include <sys/stat.h>
@@ -6,6 +7,7 @@
 #include "engine/engine_session.h"
 #include "engine/parser.h"
 #include "engine/statement_rows.h"
+#include "engine/translator.h"
 #include "engine/system_text.h"
 #include "ulib/error.h"
 
@@ -41,10 +43,11 @@ void EngineRecordSource::Open(std::string_view sql) {
   try {
     const detail::Utf8SettingsScope utf8(*text_);
     const std::string statement = text_->ToUtf8(sql);
-    const Translation translation = Translate(statement, session_->schema);
+    // One syntax tree serves the translation and the check for a bare read.
+    const auto query = detail::ParseStatement(statement);
+    const Translation translation = detail::TranslateStatement(*query, statement, session_->schema);
     detail::DescribeFields(set_, translation.columns, *text_);
     if (settings_.directRead) {
-      const auto query = detail::ParseStatement(statement);
       const TableSchema* table = session_->schema.FindTable(query->selects[0].from[0]->name);
       const auto columns = table != nullptr ? detail::DirectColumns(*query, *table) : std::nullopt;
       if (columns) {

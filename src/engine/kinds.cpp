@@ -1,57 +1,32 @@
+// The kinds of columns and computed values, and how they combine.
 #include "engine/kinds.h"
+
+#include "engine/column_types.h"
 
 namespace tablorn::engine::detail {
 
-Kind KindOfColumn(AccessType type) {
-  switch (type) {
-    case AccessType::kText: return Kind::kText;
-    case AccessType::kMemo: return Kind::kMemo;
-    case AccessType::kByte: return Kind::kByte;
-    case AccessType::kInteger: return Kind::kInteger;
-    case AccessType::kLong:
-    case AccessType::kAutoNumber: return Kind::kLong;
-    case AccessType::kBigInt: return Kind::kBigInt;
-    case AccessType::kSingle: return Kind::kSingle;
-    case AccessType::kDouble: return Kind::kDouble;
-    case AccessType::kCurrency: return Kind::kCurrency;
-    case AccessType::kDecimal: return Kind::kDecimal;
-    case AccessType::kDateTime: return Kind::kDate;
-    case AccessType::kYesNo: return Kind::kBoolean;
-    case AccessType::kOle:
-    case AccessType::kBinary: return Kind::kBinary;
-    case AccessType::kGuid: return Kind::kGuid;
-    case AccessType::kComplex: return Kind::kValue;
-    case AccessType::kExtendedDate: return Kind::kText;
-  }
-  return Kind::kValue;
+namespace {
+
+// A calculated Decimal is read as a Double (see ColumnSchema::calculated).
+ColumnType TypeOf(const ColumnSchema& column) {
+  if (column.kind == access::ColumnKind::Numeric && column.calculated) return ColumnTypeOf(access::ColumnKind::Double);
+  return ColumnTypeOf(column.kind);
 }
+
+}  // namespace
+
+Kind KindOfColumn(const ColumnSchema& column) { return TypeOf(column).kind; }
 
 // The Access driver reports memo as VARCHAR of size 0; Byte as unsigned
 // TINYINT; Currency as DECIMAL without the fixed-precision attribute;
 // Decimal, GUID, Binary and anything it does not know as long text; it never
-// reports the auto-unique attribute.
+// reports the auto-unique attribute. A Decimal passed through keeps its scale.
 FieldDesc FieldOfColumn(const ColumnSchema& column) {
-  switch (column.type) {
-    case AccessType::kText: return {ftString, column.size};
-    case AccessType::kMemo: return {ftString, 0};
-    case AccessType::kByte: return {ftWord, 0};
-    case AccessType::kInteger: return {ftSmallint, 0};
-    case AccessType::kLong:
-    case AccessType::kAutoNumber: return {ftInteger, 0};
-    case AccessType::kBigInt: return {ftLargeint, 0};
-    case AccessType::kSingle:
-    case AccessType::kDouble:
-    case AccessType::kCurrency: return {ftFloat, 0};
-    case AccessType::kDateTime: return {column.shortDate ? ftDate : ftDateTime, 0};
-    case AccessType::kYesNo: return {ftBoolean, 0};
-    case AccessType::kOle: return {ftBlob, 0};
-    case AccessType::kDecimal: return {ftMemo, 0, column.scale};
-    case AccessType::kBinary:
-    case AccessType::kGuid:
-    case AccessType::kComplex:
-    case AccessType::kExtendedDate: return {ftMemo, 0};
-  }
-  return {ftMemo, 0};
+  const ColumnType type = TypeOf(column);
+  FieldDesc field{type.field, column.size};
+  if (field.type == ftDateTime && column.shortDate) field.type = ftDate;
+  if (type.kind == Kind::kDecimal) field.decimalScale = column.scale;
+  return field;
 }
 
 FieldDesc FieldOfKind(Kind kind) {

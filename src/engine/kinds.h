@@ -1,3 +1,4 @@
+// What an expression computes, and the field a result column of it gets.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +38,8 @@ struct FieldDesc {
   int decimalScale = -1;  // see ResultColumn
 };
 
-Kind KindOfColumn(AccessType type);
+// What a table's column computes (engine/column_types.h).
+Kind KindOfColumn(const ColumnSchema& column);
 // As the ODBC route describes a column of this Access type.
 FieldDesc FieldOfColumn(const ColumnSchema& column);
 // For a computed value of this kind.

@@ -1,9 +1,11 @@
+// One value of a reader row as the engine holds it.
 #include "engine/reader_cell.h"
 
 #include <charconv>
 #include <cstdlib>
 
 #include "access/values.h"
+#include "engine/column_types.h"
 
 namespace tablorn::engine::detail {
 namespace {
@@ -40,44 +42,32 @@ double DecimalValue(const access::Decimal& value, std::string& scratch) {
 
 }  // namespace
 
-bool IsKeyKind(access::ColumnKind kind) {
-  using access::ColumnKind;
-  return kind != ColumnKind::Binary && kind != ColumnKind::BigBinary && kind != ColumnKind::Ole &&
-         kind != ColumnKind::Unknown;
-}
+bool IsKeyKind(access::ColumnKind kind) { return ColumnTypeOf(kind).storage != SqliteType::kBlob; }
 
 Cell ReadCell(access::RowCursor& rows, const access::Column& column, int index, std::string& scratch) {
-  using access::ColumnKind;
+  using access::ValueForm;
   if (rows.IsNull(index)) return Cell{};
-  switch (column.kind) {
-    case ColumnKind::Boolean: return Integer(rows.AsBool(index) ? -1 : 0);
-    case ColumnKind::Byte:
-    case ColumnKind::Integer:
-    case ColumnKind::Long:
-    case ColumnKind::BigInt: return Integer(rows.AsInt64(index));
-    case ColumnKind::Currency: return Real(CurrencyValue(rows.AsInt64(index), scratch));
-    case ColumnKind::Single:
-    case ColumnKind::Double:
-    case ColumnKind::DateTime: return Real(rows.AsDouble(index));
-    case ColumnKind::Numeric: return Real(DecimalValue(rows.AsDecimal(index), scratch));
-    case ColumnKind::Text:
-    case ColumnKind::Memo:
-    case ColumnKind::Complex: return Text(rows.AsText(index));
-    case ColumnKind::Guid: {
+  switch (access::ValueFormOf(column.kind)) {
+    case ValueForm::kYesNo: return Integer(rows.AsBool(index) ? -1 : 0);
+    case ValueForm::kWhole: return Integer(rows.AsInt64(index));
+    case ValueForm::kCurrency: return Real(CurrencyValue(rows.AsInt64(index), scratch));
+    case ValueForm::kSingle:
+    case ValueForm::kDouble:
+    case ValueForm::kDateTime: return Real(rows.AsDouble(index));
+    case ValueForm::kDecimal: return Real(DecimalValue(rows.AsDecimal(index), scratch));
+    case ValueForm::kText: return Text(rows.AsText(index));
+    case ValueForm::kGuid: {
       const std::string_view bytes = rows.AsBytes(index);
       scratch.clear();
       if (bytes.size() < 16) return Blob(bytes);
       access::AppendGuidText(scratch, reinterpret_cast<const uint8_t*>(bytes.data()));
       return Text(scratch);
     }
-    case ColumnKind::DateTimeExtended:
+    case ValueForm::kExtendedDateTime:
       scratch.clear();
       access::AppendExtendedDateTimeText(scratch, rows.AsExtendedDateTime(index));
       return Text(scratch);
-    case ColumnKind::Binary:
-    case ColumnKind::BigBinary:
-    case ColumnKind::Ole:
-    case ColumnKind::Unknown: return Blob(rows.AsBytes(index));
+    case ValueForm::kBytes: return Blob(rows.AsBytes(index));
   }
   return Cell{};
 }

@@ -1,3 +1,4 @@
+// One value of a reader row as the engine holds it.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The schema of an Access file read through the built-in reader: tables, saved and linked queries.
 #include "engine/reader_schema.h"
 
 #include "access/row_cursor.h"
@@ -35,39 +36,11 @@ class SystemRows {
 
 }  // namespace
 
-AccessType AccessTypeOf(const access::Column& column) {
-  using access::ColumnKind;
-  switch (column.kind) {
-    case ColumnKind::Boolean: return AccessType::kYesNo;
-    case ColumnKind::Byte: return AccessType::kByte;
-    case ColumnKind::Integer: return AccessType::kInteger;
-    case ColumnKind::Long: return column.autoNumber ? AccessType::kAutoNumber : AccessType::kLong;
-    case ColumnKind::Currency: return AccessType::kCurrency;
-    case ColumnKind::Single: return AccessType::kSingle;
-    case ColumnKind::Double: return AccessType::kDouble;
-    case ColumnKind::DateTime: return AccessType::kDateTime;
-    case ColumnKind::Text: return AccessType::kText;
-    case ColumnKind::Memo: return AccessType::kMemo;
-    case ColumnKind::Ole: return AccessType::kOle;
-    case ColumnKind::Guid: return AccessType::kGuid;
-    // A calculated Decimal's values each keep their own scale; they are
-    // numbers like a Double's (the ODBC driver delivers none of them).
-    case ColumnKind::Numeric: return column.calculated ? AccessType::kDouble : AccessType::kDecimal;
-    case ColumnKind::Complex: return AccessType::kComplex;
-    case ColumnKind::BigInt: return AccessType::kBigInt;
-    case ColumnKind::DateTimeExtended: return AccessType::kExtendedDate;
-    case ColumnKind::Binary:
-    case ColumnKind::BigBinary:
-    case ColumnKind::Unknown: return AccessType::kBinary;
-  }
-  return AccessType::kBinary;
-}
-
 TableSchema SchemaOf(const access::TableDef& table, bool jet3, std::string sqlName) {
   TableSchema schema{table.name, std::move(sqlName), {}};
   for (const access::Column& c : table.columns) {
-    ColumnSchema column{c.name, AccessTypeOf(c), 0, c.format == "Short Date", c.scale};
-    if (column.type == AccessType::kText) column.size = static_cast<uint16_t>(jet3 ? c.size : c.size * 2);
+    ColumnSchema column{c.name, c.kind, 0, c.format == "Short Date", c.scale, c.calculated};
+    if (c.kind == access::ColumnKind::Text) column.size = static_cast<uint16_t>(jet3 ? c.size : c.size * 2);
     schema.columns.push_back(std::move(column));
   }
   return schema;

@@ -1,3 +1,4 @@
+// The tables and saved queries of an Access file as the translator sees them.
 #pragma once
 
 #include <sqlite3.h>
@@ -43,9 +44,6 @@ class ReaderSchema final : public SchemaProvider {
   mutable std::map<int32_t, std::vector<QueryRow>> queryRows_;
   mutable std::map<std::string, int32_t> queryIds_;  // by name as stored
 };
-
-// The engine's type of a reader column.
-AccessType AccessTypeOf(const access::Column& column);
 
 // The schema of a table: names and types; text sizes in bytes of storage
 // as the ODBC driver reports them (2 a character, 1 in Jet 3 files).

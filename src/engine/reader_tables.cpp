@@ -1,3 +1,4 @@
+// The SQLite virtual tables over the tables of an Access file.
 #include "engine/reader_tables.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "access/row_cursor.h"
+#include "engine/column_types.h"
 #include "engine/key_store.h"
 #include "engine/lookup_index.h"
 #include "engine/reader_cell.h"
@@ -47,29 +49,7 @@ Table& TableOf(sqlite3_vtab_cursor* cursor) { return *static_cast<Table*>(cursor
 
 bool Uses(uint64_t used, size_t column) { return (used & (uint64_t{1} << std::min<size_t>(column, 63))) != 0; }
 
-bool IsTextKind(access::ColumnKind kind) {
-  using access::ColumnKind;
-  return kind == ColumnKind::Text || kind == ColumnKind::Memo || kind == ColumnKind::Complex ||
-         kind == ColumnKind::Guid || kind == ColumnKind::DateTimeExtended;
-}
-
-const char* SqlType(access::ColumnKind kind) {
-  using access::ColumnKind;
-  if (IsTextKind(kind)) return "TEXT";
-  switch (kind) {
-    case ColumnKind::Boolean:
-    case ColumnKind::Byte:
-    case ColumnKind::Integer:
-    case ColumnKind::Long:
-    case ColumnKind::BigInt: return "INTEGER";
-    case ColumnKind::Currency:
-    case ColumnKind::Single:
-    case ColumnKind::Double:
-    case ColumnKind::DateTime:
-    case ColumnKind::Numeric: return "REAL";
-    default: return "BLOB";
-  }
-}
+bool IsTextKind(access::ColumnKind kind) { return ColumnTypeOf(kind).storage == SqliteType::kText; }
 
 void ResultCell(sqlite3_context* ctx, const Cell& cell) {
   switch (cell.type) {
@@ -120,7 +100,7 @@ int Connect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_v
   std::string declaration = "CREATE TABLE x(";
   for (size_t k = 0; k < table->def->columns.size(); ++k) {
     const access::Column& c = table->def->columns[k];
-    declaration += (k == 0 ? "" : ", ") + QuoteName(c.name) + " " + SqlType(c.kind);
+    declaration += (k == 0 ? "" : ", ") + QuoteName(c.name) + " " + SqliteTypeName(ColumnTypeOf(c.kind).storage);
   }
   const int rc = sqlite3_declare_vtab(db, (declaration + ")").c_str());
   if (rc != SQLITE_OK) return rc;

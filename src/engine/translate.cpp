@@ -1,3 +1,4 @@
+// Translation of one Access statement, parsed or as text.
 #include "engine/translate.h"
 
 #include "engine/parser.h"
@@ -6,16 +7,22 @@
 namespace tablorn::engine {
 
 Translation Translate(std::string_view accessSql, const SchemaProvider& schema) {
-  const auto query = detail::ParseStatement(accessSql);
-  detail::Translator translator(accessSql, schema);
-  const detail::QueryOut out = translator.TranslateQuery(*query, nullptr);
+  return detail::TranslateStatement(*detail::ParseStatement(accessSql), accessSql, schema);
+}
+
+namespace detail {
+
+Translation TranslateStatement(const Query& query, std::string_view accessSql, const SchemaProvider& schema) {
+  Translator translator(accessSql, schema);
+  const QueryOut out = translator.TranslateQuery(query, nullptr);
   Translation result;
   result.sql = out.sql;
-  for (const detail::OutColumn& c : out.columns) {
-    const detail::FieldDesc field = c.field ? *c.field : detail::FieldOfKind(c.kind);
+  for (const OutColumn& c : out.columns) {
+    const FieldDesc field = c.field ? *c.field : FieldOfKind(c.kind);
     result.columns.push_back(ResultColumn{c.name, field.type, field.size, field.decimalScale});
   }
   return result;
 }
 
+}  // namespace detail
 }  // namespace tablorn::engine

@@ -1,3 +1,4 @@
+// Translation of Access SELECT statements to SQLite, and the schema it reads.
 #pragma once
 
 #include <cstdint>
@@ -5,42 +6,24 @@
 #include <string_view>
 #include <vector>
 
+#include "access/column_types.h"
 #include "records/field_type.h"
 
 namespace tablorn::engine {
 
-// The column types of an Access table.
-enum class AccessType : uint8_t {
-  kText,
-  kMemo,
-  kByte,
-  kInteger,
-  kLong,
-  kAutoNumber,
-  kBigInt,
-  kSingle,
-  kDouble,
-  kCurrency,
-  kDecimal,
-  kDateTime,
-  kYesNo,
-  kOle,
-  kBinary,
-  kGuid,
-  kComplex,       // attachment, multi-value and other complex columns
-  kExtendedDate,  // Date/Time Extended, held as its text
-};
-
 struct ColumnSchema {
   std::string name;
-  AccessType type = AccessType::kText;
+  access::ColumnKind kind = access::ColumnKind::Text;
   // Text columns: the declared length in bytes of storage (2 per character
-  // from Jet 4 on, 1 in Jet 3). Unused for the other types.
+  // from Jet 4 on, 1 in Jet 3); 0 for the other kinds.
   uint16_t size = 0;
   // Date/Time columns whose format is "Short Date".
   bool shortDate = false;
   // Decimal columns: the digits after the decimal point.
   uint8_t scale = 0;
+  // A calculated column: a calculated Decimal's values each keep their own
+  // scale, so they are numbers like a Double's.
+  bool calculated = false;
 };
 
 // How the engine's SQLite database holds every value of a table that a

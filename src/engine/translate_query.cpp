@@ -70,7 +70,7 @@ std::string Translator::AddTable(const TableRef& ref, Scope& scope) {
   }
   Source source{ref.alias.empty() ? table->name : ref.alias, NextAlias('t'), {}};
   for (const ColumnSchema& c : table->columns) {
-    source.columns.push_back(SourceColumn{c.name, QuoteName(c.name), KindOfColumn(c.type), FieldOfColumn(c)});
+    source.columns.push_back(SourceColumn{c.name, QuoteName(c.name), KindOfColumn(c), FieldOfColumn(c)});
   }
   std::string sql = QuoteName(table->sqlName) + " AS " + source.sqlAlias;
   scope.sources.push_back(std::move(source));

@@ -106,6 +106,10 @@ class Translator {
   std::string where_ = "the SQL statement";  // what positions in messages count in
 };
 
+// Translate() of a statement parsed already (`query` parsed from
+// `accessSql`, which positions in messages count in).
+Translation TranslateStatement(const Query& query, std::string_view accessSql, const SchemaProvider& schema);
+
 // Quotes a name for SQLite: "name" with inner quotes doubled.
 std::string QuoteName(std::string_view name);
 // A string literal for SQLite.

@@ -16,7 +16,7 @@ namespace {
 // kinds no record source produces are left out whatever the lists say.
 bool IsExportableKind(TFieldType kind) {
   return (kind >= ftString && kind <= ftMemo) || (kind >= ftFixedChar && kind <= ftLargeint) || kind == ftGuid ||
-         kind == ftTimeStamp || kind == ftFixedWideChar;
+         kind == ftFixedWideChar;
 }
 
 }  // namespace

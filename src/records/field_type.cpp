@@ -1,18 +1,35 @@
+// The names of the field kinds.
 #include "records/field_type.h"
-
-#include <array>
 
 namespace tablorn {
 
 std::string_view FieldTypeName(TFieldType type) {
-  static constexpr std::array<std::string_view, 40> kNames{
-      "Unknown",   "String",     "Smallint",  "Integer",  "Word",         "Boolean",   "Float",
-      "Currency",  "BCD",        "Date",      "Time",     "DateTime",     "Bytes",     "VarBytes",
-      "AutoInc",   "Blob",       "Memo",      "Graphic",  "FmtMemo",      "ParadoxOle", "DBaseOle",
-      "TypedBinary", "Cursor",   "FixedChar", "WideString", "Largeint",   "ADT",       "Array",
-      "Reference", "DataSet",    "OraBlob",   "OraClob",  "Variant",      "Interface", "IDispatch",
-      "Guid",      "TimeStamp",  "FMTBcd",    "FixedWideChar", "WideMemo"};
-  return type < kNames.size() ? kNames[type] : std::string_view("Unknown");
+  switch (type) {
+    case ftUnknown: break;
+    case ftString: return "String";
+    case ftSmallint: return "Smallint";
+    case ftInteger: return "Integer";
+    case ftWord: return "Word";
+    case ftBoolean: return "Boolean";
+    case ftFloat: return "Float";
+    case ftCurrency: return "Currency";
+    case ftDate: return "Date";
+    case ftTime: return "Time";
+    case ftDateTime: return "DateTime";
+    case ftBytes: return "Bytes";
+    case ftVarBytes: return "VarBytes";
+    case ftAutoInc: return "AutoInc";
+    case ftBlob: return "Blob";
+    case ftMemo: return "Memo";
+    case ftFixedChar: return "FixedChar";
+    case ftWideString: return "WideString";
+    case ftLargeint: return "Largeint";
+    case ftVariant: return "Variant";
+    case ftGuid: return "Guid";
+    case ftFixedWideChar: return "FixedWideChar";
+    case ftWideMemo: return "WideMemo";
+  }
+  return "Unknown";
 }
 
 }  // namespace tablorn

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/column_types.h"
 #include "engine/engine_record_source.h"
 #include "engine/functions.h"
 #include "engine/sqlite_handle.h"
@@ -20,8 +21,6 @@
 
 namespace tablorn::engine::testing {
 namespace {
-
-using mkmdb::ColumnType;
 
 std::vector<std::string> SplitTabs(std::string_view line) {
   std::vector<std::string> out;
@@ -49,40 +48,7 @@ std::string Unescape(std::string_view field) {
   return out;
 }
 
-AccessType TypeOf(ColumnType type) {
-  switch (type) {
-    case ColumnType::kText: return AccessType::kText;
-    case ColumnType::kMemo: return AccessType::kMemo;
-    case ColumnType::kByte: return AccessType::kByte;
-    case ColumnType::kInteger: return AccessType::kInteger;
-    case ColumnType::kLong: return AccessType::kLong;
-    case ColumnType::kSingle: return AccessType::kSingle;
-    case ColumnType::kDouble: return AccessType::kDouble;
-    case ColumnType::kCurrency: return AccessType::kCurrency;
-    case ColumnType::kDateTime: return AccessType::kDateTime;
-    case ColumnType::kYesNo: return AccessType::kYesNo;
-    case ColumnType::kOle: return AccessType::kOle;
-    case ColumnType::kGuid: return AccessType::kGuid;
-    case ColumnType::kDecimal: return AccessType::kDecimal;
-    case ColumnType::kBigInt: return AccessType::kBigInt;
-  }
-  return AccessType::kText;
-}
-
-const char* SqlType(AccessType type) {
-  switch (type) {
-    case AccessType::kText:
-    case AccessType::kMemo:
-    case AccessType::kGuid: return "TEXT";
-    case AccessType::kByte:
-    case AccessType::kInteger:
-    case AccessType::kLong:
-    case AccessType::kBigInt:
-    case AccessType::kYesNo: return "INTEGER";
-    case AccessType::kOle: return "BLOB";
-    default: return "REAL";
-  }
-}
+const char* SqlType(access::ColumnKind kind) { return detail::SqliteTypeName(detail::ColumnTypeOf(kind).storage); }
 
 double DateOf(const std::string& text) {
   int y = 1899, mo = 12, d = 30, h = 0, mi = 0, s = 0;
@@ -94,18 +60,19 @@ double DateOf(const std::string& text) {
   return EncodeDateTime(DateToDayNumber(y, mo, d), ((h * 60LL + mi) * 60 + s) * 1000);
 }
 
-void Bind(sqlite3_stmt* stmt, int index, AccessType type, const std::string& text) {
-  const bool textual = type == AccessType::kText || type == AccessType::kMemo || type == AccessType::kGuid;
+void Bind(sqlite3_stmt* stmt, int index, access::ColumnKind kind, const std::string& text) {
+  const detail::SqliteType storage = detail::ColumnTypeOf(kind).storage;
+  const bool textual = storage == detail::SqliteType::kText;
   if (text == "\\N" || (text.empty() && !textual)) {
     sqlite3_bind_null(stmt, index);
   } else if (textual) {
     sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-  } else if (type == AccessType::kYesNo) {
+  } else if (kind == access::ColumnKind::Boolean) {
     const std::string t = LowerAscii(text);
     sqlite3_bind_int(stmt, index, t == "yes" || t == "true" || t == "on" || t == "1" || t == "-1" ? -1 : 0);
-  } else if (type == AccessType::kDateTime) {
+  } else if (kind == access::ColumnKind::DateTime) {
     sqlite3_bind_double(stmt, index, DateOf(text));
-  } else if (std::string_view(SqlType(type)) == "INTEGER") {
+  } else if (storage == detail::SqliteType::kInteger) {
     sqlite3_bind_int64(stmt, index, std::stoll(text));
   } else {
     double v = 0;
@@ -195,8 +162,8 @@ void EngineFixture::AddTable(const std::string& name, const std::vector<std::str
   std::string insert = "INSERT INTO \"" + name + "\" VALUES (";
   for (size_t k = 0; k < header.size(); ++k) {
     const mkmdb::Column c = mkmdb::ParseColumnSpec(header[k]);
-    table.columns.push_back(ColumnSchema{c.name, TypeOf(c.type), static_cast<uint16_t>(c.size * 2), false});
-    create += (k == 0 ? "\"" : ", \"") + c.name + "\" " + SqlType(table.columns.back().type);
+    table.columns.push_back(ColumnSchema{c.name, mkmdb::AccessKind(c.type), static_cast<uint16_t>(c.size * 2)});
+    create += (k == 0 ? "\"" : ", \"") + c.name + "\" " + SqlType(table.columns.back().kind);
     insert += k == 0 ? "?" : ", ?";
   }
   if (sqlite3_exec(db_, (create + ")").c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -206,7 +173,7 @@ void EngineFixture::AddTable(const std::string& name, const std::vector<std::str
   sqlite3_prepare_v2(db_, (insert + ")").c_str(), -1, &stmt, nullptr);
   for (const auto& row : rows) {
     for (size_t k = 0; k < table.columns.size(); ++k) {
-      Bind(stmt, static_cast<int>(k + 1), table.columns[k].type, k < row.size() ? Unescape(row[k]) : "\\N");
+      Bind(stmt, static_cast<int>(k + 1), table.columns[k].kind, k < row.size() ? Unescape(row[k]) : "\\N");
     }
     sqlite3_step(stmt);
     sqlite3_reset(stmt);

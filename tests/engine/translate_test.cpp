@@ -110,5 +110,38 @@ TEST(Translate, ErrorsNameTheProblemAndWhere) {
   EXPECT_EQ(db.Run("SELECT " + std::string(30, '-') + "1 FROM One").rows, std::vector<std::string>{"1"});
 }
 
+// The column flags that change what the Access type alone gives: Short
+// Date only on a Date/Time, a calculated Decimal as a Double, a Decimal's
+// scale, a Text's size.
+TEST(Translate, ColumnFlagsShapeTheField) {
+  using access::ColumnKind;
+  struct Schema : SchemaProvider {
+    TableSchema table{"T", "T",
+                      {ColumnSchema{"D", ColumnKind::DateTime, 0, true},
+                       ColumnSchema{"S", ColumnKind::Text, 20, true},
+                       ColumnSchema{"Dec", ColumnKind::Numeric, 0, false, 3},
+                       ColumnSchema{"Calc", ColumnKind::Numeric, 0, false, 3, true},
+                       ColumnSchema{"X", ColumnKind::DateTimeExtended},
+                       ColumnSchema{"C", ColumnKind::Complex}}};
+    const TableSchema* FindTable(std::string_view name) const override { return name == "T" ? &table : nullptr; }
+  } schema;
+  const auto columns = Translate("SELECT * FROM T", schema).columns;
+  const std::vector<ResultColumn> expected = {{"D", ftDate, 0, -1},      {"S", ftString, 20, -1},
+                                              {"Dec", ftMemo, 0, 3},     {"Calc", ftFloat, 0, -1},
+                                              {"X", ftMemo, 0, -1},      {"C", ftMemo, 0, -1}};
+  ASSERT_EQ(columns.size(), expected.size());
+  for (size_t k = 0; k < expected.size(); ++k) {
+    SCOPED_TRACE(expected[k].name);
+    EXPECT_EQ(columns[k].type, expected[k].type);
+    EXPECT_EQ(columns[k].size, expected[k].size);
+    EXPECT_EQ(columns[k].decimalScale, expected[k].decimalScale);
+  }
+  // Expressions over them: a calculated Decimal computes as a number, an
+  // extended date as text.
+  const auto computed = Translate("SELECT Calc + 1, X & '' FROM T", schema).columns;
+  EXPECT_EQ(computed[0].type, ftFloat);
+  EXPECT_EQ(computed[1].type, ftString);
+}
+
 }  // namespace
 }  // namespace tablorn::engine::testing

@@ -18,7 +18,7 @@
 
 namespace {
 
-using tablorn::engine::AccessType;
+using tablorn::access::ColumnKind;
 using tablorn::engine::ColumnSchema;
 using tablorn::engine::TableSchema;
 
@@ -26,16 +26,16 @@ class Schema : public tablorn::engine::SchemaProvider {
  public:
   Schema() {
     tables_.push_back(TableSchema{"Kunden", "Kunden",
-                                  {ColumnSchema{"Id", AccessType::kLong},
-                                   ColumnSchema{"Name", AccessType::kText, 100},
-                                   ColumnSchema{"Seit", AccessType::kDateTime},
-                                   ColumnSchema{"Aktiv", AccessType::kYesNo},
-                                   ColumnSchema{"Umsatz", AccessType::kCurrency}}});
+                                  {ColumnSchema{"Id", ColumnKind::Long},
+                                   ColumnSchema{"Name", ColumnKind::Text, 100},
+                                   ColumnSchema{"Seit", ColumnKind::DateTime},
+                                   ColumnSchema{"Aktiv", ColumnKind::Boolean},
+                                   ColumnSchema{"Umsatz", ColumnKind::Currency}}});
     tables_.push_back(TableSchema{"Orders", "Orders",
-                                  {ColumnSchema{"Nr", AccessType::kLong},
-                                   ColumnSchema{"KundeId", AccessType::kLong},
-                                   ColumnSchema{"Betrag", AccessType::kDouble},
-                                   ColumnSchema{"Notiz", AccessType::kMemo}}});
+                                  {ColumnSchema{"Nr", ColumnKind::Long},
+                                   ColumnSchema{"KundeId", ColumnKind::Long},
+                                   ColumnSchema{"Betrag", ColumnKind::Double},
+                                   ColumnSchema{"Notiz", ColumnKind::Memo}}});
   }
   const TableSchema* FindTable(std::string_view name) const override {
     for (const TableSchema& t : tables_) {

@@ -41,10 +41,7 @@ void AppendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-bool NeedsEscape(const access::Column& c) {
-  return c.kind == access::ColumnKind::Text || c.kind == access::ColumnKind::Memo ||
-         c.kind == access::ColumnKind::Complex;
-}
+bool NeedsEscape(const access::Column& c) { return access::ValueFormOf(c.kind) == access::ValueForm::kText; }
 
 }  // namespace
 

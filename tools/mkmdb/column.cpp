@@ -110,21 +110,28 @@ std::string TypeName(const Column& column) {
   return "?";
 }
 
-int FixedSize(ColumnType type) {
+access::ColumnKind AccessKind(ColumnType type) {
+  using access::ColumnKind;
   switch (type) {
-    case ColumnType::kByte: return 1;
-    case ColumnType::kInteger: return 2;
-    case ColumnType::kLong: return 4;
-    case ColumnType::kSingle: return 4;
-    case ColumnType::kDouble: return 8;
-    case ColumnType::kCurrency: return 8;
-    case ColumnType::kDateTime: return 8;
-    case ColumnType::kGuid: return 16;
-    case ColumnType::kBigInt: return 8;
-    case ColumnType::kDecimal: return 17;
-    default: return 0;
+    case ColumnType::kText: return ColumnKind::Text;
+    case ColumnType::kMemo: return ColumnKind::Memo;
+    case ColumnType::kByte: return ColumnKind::Byte;
+    case ColumnType::kInteger: return ColumnKind::Integer;
+    case ColumnType::kLong: return ColumnKind::Long;
+    case ColumnType::kSingle: return ColumnKind::Single;
+    case ColumnType::kDouble: return ColumnKind::Double;
+    case ColumnType::kCurrency: return ColumnKind::Currency;
+    case ColumnType::kDateTime: return ColumnKind::DateTime;
+    case ColumnType::kYesNo: return ColumnKind::Boolean;
+    case ColumnType::kOle: return ColumnKind::Ole;
+    case ColumnType::kGuid: return ColumnKind::Guid;
+    case ColumnType::kDecimal: return ColumnKind::Numeric;
+    case ColumnType::kBigInt: return ColumnKind::BigInt;
   }
+  return ColumnKind::Unknown;
 }
+
+int FixedSize(ColumnType type) { return access::NaturalSize(AccessKind(type), 0); }
 
 bool IsFixed(ColumnType type) {
   return type != ColumnType::kText && type != ColumnType::kMemo && type != ColumnType::kOle;

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "access/column_types.h"
+
 namespace tablorn::mkmdb {
 
 // The Access column types the writer can store.
@@ -41,6 +43,9 @@ Column ParseColumnSpec(std::string_view spec);
 
 // The canonical spelling of a column's type, e.g. "Text(50)".
 std::string TypeName(const Column& column);
+
+// The reader's kind of a type (its type code in the file).
+access::ColumnKind AccessKind(ColumnType type);
 
 // Bytes the column takes in the fixed part of a row; 0 for variable-length
 // columns and for Yes/No, which lives in the null mask.

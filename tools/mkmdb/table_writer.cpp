@@ -23,27 +23,6 @@ constexpr std::size_t kChainPiece = kMaxRowSize - 4;
 // The length field of a long value keeps its kind in the top byte.
 constexpr std::size_t kMaxLongValue = 0xFFFFFF;
 
-std::uint8_t TypeCode(ColumnType type) {
-  namespace code = access::type_code;
-  switch (type) {
-    case ColumnType::kYesNo: return code::kBoolean;
-    case ColumnType::kByte: return code::kByte;
-    case ColumnType::kInteger: return code::kInteger;
-    case ColumnType::kLong: return code::kLong;
-    case ColumnType::kCurrency: return code::kCurrency;
-    case ColumnType::kSingle: return code::kSingle;
-    case ColumnType::kDouble: return code::kDouble;
-    case ColumnType::kDateTime: return code::kDateTime;
-    case ColumnType::kText: return code::kText;
-    case ColumnType::kOle: return code::kOle;
-    case ColumnType::kMemo: return code::kMemo;
-    case ColumnType::kGuid: return code::kGuid;
-    case ColumnType::kDecimal: return code::kNumeric;
-    case ColumnType::kBigInt: return code::kBigInt;
-  }
-  return 0;
-}
-
 int ColumnLength(const Column& c) {
   switch (c.type) {
     case ColumnType::kText: return 2 * c.size;
@@ -307,7 +286,7 @@ void TableWriter::WriteDefinition(std::uint32_t usage_map, std::uint32_t free_ma
   for (const ColumnLayout& l : layout_) {
     std::uint8_t e[kColumnEntrySize] = {};
     const Column& c = l.column;
-    e[0] = TypeCode(c.type);
+    e[0] = static_cast<std::uint8_t>(AccessKind(c.type));
     Store32(e + 1, kStructureTag);
     Store16(e + 5, static_cast<std::uint32_t>(l.number));
     Store16(e + 7, static_cast<std::uint32_t>(std::max(l.var_index, 0)));
