@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "access/row_cursor.h"
-#include "support/shared_files.h"
 #include "oracle.h"
 #include "support/run_program.h"
+#include "support/test_data.h"
 
 namespace tablorn::test {
 namespace {
@@ -21,13 +21,13 @@ TEST_P(CompatOracle, EveryTableReadsLikeMdbReader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AccessFiles, CompatOracle, ::testing::ValuesIn(CompatFiles()), CompatTestName);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CompatOracle);
 
-TEST(ReaderOracle, CompatFilesPresent) { SKIP_OR_FAIL_WITHOUT_COMPAT_FILES(); }
+TEST(ReaderOracle, CompatFilesPresent) {
+  EXPECT_FALSE(CompatFiles().empty()) << "no Access files in " TABLORN_TEST_DATA_DIR "/compat";
+}
 
 class CompatFile : public ::testing::Test {
  protected:
-  void SetUp() override { SKIP_OR_FAIL_WITHOUT_COMPAT_FILES(); }
   TempDir dir_;
 };
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "access/row_cursor.h"
-#include "support/shared_files.h"
+#include "support/test_data.h"
 #include "fixture_db.h"
 #include "oracle.h"
 #include "support/run_program.h"
@@ -103,15 +103,11 @@ TEST(DamagedFile, EncryptedPages) {
   EXPECT_EQ(ReadError(ace), "\"" + ace + "\" is encrypted with Office (ACE) encryption, which is not supported");
 }
 
-// The files of ../shared/corrupt: a clear error; where only the catalog's
+// The files of tests/data/corrupt: a clear error; where only the catalog's
 // property blocks are damaged, the tables read as mdb-reader reads them and
 // the damaged block is named when the catalog itself is read.
 TEST(DamagedFile, CorruptFilesFromTheDriverReport) {
-  const std::string corrupt = TABLORN_SHARED_DIR "/corrupt";
-  if (!std::filesystem::exists(corrupt + "/segv_v132.mdb")) {
-    if (SharedFilesRequired()) FAIL() << "no files in " << corrupt;
-    GTEST_SKIP();
-  }
+  const std::string corrupt = TABLORN_TEST_DATA_DIR "/corrupt";
   TempDir dir;
   const std::string segv = dir.File("segv.mdb");
   std::filesystem::copy_file(corrupt + "/segv_v132.mdb", segv);

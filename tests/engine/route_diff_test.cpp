@@ -1,6 +1,6 @@
 // Both routes over the same Access files: the built-in engine and the ODBC
 // route (the mdbtools driver under its second name) read every table of
-// ../shared/compat and of mkmdb files, with SELECT * and each column alone
+// tests/data/compat and of mkmdb files, with SELECT * and each column alone
 // (of the tables with rows).
 // Names, kinds, sizes and every value's text must agree, so both routes
 // write the same bytes, apart from the driver's documented defects
@@ -17,8 +17,8 @@
 #include "engine/engine_record_source.h"
 #include "odbc/odbc_record_source.h"
 #include "support/global_settings_guard.h"
-#include "support/shared_files.h"
 #include "support/temp_dir.h"
+#include "support/test_data.h"
 #include "ulib/error.h"
 
 namespace tablorn::engine::testing {
@@ -250,8 +250,9 @@ class RouteDiff : public ::testing::Test {
 };
 
 TEST_F(RouteDiff, EveryTableOfTheAccessMadeFiles) {
-  SKIP_OR_FAIL_WITHOUT_COMPAT_FILES();
-  for (const std::string& file : test::CompatFiles()) {
+  const std::vector<std::string> files = test::CompatFiles();
+  ASSERT_FALSE(files.empty()) << "no Access files in " TABLORN_TEST_DATA_DIR "/compat";
+  for (const std::string& file : files) {
     SCOPED_TRACE(file);
     CompareFile(test::CopyCompatFile(file, dir_.Path()));
   }

@@ -14,7 +14,7 @@
 #include "format/format_settings.h"
 #include "format/number_text.h"
 #include "support/global_settings_guard.h"
-#include "support/shared_files.h"
+#include "support/test_data.h"
 #include "ulib/codepage.h"
 
 namespace tablorn::testing {
@@ -384,10 +384,9 @@ TEST_P(Compat, EveryTableReadsLikeMdbJson) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AccessFiles, Compat, ::testing::ValuesIn(test::CompatFiles()), test::CompatTestName);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Compat);
 
 TEST(CompatFiles, Present) {
-  SKIP_OR_FAIL_WITHOUT_COMPAT_FILES();
+  EXPECT_FALSE(test::CompatFiles().empty()) << "no Access files in " TABLORN_TEST_DATA_DIR "/compat";
   // The oracle the comparison needs.
   EXPECT_EQ(std::system("mdb-json --version >/dev/null 2>&1"), 0) << "mdb-json (package mdbtools) is missing";
 }
@@ -400,7 +399,6 @@ namespace {
 
 // Failures as the real driver reports them: most carry no diagnostic record.
 TEST(CompatFailures, MissingFileAndUnparsableStatement) {
-  SKIP_OR_FAIL_WITHOUT_COMPAT_FILES();
   TempDir dir;
   const std::string missing = dir.File("missing.mdb");
   EXPECT_EQ(ErrorOf([&] { Export(kAccessDriver, missing).Open("SELECT * FROM Table1"); }),
@@ -416,7 +414,6 @@ TEST(CompatFailures, MissingFileAndUnparsableStatement) {
 
 // The driver's dialect has no trailing ";"; one is dropped before prepare.
 TEST(CompatFailures, TrailingSemicolonIsAccepted) {
-  SKIP_OR_FAIL_WITHOUT_COMPAT_FILES();
   TempDir dir;
   const std::string mdb = test::CopyCompatFile("testV2003.mdb", dir.Path());
   Export db(kAccessDriver, mdb);

@@ -100,7 +100,7 @@ class MkmdbRoundTrip : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!test::HaveProgram("mdb-export") || !test::HaveProgram("mdb-json")) {
-      GTEST_SKIP() << "mdbtools not installed (scripts/setup installs it)";
+      GTEST_SKIP() << "mdbtools not installed (scripts/setup --tests installs it)";
     }
   }
   TempDir dir_;

@@ -1,8 +1,8 @@
-#include "support/shared_files.h"
+// Listing and copying the Access files of tests/data/compat.
+#include "support/test_data.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 
 namespace tablorn::test {
@@ -10,7 +10,7 @@ namespace tablorn::test {
 std::vector<std::string> CompatFiles() {
   std::vector<std::string> files;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(TABLORN_SHARED_DIR "/compat", ec)) {
+  for (const auto& entry : std::filesystem::directory_iterator(TABLORN_TEST_DATA_DIR "/compat", ec)) {
     const std::string ext = entry.path().extension().string();
     if (ext == ".mdb" || ext == ".accdb") files.push_back(entry.path().filename().string());
   }
@@ -20,15 +20,10 @@ std::vector<std::string> CompatFiles() {
 
 std::string CopyCompatFile(const std::string& name, const std::string& dir) {
   const std::filesystem::path target = std::filesystem::path(dir) / name;
-  std::filesystem::copy_file(std::filesystem::path(TABLORN_SHARED_DIR "/compat") / name, target,
+  std::filesystem::copy_file(std::filesystem::path(TABLORN_TEST_DATA_DIR "/compat") / name, target,
                              std::filesystem::copy_options::overwrite_existing);
   std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   return target.string();
-}
-
-bool SharedFilesRequired() {
-  const char* v = std::getenv("TABLORN_REQUIRE_SHARED");
-  return v != nullptr && std::string(v) == "1";
 }
 
 std::string CompatTestName(const ::testing::TestParamInfo<std::string>& file) {
