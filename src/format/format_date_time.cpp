@@ -260,17 +260,44 @@ void Expand(Context& ctx, std::string_view format, Level level) {
 
 }  // namespace
 
-void AppendFormatDateTime(std::string& out, std::string_view format, TDateTime value) {
+namespace {
+
+void Format(std::string& out, std::string_view format, TDateTime value, const TFormatSettings& settings, bool utf8) {
   const TDateTimeFields fields = DecodeDateTime(value);
   const size_t start = out.size();
-  Output output{out, IsUtf8Mode()};
-  Context ctx{fields, FormatSettings(), output};
+  Output output{out, utf8};
+  Context ctx{fields, settings, output};
   try {
     Expand(ctx, format, Level{});
   } catch (...) {
     out.resize(start);  // no half-formatted text left behind
     throw;
   }
+}
+
+}  // namespace
+
+void AppendFormatDateTime(std::string& out, std::string_view format, TDateTime value,
+                          const RegionalSettings& regional) {
+  Format(out, format, value, regional.format, regional.codePage.mode == TextMode::Utf8);
+}
+
+std::string FormatDateTime(std::string_view format, TDateTime value, const RegionalSettings& regional) {
+  std::string out;
+  AppendFormatDateTime(out, format, value, regional);
+  return out;
+}
+
+std::string DateToStr(TDateTime value, const RegionalSettings& regional) {
+  return FormatDateTime("ddddd", value, regional);
+}
+
+std::string DateTimeToStr(TDateTime value, const RegionalSettings& regional) {
+  return FormatDateTime("c", value, regional);
+}
+
+void AppendFormatDateTime(std::string& out, std::string_view format, TDateTime value) {
+  Format(out, format, value, FormatSettings(), IsUtf8Mode());
 }
 
 std::string FormatDateTime(std::string_view format, TDateTime value) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "format/date_time.h"
+#include "format/regional_settings.h"
 
 namespace tablorn {
 
@@ -11,12 +12,20 @@ namespace tablorn {
 // text holds at most 255 characters. Throws tablorn::Error("Illegal
 // character in format string") on a stray "a" (then `out` is unchanged),
 // and the errors of DecodeDateTime.
-std::string FormatDateTime(std::string_view format, TDateTime value);
+// The limit counts characters of the settings' code page.
+std::string FormatDateTime(std::string_view format, TDateTime value, const RegionalSettings& regional);
 // Appends the text to `out` without any other allocation; the 255-character
 // limit counts only the appended text.
-void AppendFormatDateTime(std::string& out, std::string_view format, TDateTime value);
+void AppendFormatDateTime(std::string& out, std::string_view format, TDateTime value,
+                          const RegionalSettings& regional);
 
-std::string DateToStr(TDateTime value);      // "ddddd"
-std::string DateTimeToStr(TDateTime value);  // "c"
+std::string DateToStr(TDateTime value, const RegionalSettings& regional);      // "ddddd"
+std::string DateTimeToStr(TDateTime value, const RegionalSettings& regional);  // "c"
+
+// The same with the process-wide settings (being retired).
+std::string FormatDateTime(std::string_view format, TDateTime value);
+void AppendFormatDateTime(std::string& out, std::string_view format, TDateTime value);
+std::string DateToStr(TDateTime value);
+std::string DateTimeToStr(TDateTime value);
 
 }  // namespace tablorn

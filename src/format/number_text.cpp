@@ -41,7 +41,7 @@ std::string IntToStr(int64_t value) {
   return out;
 }
 
-void AppendFloatToStr(std::string& out, double value) {
+void AppendFloatToStr(std::string& out, double value, char decimalSeparator) {
   if (std::isnan(value)) {
     out += "Nan";
     return;
@@ -54,7 +54,7 @@ void AppendFloatToStr(std::string& out, double value) {
     out += '0';
     return;
   }
-  const char separator = FormatSettings().DecimalSeparator;
+  const char separator = decimalSeparator;
   const TDecimal15 d = RoundTo15Digits(std::fabs(value));
   char digits[15];
   WriteDigits(digits + 15, d.digits);
@@ -94,10 +94,14 @@ void AppendFloatToStr(std::string& out, double value) {
   out.append(buffer, p);
 }
 
-std::string FloatToStr(double value) {
+std::string FloatToStr(double value, char decimalSeparator) {
   std::string out;
-  AppendFloatToStr(out, value);
+  AppendFloatToStr(out, value, decimalSeparator);
   return out;
 }
+
+void AppendFloatToStr(std::string& out, double value) { AppendFloatToStr(out, value, FormatSettings().DecimalSeparator); }
+
+std::string FloatToStr(double value) { return FloatToStr(value, FormatSettings().DecimalSeparator); }
 
 }  // namespace tablorn

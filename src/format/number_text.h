@@ -11,7 +11,10 @@ std::string IntToStr(int64_t value);
 void AppendIntToStr(std::string& out, int64_t value);
 
 // General format with 15 significant digits, ties away from zero, the
-// settings' DecimalSeparator; never the C library's locale formatting.
+// given decimal separator; never the C library's locale formatting.
+std::string FloatToStr(double value, char decimalSeparator);
+void AppendFloatToStr(std::string& out, double value, char decimalSeparator);
+// The same with the process-wide settings' separator (being retired).
 std::string FloatToStr(double value);
 void AppendFloatToStr(std::string& out, double value);
 
