@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 
+#include "export/locale_text.h"
+#include "format/regional_settings.h"
 #include "odbc/odbc_record_source.h"
 
 namespace {
@@ -41,6 +43,7 @@ void BM_StreamMillionRows(benchmark::State& state) {
   size_t heapBytes = 0;
   int fields = 0;
   size_t textBytes = 0;
+  const tablorn::RegionalSettings regional;
   for (auto _ : state) {
     tablorn::OdbcRecordSource query(tablorn::OdbcSourceSettings{"Tablorn Script", path, "", ""});
     query.Open("SELECT * FROM t");
@@ -51,7 +54,7 @@ void BM_StreamMillionRows(benchmark::State& state) {
     for (; !query.Eof(); query.Next()) {
       line.clear();
       for (int k = 0; k < query.FieldCount(); ++k) {
-        query.Fields(k).AppendAsString(line);
+        tablorn::AppendLocaleText(line, query.Fields(k), regional);
         line += '\t';
       }
       textBytes += line.size();

@@ -50,13 +50,10 @@ ColumnPlan::ColumnPlan(const RecordSource& source, const ColumnLists& lists) {
   }
 }
 
-bool ColumnPlan::ExportRow(std::string& scratch) const {
+bool ColumnPlan::ExportRow() const {
   if (!anyLength0_) return true;
   for (const ColumnSelection& column : columns_) {
-    if (!column.length0) continue;
-    scratch.clear();
-    column.field->AppendAsString(scratch);
-    if (scratch.empty()) return false;
+    if (column.length0 && column.field->Value().IsBlank()) return false;
   }
   return true;
 }

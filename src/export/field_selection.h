@@ -27,9 +27,8 @@ class ColumnPlan {
   const std::vector<ColumnSelection>& Columns() const { return columns_; }
 
   // ExportRow: false when a column named by the length0 list has the empty
-  // text on the current row. Every column counts, exported or not;
-  // `scratch` holds the texts while they are looked at.
-  bool ExportRow(std::string& scratch) const;
+  // text on the current row. Every column counts, exported or not.
+  bool ExportRow() const;
 
  private:
   std::vector<ColumnSelection> columns_;

@@ -96,8 +96,7 @@ void ExportInsert(const WriterContext& context) {
     pending.clear();
   };
 
-  ValueQuoter quoter;
-  std::string scratch;
+  ValueQuoter quoter(context.regional);
   int64_t rows = 0;
   for (; !source.Eof(); source.Next()) {
     context.progress.Row();
@@ -111,7 +110,7 @@ void ExportInsert(const WriterContext& context) {
     if (rows % exportPlan.rowsPerStatement == 0 && !pending.empty()) {
       writeStatement("# " + exportPlan.sql + " -- " + IntToStr(rows));
     }
-    if (plan.ExportRow(scratch)) AppendTuple(pending, plan, exportPlan.projId, quoter);
+    if (plan.ExportRow()) AppendTuple(pending, plan, exportPlan.projId, quoter);
   }
   if (!pending.empty()) writeStatement("# --" + IntToStr(rows) + "  # " + exportPlan.sql);
 }

@@ -3,11 +3,13 @@
 #include <string_view>
 
 #include "export/column_selection.h"
+#include "export/escape.h"
 #include "export/field_selection.h"
+#include "export/locale_text.h"
 #include "export/mysql_date.h"
 #include "export/nr12.h"
+#include "format/number_text.h"
 #include "records/field.h"
-#include "export/escape.h"
 #include "ulib/text.h"
 
 namespace tablorn {
@@ -72,20 +74,51 @@ void AppendHexLiteral(std::string& out, std::string_view bytes) {
 
 }  // namespace
 
+// The value's text before the rules below: texts trimmed, binary values as
+// they are, Yes/No as True or False, and the locale's text of a number that
+// no numeric column holds.
+std::string_view ValueQuoter::TextOf(const FieldValue& value, TFieldType kind) {
+  switch (value.type) {
+    case ValueType::kText: return Trim(value.bytes);
+    case ValueType::kBytes: return value.bytes;
+    case ValueType::kBoolean: return value.boolean ? "True" : "False";
+    case ValueType::kInteger:
+    case ValueType::kDouble:
+    case ValueType::kDateTime:
+      text_.clear();
+      AppendLocaleText(text_, value, kind, regional_);
+      return text_;
+    case ValueType::kNull:
+    case ValueType::kEmpty: break;
+  }
+  return {};
+}
+
 void ValueQuoter::Append(std::string& out, const Field& field, const ColumnSelection& column) {
-  if (field.IsNull()) {
+  const FieldValue value = field.Value();
+  const TFieldType kind = field.DataType();
+  if (value.IsNull()) {
     out += "NULL";
     return;
   }
-  if (IsDateTimeKind(field.DataType())) {
+  if (IsDateTimeKind(kind)) {
     // The locale's date picture is no date MySQL reads.
-    AppendMySqlDateTime(out, field.DataType(), field.AsDateTime());
+    AppendMySqlDateTime(out, kind, value.type == ValueType::kDateTime ? value.DateTime() : 0);
     return;
   }
-  text_.clear();
-  field.AppendAsString(text_);
-  const bool binary = IsBinaryKind(field.DataType());
-  const std::string_view text = binary ? std::string_view(text_) : Trim(text_);
+  if (IsNumericKind(kind)) {
+    // Written with a decimal point whatever the locale: a comma would split
+    // the value tuple.
+    if (value.type == ValueType::kInteger) {
+      AppendIntToStr(out, value.integer);
+      return;
+    }
+    if (value.type == ValueType::kDouble) {
+      AppendFloatToStr(out, value.real, '.');
+      return;
+    }
+  }
+  const std::string_view text = TextOf(value, kind);
   if (text.empty() && column.null) {
     out += "NULL";
     return;
@@ -94,12 +127,11 @@ void ValueQuoter::Append(std::string& out, const Field& field, const ColumnSelec
     out += text == "True" ? '1' : '0';
     return;
   }
-  if (IsNumericKind(field.DataType())) {
-    // A comma decimal separator would split the value tuple.
+  if (IsNumericKind(kind)) {
     for (char c : text) out += c == ',' ? '.' : c;
     return;
   }
-  if (binary) {
+  if (value.type == ValueType::kBytes || IsBinaryKind(kind)) {
     if (text.empty()) {
       out += "\"\"";
     } else {
@@ -114,9 +146,9 @@ void ValueQuoter::Append(std::string& out, const Field& field, const ColumnSelec
   AppendEscapedText(out, ProtectBackslashes(text, escaped_));
 }
 
-std::string QuoteField(const Field& field, const ExportSettings& settings) {
+std::string QuoteField(const Field& field, const ExportSettings& settings, const RegionalSettings& regional) {
   std::string out;
-  ValueQuoter().Append(out, field, SelectColumn(field, settings));
+  ValueQuoter(regional).Append(out, field, SelectColumn(field, settings));
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include "export/export_plan.h"
 #include "export/field_selection.h"
 #include "export/line_sink.h"
+#include "export/locale_text.h"
 #include "export/progress.h"
 #include "export/writer_registry.h"
 #include "records/record_source.h"
@@ -25,15 +26,14 @@ void ExportTab(const WriterContext& context) {
     }
     out.Add(line);
   }
-  std::string scratch;
   for (; !source.Eof(); source.Next()) {
     context.progress.Row();
     line.clear();
-    if (plan.ExportRow(scratch)) {
+    if (plan.ExportRow()) {
       if (!projId.empty()) line.append(projId).append("\t");
       for (const ColumnSelection& column : plan.Columns()) {
         if (!column.exported) continue;
-        column.field->AppendAsString(line);
+        AppendLocaleText(line, *column.field, context.regional);
         line += '\t';
       }
     }

@@ -1,10 +1,8 @@
+// Reading a field's typed value out of the current row.
 #include "records/field.h"
 
 #include <cstring>
 
-#include "format/format_date_time.h"
-#include "format/format_settings.h"
-#include "format/number_text.h"
 #include "records/result_set.h"
 
 namespace tablorn {
@@ -17,6 +15,28 @@ T Load(const char* p) {
   return v;
 }
 
+FieldValue Of(ValueType type) {
+  FieldValue v;
+  v.type = type;
+  return v;
+}
+
+FieldValue Integer(int64_t value) {
+  FieldValue v;
+  v.type = ValueType::kInteger;
+  v.integer = value;
+  return v;
+}
+
+FieldValue Real(ValueType type, double value) {
+  FieldValue v;
+  v.type = type;
+  v.real = value;
+  return v;
+}
+
+bool IsBinaryKind(TFieldType kind) { return kind == ftBlob || kind == ftBytes || kind == ftVarBytes; }
+
 }  // namespace
 
 bool Field::IsNull() const {
@@ -24,51 +44,43 @@ bool Field::IsNull() const {
   return row == nullptr || static_cast<ValueState>(row[slot_.state]) == ValueState::kNull;
 }
 
-std::string Field::AsString() const {
-  std::string out;
-  AppendAsString(out);
-  return out;
-}
-
-void Field::AppendAsString(std::string& out) const {
+FieldValue Field::Value() const {
   const char* row = set_ != nullptr ? set_->CurrentRow() : nullptr;
-  if (row == nullptr || static_cast<ValueState>(row[slot_.state]) != ValueState::kValue) return;
+  if (row == nullptr) return {};
+  switch (static_cast<ValueState>(row[slot_.state])) {
+    case ValueState::kNull: return {};
+    case ValueState::kEmpty: return Of(ValueType::kEmpty);
+    case ValueState::kValue: break;
+  }
   if (slot_.variable) {
-    out.append(VariableBytes(row, slot_, set_->VariableBase()));
-    return;
+    FieldValue v;
+    v.type = IsBinaryKind(dataType_) ? ValueType::kBytes : ValueType::kText;
+    v.bytes = VariableBytes(row, slot_, set_->VariableBase());
+    return v;
   }
   const char* value = row + slot_.offset;
   switch (dataType_) {
-    case ftSmallint: AppendIntToStr(out, Load<int16_t>(value)); break;
-    case ftWord: AppendIntToStr(out, Load<uint16_t>(value)); break;
+    case ftSmallint: return Integer(Load<int16_t>(value));
+    case ftWord: return Integer(Load<uint16_t>(value));
     case ftInteger:
-    case ftAutoInc: AppendIntToStr(out, Load<int32_t>(value)); break;
-    case ftLargeint: AppendIntToStr(out, Load<int64_t>(value)); break;
+    case ftAutoInc: return Integer(Load<int32_t>(value));
+    case ftLargeint: return Integer(Load<int64_t>(value));
     case ftFloat:
-    case ftCurrency: AppendFloatToStr(out, Load<double>(value)); break;
-    case ftBoolean: out += value[0] != 0 ? "True" : "False"; break;
-    case ftDate: AppendFormatDateTime(out, FormatSettings().ShortDateFormat, Load<double>(value)); break;
-    case ftTime: AppendFormatDateTime(out, FormatSettings().LongTimeFormat, Load<double>(value)); break;
-    case ftDateTime: AppendFormatDateTime(out, "c", Load<double>(value)); break;
-    case ftVariant:
-      if (value[0] == 1) {
-        AppendIntToStr(out, Load<int64_t>(value + 1));
-      } else if (value[0] == 2) {
-        AppendFloatToStr(out, Load<double>(value + 1));
-      }
-      break;
-    default: break;
-  }
-}
-
-TDateTime Field::AsDateTime() const {
-  const char* row = set_ != nullptr ? set_->CurrentRow() : nullptr;
-  if (row == nullptr || static_cast<ValueState>(row[slot_.state]) != ValueState::kValue || slot_.variable) return 0;
-  switch (dataType_) {
+    case ftCurrency: return Real(ValueType::kDouble, Load<double>(value));
+    case ftBoolean: {
+      FieldValue v;
+      v.type = ValueType::kBoolean;
+      v.boolean = value[0] != 0;
+      return v;
+    }
     case ftDate:
     case ftTime:
-    case ftDateTime: return Load<double>(row + slot_.offset);
-    default: return 0;
+    case ftDateTime: return Real(ValueType::kDateTime, Load<double>(value));
+    case ftVariant:
+      if (value[0] == 1) return Integer(Load<int64_t>(value + 1));
+      if (value[0] == 2) return Real(ValueType::kDouble, Load<double>(value + 1));
+      return Of(ValueType::kEmpty);
+    default: return Of(ValueType::kEmpty);
   }
 }
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "format/date_time.h"
 #include "records/field_type.h"
+#include "records/field_value.h"
 #include "records/row_layout.h"
 
 namespace tablorn {
@@ -24,13 +24,8 @@ class Field {
 
   // True when the current row holds NULL (also when there is no current row).
   bool IsNull() const;
-  // The value's text on the current row; the empty text for NULL.
-  std::string AsString() const;
-  // Appends the same text to `out`.
-  void AppendAsString(std::string& out) const;
-  // The stored value of a date or time field (ftDate, ftTime, ftDateTime) on
-  // the current row; 0 for NULL and for every other kind.
-  TDateTime AsDateTime() const;
+  // The value on the current row, in the form the field's kind is stored in.
+  FieldValue Value() const;
 
  private:
   friend class ResultSet;

@@ -14,6 +14,7 @@
 #include "format/number_text.h"
 #include "mkmdb/column.h"
 #include "mkmdb/description.h"
+#include "support/field_text.h"
 #include "support/global_settings_guard.h"
 #include "support/write_mdb.h"
 #include "ulib/error.h"
@@ -197,12 +198,12 @@ std::string RenderFields(const EngineRecordSource& source) {
   settings.DateSeparator = "-";
   settings.LongTimeFormat = "hh:nn:ss";
   settings.TimeSeparator = ":";
-  const test::GlobalSettingsGuard scope(settings);
+  const RegionalSettings regional{settings, SystemCodePage()};
   std::string row;
   for (int k = 0; k < source.FieldCount(); ++k) {
     const Field& field = source.Fields(k);
     if (k > 0) row += "|";
-    row += field.IsNull() ? "Null" : field.AsString();
+    row += field.IsNull() ? "Null" : test::TextOf(field, regional);
   }
   return row;
 }

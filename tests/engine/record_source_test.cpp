@@ -5,6 +5,7 @@
 
 #include "access/fixture_db.h"
 #include "engine/engine_record_source.h"
+#include "support/field_text.h"
 #include "support/global_settings_guard.h"
 #include "support/temp_dir.h"
 #include "ulib/error.h"
@@ -47,7 +48,7 @@ Table Read(const std::string& file, const std::string& sql, bool directRead = tr
     std::string row;
     for (int k = 0; k < source.FieldCount(); ++k) {
       const Field& f = source.Fields(k);
-      row += (k == 0 ? "" : "|") + (f.IsNull() ? std::string("Null") : f.AsString());
+      row += (k == 0 ? "" : "|") + (f.IsNull() ? std::string("Null") : test::TextOf(f));
     }
     t.rows.push_back(row);
   }

@@ -16,6 +16,7 @@
 #include "access/fixture_db.h"
 #include "engine/engine_record_source.h"
 #include "odbc/odbc_record_source.h"
+#include "support/field_text.h"
 #include "support/global_settings_guard.h"
 #include "support/temp_dir.h"
 #include "support/test_data.h"
@@ -53,7 +54,7 @@ Reading Read(RecordSource& source, const std::string& sql) {
       std::vector<Value> row;
       for (int k = 0; k < source.FieldCount(); ++k) {
         const Field& f = source.Fields(k);
-        row.push_back({f.IsNull(), f.AsString()});
+        row.push_back({f.IsNull(), test::TextOf(f)});
       }
       r.rows.push_back(std::move(row));
     }

@@ -5,9 +5,8 @@
 
 #include "export/export_settings.h"
 #include "export/writer_test_support.h"
-#include "format/format_settings.h"
+#include "format/regional_settings.h"
 #include "support/memory_source.h"
-#include "support/global_settings_guard.h"
 
 namespace tablorn::test {
 namespace {
@@ -19,7 +18,7 @@ struct Case {
   std::string sql;
 };
 
-std::string Quote(const Case& c) {
+std::string Quote(const Case& c, const RegionalSettings& regional = RegionalSettings{}) {
   MemorySource source({{"Col", c.kind, 40}}, {{c.value}});
   source.Open("S");
   ExportSettings settings = DefaultExportSettings();
@@ -27,7 +26,7 @@ std::string Quote(const Case& c) {
   if (lists.find('n') != std::string::npos) settings.pNull = "Col";
   if (lists.find('b') != std::string::npos) settings.pBools = "1";
   if (lists.find('r') != std::string::npos) settings.pNr12 = "COL";
-  return QuoteField(source.Fields(0), settings);
+  return QuoteField(source.Fields(0), settings, regional);
 }
 
 TEST(QuoteField, ValuesByKindAndList) {
@@ -113,24 +112,24 @@ TEST(QuoteField, DatesAreMySqlLiteralsWhateverTheLocale) {
       {ftTime, "7:05:09", "'07:05:09'"},
       {ftTime, "23:59:59.999", "'23:59:59.999'"},
   };
-  GlobalSettingsGuard guard;
   TFormatSettings german;
   german.DecimalSeparator = ',';
   german.DateSeparator = '.';
   german.ShortDateFormat = "dd.MM.yyyy";
   for (const TFormatSettings& settings : {TFormatSettings(), german}) {
-    SetFormatSettings(settings);
-    for (const auto& c : cases) EXPECT_EQ(Quote({c.kind, c.value, "b", "r"}), c.sql) << c.value;
+    for (const auto& c : cases) {
+      EXPECT_EQ(Quote({c.kind, c.value, "b", "r"}, RegionalSettings{settings, CodePage{}}), c.sql) << c.value;
+    }
   }
 }
 
 TEST(QuoteField, NumbersUseThePointWhateverTheLocale) {
-  GlobalSettingsGuard guard;
   TFormatSettings comma;
   comma.DecimalSeparator = ',';
-  SetFormatSettings(comma);
-  EXPECT_EQ(Quote({ftFloat, "1.5", "", ""}), "1.5");
-  EXPECT_EQ(Quote({ftCurrency, "-1.5E-7", "", ""}), "-1.5E-7");
+  const RegionalSettings regional{comma, CodePage{}};
+  EXPECT_EQ(Quote({ftFloat, "1.5", "", ""}, regional), "1.5");
+  EXPECT_EQ(Quote({ftCurrency, "-1.5E-7", "", ""}, regional), "-1.5E-7");
+  EXPECT_EQ(Quote({ftLargeint, "-9223372036854775808", "", ""}, regional), "-9223372036854775808");
 }
 
 }  // namespace

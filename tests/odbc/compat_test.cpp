@@ -13,6 +13,7 @@
 #include "format/format_date_time.h"
 #include "format/format_settings.h"
 #include "format/number_text.h"
+#include "support/field_text.h"
 #include "support/global_settings_guard.h"
 #include "support/test_data.h"
 #include "ulib/codepage.h"
@@ -224,7 +225,7 @@ std::string HexDigitsOnly(std::string_view text) {
 bool IsDriverLimit(const std::optional<JsonValue>& json, const Expectation& expected, const Field& field,
                    std::string& why) {
   const bool isNull = field.IsNull();
-  const std::string ours = field.AsString();
+  const std::string ours = test::TextOf(field);
   if (json && json->isString && json->text.empty() && isNull) {
     why = "empty text is read as NULL";
     return true;
@@ -311,7 +312,7 @@ TableResult CompareTable(const std::string& mdb, const std::string& table, const
       const bool single = std::find(singles.begin(), singles.end(), field.FieldName()) != singles.end();
       const Expectation expected = Expected(value, field, single);
       ++result.values;
-      if (field.IsNull() == expected.null && field.AsString() == expected.text) continue;
+      if (field.IsNull() == expected.null && test::TextOf(field) == expected.text) continue;
       std::string why;
       if (IsDriverLimit(value, expected, field, why)) {
         ++result.limits[why];
@@ -319,7 +320,7 @@ TableResult CompareTable(const std::string& mdb, const std::string& table, const
       }
       result.mismatches.push_back("row " + std::to_string(row) + " " + field.FieldName() + " (" +
                                   std::string(FieldTypeName(field.DataType())) + "): ours " +
-                                  (field.IsNull() ? std::string("NULL") : "\"" + Escaped(field.AsString()) + "\"") +
+                                  (field.IsNull() ? std::string("NULL") : "\"" + Escaped(test::TextOf(field)) + "\"") +
                                   ", expected " + (expected.null ? "NULL" : "\"" + Escaped(expected.text) + "\""));
     }
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "odbc/odbc_record_source.h"
+#include "support/field_text.h"
 #include "support/temp_dir.h"
 #include "ulib/error.h"
 
@@ -38,13 +39,14 @@ struct Export {
 inline constexpr const char* kNull = "<NULL>";
 
 // Every row's texts, NULL values as "<NULL>"; walks the rows as the writers do.
-inline std::vector<std::vector<std::string>> ReadRows(RecordSource& query) {
+inline std::vector<std::vector<std::string>> ReadRows(RecordSource& query,
+                                                      const RegionalSettings& regional = RegionalSettings{}) {
   std::vector<std::vector<std::string>> rows;
   while (!query.Eof()) {
     std::vector<std::string> row;
     for (int k = 0; k < query.FieldCount(); ++k) {
       const Field& field = query.Fields(k);
-      row.push_back(field.IsNull() ? std::string(kNull) : field.AsString());
+      row.push_back(field.IsNull() ? std::string(kNull) : test::TextOf(field, regional));
     }
     rows.push_back(row);
     query.Next();

@@ -1,5 +1,6 @@
 #include "export_fixture.h"
 #include "format/format_settings.h"
+#include "support/field_text.h"
 #include "support/global_settings_guard.h"
 #include "ulib/codepage.h"
 
@@ -58,13 +59,13 @@ TEST_F(FieldText, TextOfEveryKind) {
     run.db.Open("SELECT * FROM t");
     const Field& field = run.db.query->Fields(0);
     EXPECT_FALSE(field.IsNull());
-    EXPECT_EQ(field.AsString(), c.text);
+    EXPECT_EQ(test::TextOf(field), c.text);
     std::string appended = "x";
-    field.AppendAsString(appended);
+    AppendLocaleText(appended, field, RegionalSettings{});
     EXPECT_EQ(appended, "x" + c.text);
     run.db.query->Next();
     EXPECT_TRUE(field.IsNull());
-    EXPECT_EQ(field.AsString(), "");
+    EXPECT_EQ(test::TextOf(field), "");
   }
 }
 
@@ -72,11 +73,10 @@ TEST_F(FieldText, NumbersFollowTheDecimalSeparator) {
   TFormatSettings german;
   german.DecimalSeparator = ',';
   german.ShortDateFormat = "dd.MM.yyyy";
-  SetFormatSettings(german);
   ScriptExport run("column f type=DOUBLE\ncolumn c type=DECIMAL money\ncolumn d type=TIMESTAMP\n"
                    "row 2.5 12.3 \"2015-12-24 10:30:00\"\n");
   run.db.Open("SELECT * FROM t");
-  EXPECT_EQ(ReadRows(*run.db.query), (std::vector<std::vector<std::string>>{{"2,5", "12,3", "24.12.2015 10:30:00"}}));
+  EXPECT_EQ(ReadRows(*run.db.query, RegionalSettings{german, CodePage{}}), (std::vector<std::vector<std::string>>{{"2,5", "12,3", "24.12.2015 10:30:00"}}));
 }
 
 TEST_F(FieldText, WideTextIsConvertedToASingleByteCodePage) {
@@ -85,8 +85,8 @@ TEST_F(FieldText, WideTextIsConvertedToASingleByteCodePage) {
                    "row \"Gr\xC3\xBC\xC3\x9F" "e \xE6\xBC\xA2\" \"caf\xC3\xA9 \xF0\x9F\x98\x80\"\n");
   run.db.Open("SELECT * FROM t");
   // A character the code page lacks becomes "?" (or a similar character).
-  EXPECT_EQ(run.db.query->Fields(0).AsString(), "Gr\xFC\xDF" "e ?");
-  EXPECT_EQ(run.db.query->Fields(1).AsString(), "caf\xE9 ?");
+  EXPECT_EQ(test::TextOf(run.db.query->Fields(0)), "Gr\xFC\xDF" "e ?");
+  EXPECT_EQ(test::TextOf(run.db.query->Fields(1)), "caf\xE9 ?");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "export_fixture.h"
 #include "format/number_text.h"
 #include "odbc/date_value.h"
+#include "support/field_text.h"
 
 namespace tablorn::testing {
 namespace {
@@ -160,13 +161,13 @@ TEST(ResultSet, WalkingTheRows) {
   run.db.Open("SELECT * FROM t");
   RecordSource& q = *run.db.query;
   EXPECT_FALSE(q.Eof());
-  EXPECT_EQ(q.Fields(0).AsString(), "1");
+  EXPECT_EQ(test::TextOf(q.Fields(0)), "1");
   q.Next();
   EXPECT_FALSE(q.Eof());
   q.Next();
   // At the end the last row stays current; Next does nothing more.
   EXPECT_TRUE(q.Eof());
-  EXPECT_EQ(q.Fields(0).AsString(), "2");
+  EXPECT_EQ(test::TextOf(q.Fields(0)), "2");
   q.Next();
   EXPECT_TRUE(q.Eof());
   q.Close();
@@ -264,7 +265,7 @@ TEST(ResultSet, NoValueIsCut) {
 TEST(ResultSet, LongBinaryOfUnknownLengthIsReadInChunks) {
   ScriptExport run("column o type=LONGVARBINARY\nrow x\"" + std::string(2 * 3000, 'a') + "\"!notal\n");
   run.db.Open("SELECT * FROM t");
-  EXPECT_EQ(run.db.query->Fields(0).AsString(), std::string(3000, '\xaa'));
+  EXPECT_EQ(test::TextOf(run.db.query->Fields(0)), std::string(3000, '\xaa'));
 }
 
 TEST(ResultSet, NullAndEmptyLongValues) {
@@ -276,7 +277,7 @@ TEST(ResultSet, NullAndEmptyLongValues) {
   q.Next();
   EXPECT_FALSE(q.Fields(0).IsNull());
   EXPECT_FALSE(q.Fields(1).IsNull());
-  EXPECT_EQ(q.Fields(0).AsString(), "");
+  EXPECT_EQ(test::TextOf(q.Fields(0)), "");
 }
 
 TEST(ResultSet, NoDataOnTheFirstReadIsAnEmptyValue) {
@@ -286,7 +287,7 @@ TEST(ResultSet, NoDataOnTheFirstReadIsAnEmptyValue) {
   run.db.Open("SELECT * FROM t");
   for (int k = 0; k < 4; ++k) {
     EXPECT_FALSE(run.db.query->Fields(k).IsNull()) << k;
-    EXPECT_EQ(run.db.query->Fields(k).AsString(), "") << k;
+    EXPECT_EQ(test::TextOf(run.db.query->Fields(k)), "") << k;
   }
 }
 

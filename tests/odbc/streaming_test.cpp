@@ -1,6 +1,7 @@
 #include <malloc.h>
 
 #include "export_fixture.h"
+#include "support/field_text.h"
 
 namespace tablorn::testing {
 namespace {
@@ -33,20 +34,20 @@ TEST(Streaming, OpenReadsOnlyTheFirstRowAndNextFetchesEachFollowingOne) {
   EXPECT_EQ(afterOpen.find("SQLFetch"), afterOpen.rfind("SQLFetch")) << afterOpen;
   RecordSource& q = *run.db.query;
   EXPECT_EQ(q.RowsRead(), 1u);
-  EXPECT_EQ(q.Fields(1).AsString(), "Anna");
+  EXPECT_EQ(test::TextOf(q.Fields(1)), "Anna");
 
   q.Next();
   EXPECT_EQ(run.Trace().substr(afterOpen.size()),
             "SQLFetch\nSQLGetData col=1 ctype=-16 len=4\nSQLGetData col=2 ctype=1 len=11\n");
   EXPECT_FALSE(q.Eof());
-  EXPECT_EQ(q.Fields(1).AsString(), "Bo");
+  EXPECT_EQ(test::TextOf(q.Fields(1)), "Bo");
 
   // The end: one more fetch answers SQL_NO_DATA, the last row (with its
   // variable-length text) stays current, and no further call is made.
   q.Next();
   EXPECT_TRUE(q.Eof());
-  EXPECT_EQ(q.Fields(0).AsString(), "2");
-  EXPECT_EQ(q.Fields(1).AsString(), "Bo");
+  EXPECT_EQ(test::TextOf(q.Fields(0)), "2");
+  EXPECT_EQ(test::TextOf(q.Fields(1)), "Bo");
   const std::string atEnd = run.Trace();
   q.Next();
   EXPECT_EQ(run.Trace(), atEnd);
@@ -85,7 +86,7 @@ TEST(Streaming, FailuresLateInALargeResultSet) {
     const std::string message = ErrorOf([&] {
       for (; !q.Eof(); q.Next()) {
         ++walked;
-        lastName = q.Fields(1).AsString();
+        lastName = test::TextOf(q.Fields(1));
       }
     });
     EXPECT_EQ(message, c.message);
@@ -104,8 +105,8 @@ TEST(Streaming, EveryRowOfALargeResultSetArrivesWhole) {
   for (; !q.Eof(); q.Next()) {
     ++n;
     if (n == 1000) heapAtStart = mallinfo2().uordblks;
-    ASSERT_EQ(q.Fields(0).AsString(), std::to_string(n));
-    ASSERT_EQ(q.Fields(2).AsString(), note + " " + std::to_string(n));
+    ASSERT_EQ(test::TextOf(q.Fields(0)), std::to_string(n));
+    ASSERT_EQ(test::TextOf(q.Fields(2)), note + " " + std::to_string(n));
   }
   EXPECT_EQ(n, kRows);
   EXPECT_EQ(q.RowsRead(), static_cast<size_t>(kRows));
