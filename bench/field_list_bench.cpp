@@ -14,7 +14,7 @@ void BM_FieldListContains(benchmark::State& state) {
   const tablorn::TFieldList list(kLists[state.range(0)]);
   int32_t nr = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(list.Contains(nr % 20 + 1, "Strasse Nr"));
+    benchmark::DoNotOptimize(list.Contains(nr % 20 + 1, "Strasse Nr", tablorn::CodePage{}));
     ++nr;
   }
 }

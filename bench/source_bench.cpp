@@ -45,7 +45,7 @@ void BM_StreamMillionRows(benchmark::State& state) {
   size_t textBytes = 0;
   const tablorn::RegionalSettings regional;
   for (auto _ : state) {
-    tablorn::OdbcRecordSource query(tablorn::OdbcSourceSettings{"Tablorn Script", path, "", ""});
+    tablorn::OdbcRecordSource query(tablorn::OdbcSourceSettings{"Tablorn Script", path, "", "", tablorn::CodePage{}});
     query.Open("SELECT * FROM t");
     fields = query.FieldCount();
     // Heap held after the first rows: it must not grow with the rest.

@@ -228,8 +228,9 @@ void TScan::Run() {
 
 }  // namespace
 
-void AppendSimpleEscapeStr(std::string& out, std::string_view S, int32_t Flag, int32_t MaxLength) {
-  const bool utf8 = IsUtf8Mode();
+void AppendSimpleEscapeStr(std::string& out, std::string_view S, int32_t Flag, int32_t MaxLength,
+                           const CodePage& codePage) {
+  const bool utf8 = codePage.mode == TextMode::Utf8;
   std::string_view t = S;
   if (MaxLength > 0 && t.size() > static_cast<size_t>(MaxLength)) {
     t = t.substr(0, CharPrefixLen(t, static_cast<size_t>(MaxLength), utf8));

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "ulib/codepage.h"
+
 namespace tablorn {
 
 // Flag bits of AppendSimpleEscapeStr; bits without a name have no effect.
@@ -24,6 +26,7 @@ inline constexpr int32_t kNoLengthLimit = 2147483647;
 // Appends the text S made ready for SQL output as Flag selects; MaxLength of
 // 0 or less means no length cut. Linear in the length of S. S must not
 // point into out.
-void AppendSimpleEscapeStr(std::string& out, std::string_view S, int32_t Flag, int32_t MaxLength);
+void AppendSimpleEscapeStr(std::string& out, std::string_view S, int32_t Flag, int32_t MaxLength,
+                           const CodePage& codePage);
 
 }  // namespace tablorn

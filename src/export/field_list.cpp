@@ -146,7 +146,7 @@ bool TFieldList::MatchesItems(std::string_view value) const {
   return false;
 }
 
-bool TFieldList::Matches(std::string_view Value) const {
+bool TFieldList::Matches(std::string_view Value, const CodePage& codePage) const {
   switch (kind_) {
     case Kind::All:
       return true;
@@ -155,16 +155,16 @@ bool TFieldList::Matches(std::string_view Value) const {
     case Kind::Names: {
       if (MatchesItems(Value)) return true;
       char buf[kFieldNameMax];
-      return MatchesItems(std::string_view(buf, StrFieldNameTo(Value, buf)));
+      return MatchesItems(std::string_view(buf, StrFieldNameTo(Value, buf, codePage)));
     }
   }
   return false;
 }
 
-bool TFieldList::Contains(int32_t FNr, std::string_view FName) const {
-  if (!byNumber_) return Matches(FName);
+bool TFieldList::Contains(int32_t FNr, std::string_view FName, const CodePage& codePage) const {
+  if (!byNumber_) return Matches(FName, codePage);
   char buf[16];
-  return Matches(std::string_view(buf, std::to_chars(buf, buf + sizeof buf, FNr).ptr - buf));
+  return Matches(std::string_view(buf, std::to_chars(buf, buf + sizeof buf, FNr).ptr - buf), codePage);
 }
 
 }  // namespace tablorn

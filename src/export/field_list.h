@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ulib/codepage.h"
+
 namespace tablorn {
 
 // A field list, parsed once: "*" (or nothing) for every column, else
@@ -17,8 +19,9 @@ class TFieldList {
  public:
   explicit TFieldList(std::string_view Range);
 
-  // The column with number FNr (first column 1) and name FName is in the list.
-  bool Contains(int32_t FNr, std::string_view FName) const;
+  // The column with number FNr (first column 1) and name FName is in the
+  // list; names are read in the given code page.
+  bool Contains(int32_t FNr, std::string_view FName, const CodePage& codePage) const;
   // The list as it was given.
   const std::string& Text() const { return text_; }
 
@@ -35,7 +38,7 @@ class TFieldList {
   enum class Kind { All, Numbers, Names };
   static std::vector<TRangeItem> ParseRangeItems(std::string_view Range);
   // "," + value + "," occurs in the list with its ranges written out.
-  bool Matches(std::string_view Value) const;
+  bool Matches(std::string_view Value, const CodePage& codePage) const;
   bool MatchesItems(std::string_view value) const;
   bool PieceMatches(std::string_view piece, const TRangeItem& item, int64_t k) const;
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ulib/codepage.h"
+
 namespace tablorn {
 
 class RecordSource;
@@ -13,6 +15,7 @@ struct ColumnLists;
 // one text for every list item that names no column of the open record
 // source ("*" and "-" name none on purpose), and for a nr12 name that names
 // none. The lists select exactly as before; this only tells the user.
-std::vector<std::string> FieldListWarnings(const RecordSource& source, const ColumnLists& lists);
+std::vector<std::string> FieldListWarnings(const RecordSource& source, const ColumnLists& lists,
+                                           const CodePage& codePage);
 
 }  // namespace tablorn

@@ -21,31 +21,31 @@ bool IsExportableKind(TFieldType kind) {
 
 }  // namespace
 
-ColumnSelection SelectColumn(const Field& field, const ColumnLists& lists) {
+ColumnSelection SelectColumn(const Field& field, const ColumnLists& lists, const CodePage& codePage) {
   const int32_t number = field.FieldNo();
   const std::string& name = field.FieldName();
   ColumnSelection column;
   column.field = &field;
-  column.exported = IsExportableKind(field.DataType()) && lists.fields.Contains(number, name);
-  column.key = lists.keys.Contains(number, name);
+  column.exported = IsExportableKind(field.DataType()) && lists.fields.Contains(number, name, codePage);
+  column.key = lists.keys.Contains(number, name, codePage);
   // An empty length0 list lets every row pass without reading any column.
-  column.length0 = !lists.length0.Text().empty() && lists.length0.Contains(number, name);
-  column.null = lists.null.Contains(number, name);
-  column.bools = lists.bools.Contains(number, name);
+  column.length0 = !lists.length0.Text().empty() && lists.length0.Contains(number, name, codePage);
+  column.null = lists.null.Contains(number, name, codePage);
+  column.bools = lists.bools.Contains(number, name, codePage);
   column.nr12 = !lists.nr12.empty() && SameTextAscii(lists.nr12, name);
-  column.name = StrFieldName(name);
+  column.name = StrFieldName(name, codePage);
   return column;
 }
 
-ColumnSelection SelectColumn(const Field& field, const ExportSettings& settings) {
-  return SelectColumn(field, ColumnListsOf(settings));
+ColumnSelection SelectColumn(const Field& field, const ExportSettings& settings, const CodePage& codePage) {
+  return SelectColumn(field, ColumnListsOf(settings), codePage);
 }
 
-ColumnPlan::ColumnPlan(const RecordSource& source, const ColumnLists& lists) {
+ColumnPlan::ColumnPlan(const RecordSource& source, const ColumnLists& lists, const CodePage& codePage) {
   const int count = source.FieldCount();
   columns_.reserve(static_cast<size_t>(count));
   for (int k = 0; k < count; ++k) {
-    columns_.push_back(SelectColumn(source.Fields(k), lists));
+    columns_.push_back(SelectColumn(source.Fields(k), lists, codePage));
     anyLength0_ = anyLength0_ || columns_.back().length0;
   }
 }

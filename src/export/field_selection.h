@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "export/column_selection.h"
+#include "ulib/codepage.h"
 
 namespace tablorn {
 
@@ -13,16 +14,17 @@ class RecordSource;
 struct ColumnLists;
 struct ExportSettings;
 
-// What the export's lists say about one column.
-ColumnSelection SelectColumn(const Field& field, const ColumnLists& lists);
+// What the export's lists say about one column; names are read in the
+// given code page.
+ColumnSelection SelectColumn(const Field& field, const ColumnLists& lists, const CodePage& codePage);
 // The same, the lists read from their texts first.
-ColumnSelection SelectColumn(const Field& field, const ExportSettings& settings);
+ColumnSelection SelectColumn(const Field& field, const ExportSettings& settings, const CodePage& codePage);
 
 // What the lists of one export say about every column of its open record
 // source, and the row filter on the current row.
 class ColumnPlan {
  public:
-  ColumnPlan(const RecordSource& source, const ColumnLists& lists);
+  ColumnPlan(const RecordSource& source, const ColumnLists& lists, const CodePage& codePage);
 
   const std::vector<ColumnSelection>& Columns() const { return columns_; }
 

@@ -13,6 +13,7 @@
 #include "export/quote_field.h"
 #include "export/writer_registry.h"
 #include "format/number_text.h"
+#include "format/regional_settings.h"
 #include "records/record_source.h"
 #include "ulib/error.h"
 
@@ -26,7 +27,8 @@ struct StatementFrame {
 };
 
 // The identifiers of the exported columns, after projid when it is written.
-std::vector<std::string> ColumnIdentifiers(const ColumnPlan& plan, const ExportPlan& exportPlan) {
+std::vector<std::string> ColumnIdentifiers(const ColumnPlan& plan, const ExportPlan& exportPlan,
+                                           const CodePage& codePage) {
   std::vector<std::string> names;
   for (const ColumnSelection& column : plan.Columns()) {
     if (column.exported) names.push_back(column.field->FieldName());
@@ -38,11 +40,11 @@ std::vector<std::string> ColumnIdentifiers(const ColumnPlan& plan, const ExportP
   }
   std::vector<std::string> taken;
   if (!exportPlan.projId.empty()) taken.emplace_back("projid");
-  return MySqlColumnList(names, taken);
+  return MySqlColumnList(names, codePage, taken);
 }
 
-StatementFrame FrameOf(const ColumnPlan& plan, const ExportPlan& exportPlan) {
-  const std::vector<std::string> identifiers = ColumnIdentifiers(plan, exportPlan);
+StatementFrame FrameOf(const ColumnPlan& plan, const ExportPlan& exportPlan, const CodePage& codePage) {
+  const std::vector<std::string> identifiers = ColumnIdentifiers(plan, exportPlan, codePage);
   std::string columnList = exportPlan.projId.empty() ? "" : "projid,";
   std::string updateList;
   size_t next = 0;
@@ -87,8 +89,8 @@ void ExportInsert(const WriterContext& context) {
   RecordSource& source = *context.source;
   LineSink& out = context.out;
   const ExportPlan& exportPlan = context.plan;
-  const ColumnPlan plan(source, exportPlan.lists);
-  const StatementFrame frame = FrameOf(plan, exportPlan);
+  const ColumnPlan plan(source, exportPlan.lists, context.regional.codePage);
+  const StatementFrame frame = FrameOf(plan, exportPlan, context.regional.codePage);
   std::string pending;
   const auto writeStatement = [&](std::string_view comment) {
     out.Add(comment);

@@ -96,12 +96,13 @@ std::string MySqlTableName(std::string_view name) {
   return out;
 }
 
-std::vector<std::string> MySqlColumnList(const std::vector<std::string>& names, const std::vector<std::string>& taken) {
+std::vector<std::string> MySqlColumnList(const std::vector<std::string>& names, const CodePage& codePage,
+                                         const std::vector<std::string>& taken) {
   std::vector<std::string> bases;
   std::vector<bool> original;
   NameSet allBases;
   for (const std::string& name : names) {
-    std::string base = StrFieldName(name);
+    std::string base = StrFieldName(name, codePage);
     original.push_back(base.empty());
     bases.push_back(base.empty() ? name : std::move(base));
     allBases.Add(bases.back());

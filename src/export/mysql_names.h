@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ulib/codepage.h"
+
 namespace tablorn {
 
 // Names in MySQL and MariaDB statements. A plain identifier (a letter or
@@ -35,7 +37,7 @@ std::string MySqlTableName(std::string_view name);
 // column, or one of `taken`, already has (compared without regard to case,
 // as MySQL compares column names) gets the first suffix "_1", "_2", ...
 // that makes it unique.
-std::vector<std::string> MySqlColumnList(const std::vector<std::string>& names,
+std::vector<std::string> MySqlColumnList(const std::vector<std::string>& names, const CodePage& codePage,
                                          const std::vector<std::string>& taken = {});
 
 }  // namespace tablorn

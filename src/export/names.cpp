@@ -35,9 +35,9 @@ inline bool KeepInIdentifier(char c, int32_t Flag, size_t len) {
 
 }  // namespace
 
-std::string StrNameCase(std::string_view S) {
-  const bool utf8 = IsUtf8Mode();
-  const TCaseMapper mapper;
+std::string StrNameCase(std::string_view S, const CodePage& codePage) {
+  const bool utf8 = codePage.mode == TextMode::Utf8;
+  const TCaseMapper mapper(codePage);
   std::string out(S);
   const size_t count = CharCount(S, utf8);
   bool upper = true;
@@ -54,8 +54,8 @@ std::string StrNameCase(std::string_view S) {
   return out;
 }
 
-std::string StrToASCII(std::string_view S) {
-  const bool utf8 = IsUtf8Mode();
+std::string StrToASCII(std::string_view S, const CodePage& codePage) {
+  const bool utf8 = codePage.mode == TextMode::Utf8;
   std::string out;
   out.reserve(S.size());
   for (size_t i = 0; i < S.size();) {
@@ -66,10 +66,10 @@ std::string StrToASCII(std::string_view S) {
   return out;
 }
 
-std::string StrToIdentifier(std::string_view S, int32_t Flag, int32_t MaxLength) {
+std::string StrToIdentifier(std::string_view S, int32_t Flag, int32_t MaxLength, const CodePage& codePage) {
   std::string out;
   if (MaxLength <= 0) return out;
-  const bool utf8 = IsUtf8Mode();
+  const bool utf8 = codePage.mode == TextMode::Utf8;
   size_t i = 0;
   for (int32_t k = 0; k < MaxLength && i < S.size(); ++k) {
     const size_t len = CharLen(S, i, utf8);
@@ -79,11 +79,11 @@ std::string StrToIdentifier(std::string_view S, int32_t Flag, int32_t MaxLength)
   return out;
 }
 
-size_t StrFieldNameTo(std::string_view S, char* out) {
+size_t StrFieldNameTo(std::string_view S, char* out, const CodePage& codePage) {
   // The three steps fused: each keeps the character boundaries, so the
   // first 128 characters of the name decide the result.
-  const bool utf8 = IsUtf8Mode();
-  const TCaseMapper mapper;
+  const bool utf8 = codePage.mode == TextMode::Utf8;
+  const TCaseMapper mapper(codePage);
   const size_t count = CharCount(S, utf8);
   size_t n = 0;
   bool upper = true;
@@ -101,16 +101,16 @@ size_t StrFieldNameTo(std::string_view S, char* out) {
   return n;
 }
 
-std::string StrFieldName(std::string_view S) {
+std::string StrFieldName(std::string_view S, const CodePage& codePage) {
   char buf[kFieldNameMax];
-  return std::string(buf, StrFieldNameTo(S, buf));
+  return std::string(buf, StrFieldNameTo(S, buf, codePage));
 }
 
-std::string FieldInStr(std::string_view S, int32_t N, char FCh) {
+std::string FieldInStr(std::string_view S, int32_t N, char FCh, const CodePage& codePage) {
   if (N == 0 || S.empty()) return {};
   // Byte offsets of the separators. A non-ASCII separator byte in UTF-8 mode
   // matches only a stray byte of its own, never a byte inside a sequence.
-  const bool utf8 = IsUtf8Mode() && static_cast<unsigned char>(FCh) >= 0x80;
+  const bool utf8 = codePage.mode == TextMode::Utf8 && static_cast<unsigned char>(FCh) >= 0x80;
   std::vector<size_t> seps;
   for (size_t i = 0; i < S.size();) {
     const size_t len = CharLen(S, i, utf8);

@@ -5,7 +5,9 @@
 namespace tablorn {
 namespace {
 
-std::string Identifier(std::string_view text) { return StrToIdentifier(StrToASCII(text), idNoLeadingDigit, 128); }
+std::string Identifier(std::string_view text, const CodePage& codePage) {
+  return StrToIdentifier(StrToASCII(text, codePage), idNoLeadingDigit, 128, codePage);
+}
 
 // `count` characters from the 1-based `index`; an index below 1 counts as 1
 // without shortening the count.
@@ -17,12 +19,12 @@ std::string_view Copy(std::string_view s, long index, long count) {
 
 }  // namespace
 
-std::string ShortenNr12(std::string_view text) {
-  std::string whole = Identifier(text);
+std::string ShortenNr12(std::string_view text, const CodePage& codePage) {
+  std::string whole = Identifier(text, codePage);
   if (whole.size() <= 12) return whole;
 
-  const std::string first = Identifier(FieldInStr(text, 1, ' '));
-  const std::string last = Identifier(FieldInStr(text, -1, ' '));
+  const std::string first = Identifier(FieldInStr(text, 1, ' ', codePage), codePage);
+  const std::string last = Identifier(FieldInStr(text, -1, ' ', codePage), codePage);
   const long a = static_cast<long>(first.size());
   const long b = static_cast<long>(last.size());
   if (b >= 12) return std::string(Copy(last, b - 12, 12));

@@ -9,6 +9,7 @@
 #include "export/mysql_date.h"
 #include "export/nr12.h"
 #include "format/number_text.h"
+#include "format/regional_settings.h"
 #include "records/field.h"
 #include "ulib/text.h"
 
@@ -50,9 +51,9 @@ std::string_view ProtectBackslashes(std::string_view text, std::string& buffer) 
 // empty text as nothing, which would leave an empty slot in the tuple: a
 // result that is not quoted gets double quotes. A quoted result begins with
 // its quote; a bare one never does.
-void AppendEscapedText(std::string& out, std::string_view text) {
+void AppendEscapedText(std::string& out, std::string_view text, const CodePage& codePage) {
   const size_t start = out.size();
-  AppendSimpleEscapeStr(out, text, esSqlValue, kNoLengthLimit);
+  AppendSimpleEscapeStr(out, text, esSqlValue, kNoLengthLimit, codePage);
   if (out.size() == start || (out[start] != '"' && out[start] != '\'')) {
     out.insert(start, 1, '"');
     out += '"';
@@ -140,15 +141,15 @@ void ValueQuoter::Append(std::string& out, const Field& field, const ColumnSelec
     return;
   }
   if (column.nr12) {
-    AppendEscapedText(out, ShortenNr12(text));
+    AppendEscapedText(out, ShortenNr12(text, regional_.codePage), regional_.codePage);
     return;
   }
-  AppendEscapedText(out, ProtectBackslashes(text, escaped_));
+  AppendEscapedText(out, ProtectBackslashes(text, escaped_), regional_.codePage);
 }
 
 std::string QuoteField(const Field& field, const ExportSettings& settings, const RegionalSettings& regional) {
   std::string out;
-  ValueQuoter(regional).Append(out, field, SelectColumn(field, settings));
+  ValueQuoter(regional).Append(out, field, SelectColumn(field, settings, regional.codePage));
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include "export/locale_text.h"
 #include "export/progress.h"
 #include "export/writer_registry.h"
+#include "format/regional_settings.h"
 #include "records/record_source.h"
 
 namespace tablorn {
@@ -16,7 +17,7 @@ namespace tablorn {
 void ExportTab(const WriterContext& context) {
   RecordSource& source = *context.source;
   LineSink& out = context.out;
-  const ColumnPlan plan(source, context.plan.lists);
+  const ColumnPlan plan(source, context.plan.lists, context.regional.codePage);
   const std::string& projId = context.plan.projId;
   std::string line;
   if (context.plan.type.head) {

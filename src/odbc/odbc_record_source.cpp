@@ -38,7 +38,7 @@ void OdbcRecordSource::Scrubbed(Step step) {
 OdbcRecordSource::OdbcRecordSource(const OdbcSourceSettings& settings)
     : transaction_(std::make_unique<OdbcTransaction>()) {
   connection_ = std::make_unique<OdbcConnection>(ConnectionSettingsOf(settings), transaction_.get());
-  query_ = std::make_unique<OdbcQuery>(*connection_);
+  query_ = std::make_unique<OdbcQuery>(*connection_, settings.codePage);
 }
 
 OdbcRecordSource::~OdbcRecordSource() = default;

@@ -6,6 +6,8 @@
 
 #include "records/record_source.h"
 
+#include "ulib/codepage.h"
+
 namespace tablorn {
 
 class OdbcConnection;
@@ -18,6 +20,7 @@ struct OdbcSourceSettings {
   std::string database;  // the DBQ attribute, used unchanged
   std::string user;      // empty: no UID and no PWD
   std::string password;  // sent only together with a user
+  CodePage codePage;     // the system's: what texts are delivered in
 };
 
 // The ODBC route: a connection, its transaction and one query, wired as

@@ -60,7 +60,7 @@ void OdbcQuery::Open() {
 
   std::vector<ColumnRead> plans = DescribeColumns(api, stmt_, set_);
   set_.FixLayout();
-  reader_.emplace(api, stmt_, set_, std::move(plans));
+  reader_.emplace(api, stmt_, set_, std::move(plans), codePage_.charset);
   if (!reader_->ReadRow()) set_.SetEof();
   active_ = true;
 }

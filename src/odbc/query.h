@@ -8,9 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "odbc/row_reader.h"
 #include "records/field.h"
 #include "records/result_set.h"
-#include "odbc/row_reader.h"
+#include "ulib/codepage.h"
 
 namespace tablorn {
 
@@ -23,7 +24,8 @@ struct OdbcLink;
 // surfaces from Next.
 class OdbcQuery {
  public:
-  explicit OdbcQuery(OdbcConnection& database) : database_(database) {}
+  // Texts are delivered in the given code page.
+  OdbcQuery(OdbcConnection& database, CodePage codePage) : database_(database), codePage_(std::move(codePage)) {}
   ~OdbcQuery();
   OdbcQuery(const OdbcQuery&) = delete;
   OdbcQuery& operator=(const OdbcQuery&) = delete;
@@ -53,6 +55,7 @@ class OdbcQuery {
 
  private:
   OdbcConnection& database_;
+  CodePage codePage_;
   std::weak_ptr<OdbcLink> link_;
   SQLHSTMT stmt_ = SQL_NULL_HSTMT;
   bool active_ = false;

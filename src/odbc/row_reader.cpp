@@ -133,8 +133,9 @@ void StoreFixed(char* slot, TFieldType kind, const unsigned char* value, SQLLEN 
 
 }  // namespace
 
-RowReader::RowReader(const OdbcApi& api, SQLHSTMT stmt, ResultSet& set, std::vector<ColumnRead> plans)
-    : api_(api), stmt_(stmt), set_(set), plans_(std::move(plans)) {}
+RowReader::RowReader(const OdbcApi& api, SQLHSTMT stmt, ResultSet& set, std::vector<ColumnRead> plans,
+                     const std::string& charset)
+    : api_(api), stmt_(stmt), set_(set), plans_(std::move(plans)), wide_(charset) {}
 
 bool RowReader::ReadRow() {
   const SQLRETURN rc = api_.Fetch(stmt_);

@@ -18,7 +18,9 @@ struct OdbcApi;
 // their first buffer are read on until complete.
 class RowReader {
  public:
-  RowReader(const OdbcApi& api, SQLHSTMT stmt, ResultSet& set, std::vector<ColumnRead> plans);
+  // Wide texts are converted to the character set `charset`.
+  RowReader(const OdbcApi& api, SQLHSTMT stmt, ResultSet& set, std::vector<ColumnRead> plans,
+            const std::string& charset);
 
   // Fetches and stores the next row; false when the result set has no more.
   bool ReadRow();

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 
-#include "ulib/codepage.h"
 #include "ulib/error.h"
 
 namespace tablorn {
@@ -20,7 +19,7 @@ WideTextConverter::~WideTextConverter() {
 void WideTextConverter::Append(std::string_view utf16, std::string& out) {
   if (utf16.empty()) return;
   if (cd_ == kClosed) {
-    const std::string& charset = SystemCodePage().charset;
+    const std::string& charset = charset_;
     cd_ = iconv_open((charset + "//TRANSLIT").c_str(), "UTF-16LE");
     if (cd_ == kClosed) cd_ = iconv_open(charset.c_str(), "UTF-16LE");
     if (cd_ == kClosed) throw Error("Can not convert UTF-16 text to the character set " + charset);

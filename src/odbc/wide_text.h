@@ -7,13 +7,14 @@
 
 namespace tablorn {
 
-// Converts little-endian UTF-16 to the system's code page: transliterated
+// Converts little-endian UTF-16 to a character set: transliterated
 // where the code page offers a similar character, "?" where nothing fits
 // (also for a broken surrogate or a trailing odd byte). The converter is
 // opened on first use and kept for the life of the object.
 class WideTextConverter {
  public:
-  WideTextConverter() = default;
+  // `charset` is an iconv name, the system's code page's.
+  explicit WideTextConverter(std::string charset) : charset_(std::move(charset)) {}
   ~WideTextConverter();
   WideTextConverter(const WideTextConverter&) = delete;
   WideTextConverter& operator=(const WideTextConverter&) = delete;
@@ -22,6 +23,7 @@ class WideTextConverter {
   void Append(std::string_view utf16, std::string& out);
 
  private:
+  std::string charset_;
   iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
 };
 

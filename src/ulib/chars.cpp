@@ -215,9 +215,10 @@ unsigned char CharClass(std::string_view ch, bool utf8) {
   return Cp1252ByteOf(DecodeUtf8(reinterpret_cast<const unsigned char*>(ch.data()), ch.size()));
 }
 
-TCaseMapper::TCaseMapper() : utf8_(IsUtf8Mode()), upper_(nullptr), lower_(nullptr) {
+TCaseMapper::TCaseMapper(const CodePage& codePage)
+    : utf8_(codePage.mode == TextMode::Utf8), upper_(nullptr), lower_(nullptr) {
   if (!utf8_) {
-    const CaseTables& t = CaseTablesFor(SystemCodePage().charset);
+    const CaseTables& t = CaseTablesFor(codePage.charset);
     upper_ = t.upper.data();
     lower_ = t.lower.data();
   }

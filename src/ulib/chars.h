@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "ulib/codepage.h"
+
 namespace tablorn {
 
 // Reading characters of a text in the system code page. In single-byte mode
@@ -84,13 +86,12 @@ char32_t Cp1252CodePoint(unsigned char b);
 // the byte-mapping routines.
 unsigned char CharClass(std::string_view ch, bool utf8);
 
-// Case mapping of single characters in the code page in force when the
-// mapper is made. The mapped form always has the length of the original;
+// Case mapping of single characters in the given code page. The mapped form always has the length of the original;
 // characters without a case, and pairs whose encodings differ in length, are
 // left unchanged.
 class TCaseMapper {
  public:
-  TCaseMapper();
+  explicit TCaseMapper(const CodePage& codePage);
   // Writes ch.size() bytes, the upper- or lower-case form of ch, to out.
   void Map(std::string_view ch, bool upper, char* out) const;
 

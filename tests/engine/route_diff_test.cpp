@@ -66,7 +66,7 @@ Reading Read(RecordSource& source, const std::string& sql) {
 }
 
 Reading ReadOdbc(const std::string& path, const std::string& sql) {
-  OdbcRecordSource source(OdbcSourceSettings{kOdbcAccessDriver, path, "", ""});
+  OdbcRecordSource source(OdbcSourceSettings{kOdbcAccessDriver, path, "", "", CodePage{}});
   return Read(source, sql);
 }
 

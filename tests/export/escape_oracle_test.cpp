@@ -151,7 +151,7 @@ TEST_P(EscapeOracle, OnePassScanEqualsTheLiteralScan) {
     }
     const int32_t max = rng() % 3 == 0 ? static_cast<int32_t>(rng() % 12) : 0;
     std::string escaped;
-    AppendSimpleEscapeStr(escaped, text, flag, max);
+    AppendSimpleEscapeStr(escaped, text, flag, max, Cp());
     ASSERT_EQ(escaped, Oracle(text, flag, max, Utf8()))
         << "text [" << text << "] flag 0x" << std::hex << flag << std::dec << " max " << max;
   }

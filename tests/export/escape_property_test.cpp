@@ -84,7 +84,7 @@ TEST_P(EscapeProperty, ProgramCallAlwaysGivesOneCompleteValue) {
       else text += pieces[rng() % pieces.size()];
     }
     std::string out;
-    AppendSimpleEscapeStr(out, text, esSqlValue, kNoLengthLimit);
+    AppendSimpleEscapeStr(out, text, esSqlValue, kNoLengthLimit, Cp());
     const Shape shape = Tokenize(out);
     ASSERT_NE(shape, Shape::Broken) << "text [" << text << "] gives [" << out << ']';
     if (Utf8() && testing::IsValidUtf8(text)) {

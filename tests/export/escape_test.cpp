@@ -12,9 +12,9 @@ namespace {
 
 using testing::BothModes;
 
-std::string SimpleEscapeStr(std::string_view text, int32_t flag, int32_t max) {
+std::string SimpleEscapeStr(std::string_view text, int32_t flag, int32_t max, TextMode mode) {
   std::string out;
-  AppendSimpleEscapeStr(out, text, flag, max);
+  AppendSimpleEscapeStr(out, text, flag, max, testing::CodePageOf(mode));
   return out;
 }
 
@@ -30,9 +30,9 @@ class EscapeTable : public BothModes {
   void Check(const Case& c, int32_t flag, int32_t max) {
     const std::string text = Enc(c.text);
     const std::string expected = Enc(c.result);
-    EXPECT_EQ(SimpleEscapeStr(text, flag, max), expected) << "[" << c.text << "] flag " << std::hex << flag;
+    EXPECT_EQ(SimpleEscapeStr(text, flag, max, GetParam()), expected) << "[" << c.text << "] flag " << std::hex << flag;
     std::string line = "(1,";
-    AppendSimpleEscapeStr(line, text, flag, max);
+    AppendSimpleEscapeStr(line, text, flag, max, Cp());
     EXPECT_EQ(line, "(1," + expected) << "[" << c.text << "] appended, flag " << std::hex << flag;
   }
 };
@@ -131,10 +131,7 @@ TEST_P(EscapeTable, SingleFlagsAndCombinations) {
 
 // ---- Cases only UTF-8 raises ----
 
-class EscapeUtf8 : public ::testing::Test {
- protected:
-  testing::CodePageGuard guard_{TextMode::Utf8};
-};
+class EscapeUtf8 : public ::testing::Test {};
 
 TEST_F(EscapeUtf8, MultiByteCharactersStayWhole) {
   const Case cases[] = {
@@ -152,22 +149,21 @@ TEST_F(EscapeUtf8, MultiByteCharactersStayWhole) {
       {"\x93x\x94", "\"\x93x\x94\""},         // Windows-1252 quote bytes are stray bytes here
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SimpleEscapeStr(c.text, esSqlValue, kNoLengthLimit), c.result) << c.text;
+    EXPECT_EQ(SimpleEscapeStr(c.text, esSqlValue, kNoLengthLimit, TextMode::Utf8), c.result) << c.text;
   }
 }
 
 TEST_F(EscapeUtf8, LengthCutCountsCharacters) {
-  EXPECT_EQ(SimpleEscapeStr("€€€", 0, 2), "€€");
-  EXPECT_EQ(SimpleEscapeStr("a😀b", 0, 2), "a😀");
-  EXPECT_EQ(SimpleEscapeStr("ab\xE9\xE9", 0, 3), "ab\xE9");
+  EXPECT_EQ(SimpleEscapeStr("€€€", 0, 2, TextMode::Utf8), "€€");
+  EXPECT_EQ(SimpleEscapeStr("a😀b", 0, 2, TextMode::Utf8), "a😀");
+  EXPECT_EQ(SimpleEscapeStr("ab\xE9\xE9", 0, 3, TextMode::Utf8), "ab\xE9");
 }
 
 TEST(EscapeSingleByte, TypographicQuotesAreBytes147And148) {
-  testing::CodePageGuard guard(TextMode::SingleByte);
-  EXPECT_EQ(SimpleEscapeStr("\x93" "a\x94", esSqlValue, kNoLengthLimit), R"('\"a\"')");
+  EXPECT_EQ(SimpleEscapeStr("\x93" "a\x94", esSqlValue, kNoLengthLimit, TextMode::SingleByte), R"('\"a\"')");
   // Without the quote flags they are characters like any other.
-  EXPECT_EQ(SimpleEscapeStr("\x93" "1\x94", esQuoteAuto, 0), "\x93" "1\x94");
-  EXPECT_EQ(SimpleEscapeStr("\xE9", esQuoteAuto, 0), "\"\xE9\"");
+  EXPECT_EQ(SimpleEscapeStr("\x93" "1\x94", esQuoteAuto, 0, TextMode::SingleByte), "\x93" "1\x94");
+  EXPECT_EQ(SimpleEscapeStr("\xE9", esQuoteAuto, 0, TextMode::SingleByte), "\"\xE9\"");
 }
 
 }  // namespace

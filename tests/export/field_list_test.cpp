@@ -61,7 +61,7 @@ TEST_P(FieldListTable, MatchesAsTheTableSays) {
   for (const Case& c : cases) {
     const std::string list = Enc(c.list);
     const std::string name = Enc(c.name);
-    EXPECT_EQ(TFieldList(list).Contains(c.nr, name), c.result) << c.list << " / " << c.nr << ", " << c.name;
+    EXPECT_EQ(TFieldList(list).Contains(c.nr, name, Cp()), c.result) << c.list << " / " << c.nr << ", " << c.name;
   }
 }
 
@@ -85,7 +85,7 @@ TEST(FieldList, HugeSpansAreDecidedWithoutWritingThemOut) {
       {"0-2000000000", -1, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(TFieldList(c.list).Contains(c.nr, "x"), c.result) << c.list << " / " << c.nr;
+    EXPECT_EQ(TFieldList(c.list).Contains(c.nr, "x", CodePage{}), c.result) << c.list << " / " << c.nr;
   }
 }
 
@@ -150,7 +150,7 @@ bool OracleIsInRange(const std::string& value, const std::string& range) {
   }
   const std::string l = "," + LowerAscii(list) + ",";
   return l.find("," + LowerAscii(value) + ",") != std::string::npos ||
-         l.find("," + LowerAscii(StrFieldName(value)) + ",") != std::string::npos;
+         l.find("," + LowerAscii(StrFieldName(value, CodePage{})) + ",") != std::string::npos;
 }
 
 TEST(FieldListOracle, RandomListsMatchTheWrittenOutExpansion) {
@@ -175,7 +175,7 @@ TEST(FieldListOracle, RandomListsMatchTheWrittenOutExpansion) {
       const std::string name = values[pick(values.size())];
       const bool expected = isdigit(static_cast<unsigned char>(list[0])) ? OracleIsInRange(std::to_string(nr), list)
                                                                          : OracleIsInRange(name, list);
-      ASSERT_EQ(parsed.Contains(nr, name), expected) << "list [" << list << "] nr " << nr << " name [" << name << ']';
+      ASSERT_EQ(parsed.Contains(nr, name, CodePage{}), expected) << "list [" << list << "] nr " << nr << " name [" << name << ']';
     }
   }
   EXPECT_GT(checked, 2000);

@@ -97,20 +97,20 @@ TEST_P(MySqlColumnListTable, IdentifiersAreUsableAndUnique) {
   for (const auto& c : cases) {
     Names names;
     for (const std::string& name : c.names) names.push_back(Enc(name));
-    EXPECT_EQ(MySqlColumnList(names, c.taken), c.identifiers) << c.names[0];
+    EXPECT_EQ(MySqlColumnList(names, Cp(), c.taken), c.identifiers) << c.names[0];
   }
 }
 
 TEST(MySqlColumnList, NamesWithoutLettersAToZAreTheirOwnNames) {
-  const testing::CodePageGuard guard(TextMode::Utf8);
+  const CodePage utf8;
   // Имя, Фамилия, 日付; the record source made repeated names unique with
   // "_1", and a suffix never takes such a name.
   const Names names = {"\xD0\x98\xD0\xBC\xD1\x8F", "\xD0\xA4\xD0\xB0\xD0\xBC\xD0\xB8\xD0\xBB\xD0\xB8\xD1\x8F",
                        "\xE6\x97\xA5\xE4\xBB\x98", "\xE2\x84\x96", "\xE2\x84\x96", "\xE2\x84\x96_1"};
-  EXPECT_EQ(MySqlColumnList(names),
+  EXPECT_EQ(MySqlColumnList(names, utf8),
             (Names{"`\xD0\x98\xD0\xBC\xD1\x8F`", "`\xD0\xA4\xD0\xB0\xD0\xBC\xD0\xB8\xD0\xBB\xD0\xB8\xD1\x8F`",
                    "`\xE6\x97\xA5\xE4\xBB\x98`", "`\xE2\x84\x96`", "`\xE2\x84\x96_2`", "`\xE2\x84\x96_1`"}));
-  EXPECT_EQ(MySqlColumnList({"1`2"}), Names{"`1``2`"});
+  EXPECT_EQ(MySqlColumnList({"1`2"}, utf8), Names{"`1``2`"});
 }
 
 }  // namespace

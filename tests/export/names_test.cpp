@@ -46,7 +46,7 @@ TEST_P(NamesTable, StrNameCase) {
       {"ÿ", "Ÿ"},
       {"straße", "Straße"},
   };
-  for (const Case& c : cases) EXPECT_EQ(StrNameCase(Enc(c.text)), Enc(c.result)) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(StrNameCase(Enc(c.text), Cp()), Enc(c.result)) << c.text;
 }
 
 // The ASCII stand-in of each Windows-1252 byte, written out range by range.
@@ -93,9 +93,9 @@ std::string Utf8Of1252(int b) {
 TEST_P(NamesTable, StrToAsciiEveryByte) {
   for (int b = 0; b < 256; ++b) {
     const std::string ch = Utf8() ? Utf8Of1252(b) : std::string(1, static_cast<char>(b));
-    EXPECT_EQ(StrToASCII(ch), std::string(1, ExpectedAscii(b))) << "byte " << b;
+    EXPECT_EQ(StrToASCII(ch, Cp()), std::string(1, ExpectedAscii(b))) << "byte " << b;
   }
-  EXPECT_EQ(StrToASCII(Enc("Preis in € “x”")), "Preis in . .x.");
+  EXPECT_EQ(StrToASCII(Enc("Preis in € “x”"), Cp()), "Preis in . .x.");
 }
 
 TEST_P(NamesTable, StrToIdentifier) {
@@ -114,7 +114,7 @@ TEST_P(NamesTable, StrToIdentifier) {
       {"ééabc", 1, 3, "a"},  // characters read, not bytes
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(StrToIdentifier(Enc(c.text), c.flag, c.max), c.result) << c.text << ' ' << c.flag << ' ' << c.max;
+    EXPECT_EQ(StrToIdentifier(Enc(c.text), c.flag, c.max, Cp()), c.result) << c.text << ' ' << c.flag << ' ' << c.max;
   }
 }
 
@@ -142,9 +142,9 @@ TEST_P(NamesTable, StrFieldName) {
       {"3D Wert", "dWert"},
       {"123", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(StrFieldName(Enc(c.text)), c.result) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(StrFieldName(Enc(c.text), Cp()), c.result) << c.text;
   // Only the first 128 characters count.
-  EXPECT_EQ(StrFieldName(std::string(127, 'a') + Enc("éb")), "A" + std::string(126, 'a') + "e");
+  EXPECT_EQ(StrFieldName(std::string(127, 'a') + Enc("éb"), Cp()), "A" + std::string(126, 'a') + "e");
 }
 
 TEST_P(NamesTable, StrFieldNameIsTheCompositionOfItsSteps) {
@@ -154,7 +154,7 @@ TEST_P(NamesTable, StrFieldNameIsTheCompositionOfItsSteps) {
     std::string s;
     for (size_t k = 0, n = rng() % 12; k < n; ++k) s += Enc(parts[rng() % parts.size()]);
     if (round % 50 == 0) s = std::string(126 + rng() % 4, 'q') + s;  // around the 128 limit
-    EXPECT_EQ(StrFieldName(s), StrToIdentifier(StrToASCII(StrNameCase(s)), idNoLeadingDigit, 128)) << s;
+    EXPECT_EQ(StrFieldName(s, Cp()), StrToIdentifier(StrToASCII(StrNameCase(s, Cp()), Cp()), idNoLeadingDigit, 128, Cp())) << s;
   }
 }
 
@@ -174,38 +174,34 @@ TEST_P(NamesTable, FieldInStr) {
   };
   for (const Row& r : rows) {
     for (int32_t n = -3; n <= 4; ++n) {
-      EXPECT_EQ(FieldInStr(Enc(r.text), n, ','), Enc(r.words[n + 3])) << r.text << " N=" << n;
+      EXPECT_EQ(FieldInStr(Enc(r.text), n, ',', Cp()), Enc(r.words[n + 3])) << r.text << " N=" << n;
     }
   }
-  EXPECT_EQ(FieldInStr("Hans Peter Muster", 1, ' '), "Hans");
-  EXPECT_EQ(FieldInStr("Hans Peter Muster", 2, ' '), "Peter");
-  EXPECT_EQ(FieldInStr("Hans Peter Muster", -2, ' '), "Peter");
-  EXPECT_EQ(FieldInStr("Hans Peter Muster", 3, ' '), "Muster");
-  EXPECT_EQ(FieldInStr("Hans Peter Muster", -1, ' '), "Muster");
-  EXPECT_EQ(FieldInStr("Hans  Muster", 2, ' '), "");
-  EXPECT_EQ(FieldInStr("Hans  Muster", -2, ' '), "");
-  EXPECT_EQ(FieldInStr("a,b", INT32_MIN, ','), "");
+  EXPECT_EQ(FieldInStr("Hans Peter Muster", 1, ' ', Cp()), "Hans");
+  EXPECT_EQ(FieldInStr("Hans Peter Muster", 2, ' ', Cp()), "Peter");
+  EXPECT_EQ(FieldInStr("Hans Peter Muster", -2, ' ', Cp()), "Peter");
+  EXPECT_EQ(FieldInStr("Hans Peter Muster", 3, ' ', Cp()), "Muster");
+  EXPECT_EQ(FieldInStr("Hans Peter Muster", -1, ' ', Cp()), "Muster");
+  EXPECT_EQ(FieldInStr("Hans  Muster", 2, ' ', Cp()), "");
+  EXPECT_EQ(FieldInStr("Hans  Muster", -2, ' ', Cp()), "");
+  EXPECT_EQ(FieldInStr("a,b", INT32_MIN, ',', Cp()), "");
 }
 
 TEST(NamesSingleByte, CasePairsFollowTheCharacterSet) {
   // Š and š sit at 0xA6 and 0xA8 in ISO-8859-15; in ISO-8859-1 these bytes
   // are the broken bar and the diaeresis, which have no case.
   {
-    testing::CodePageGuard guard(TextMode::SingleByte);
-    SetSystemCodePage(CodePage{TextMode::SingleByte, "ISO-8859-15"});
-    EXPECT_EQ(StrNameCase("\xA8x \xA6X"), "\xA6x \xA6x");
-    SetSystemCodePage(CodePage{TextMode::SingleByte, "ISO-8859-1"});
-    EXPECT_EQ(StrNameCase("\xA8x \xA6X"), "\xA8x \xA6x");
-    EXPECT_EQ(StrNameCase("\xE4 \xC4X"), "\xE4 \xC4x");
+    const CodePage latin9{TextMode::SingleByte, "ISO-8859-15"};
+    EXPECT_EQ(StrNameCase("\xA8x \xA6X", latin9), "\xA6x \xA6x");
+    const CodePage latin1{TextMode::SingleByte, "ISO-8859-1"};
+    EXPECT_EQ(StrNameCase("\xA8x \xA6X", latin1), "\xA8x \xA6x");
+    EXPECT_EQ(StrNameCase("\xE4 \xC4X", latin1), "\xE4 \xC4x");
   }
 }
 
 // ---- Cases only UTF-8 raises ----
 
-class NamesUtf8 : public ::testing::Test {
- protected:
-  testing::CodePageGuard guard_{TextMode::Utf8};
-};
+class NamesUtf8 : public ::testing::Test {};
 
 TEST_F(NamesUtf8, CaseMappingKeepsEverySequenceWhole) {
   struct Case {
@@ -220,21 +216,21 @@ TEST_F(NamesUtf8, CaseMappingKeepsEverySequenceWhole) {
       {"😀a b", "😀a B"},              // no case; the word goes on
       {"\xE9t\xE9 x", "\xE9t\xE9 X"},  // stray bytes pass through unchanged
   };
-  for (const Case& c : cases) EXPECT_EQ(StrNameCase(c.text), c.result) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(StrNameCase(c.text, testing::CodePageOf(TextMode::Utf8)), c.result) << c.text;
 }
 
 TEST_F(NamesUtf8, OneAsciiByteForEveryCharacter) {
-  EXPECT_EQ(StrToASCII("ΑΘ😀é\xE9\xE2\x80"), "...e...");
-  EXPECT_EQ(StrToASCII("a\xC3"), "a.");  // a sequence cut short
-  EXPECT_EQ(StrFieldName("Größe €/m²"), "Groem");
-  EXPECT_EQ(StrFieldName("ΑΘΗΝΑ"), "");
+  EXPECT_EQ(StrToASCII("ΑΘ😀é\xE9\xE2\x80", testing::CodePageOf(TextMode::Utf8)), "...e...");
+  EXPECT_EQ(StrToASCII("a\xC3", testing::CodePageOf(TextMode::Utf8)), "a.");  // a sequence cut short
+  EXPECT_EQ(StrFieldName("Größe €/m²", testing::CodePageOf(TextMode::Utf8)), "Groem");
+  EXPECT_EQ(StrFieldName("ΑΘΗΝΑ", testing::CodePageOf(TextMode::Utf8)), "");
 }
 
 TEST_F(NamesUtf8, NonAsciiSeparatorNeverSplitsASequence) {
   // 0xA9 is the last byte of é; as a separator it only matches a stray byte.
-  EXPECT_EQ(FieldInStr("é\xA9x", 1, '\xA9'), "é");
-  EXPECT_EQ(FieldInStr("é\xA9x", 2, '\xA9'), "x");
-  EXPECT_EQ(FieldInStr("éé", 2, '\xA9'), "");
+  EXPECT_EQ(FieldInStr("é\xA9x", 1, '\xA9', testing::CodePageOf(TextMode::Utf8)), "é");
+  EXPECT_EQ(FieldInStr("é\xA9x", 2, '\xA9', testing::CodePageOf(TextMode::Utf8)), "x");
+  EXPECT_EQ(FieldInStr("éé", 2, '\xA9', testing::CodePageOf(TextMode::Utf8)), "");
 }
 
 }  // namespace

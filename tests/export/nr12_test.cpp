@@ -22,7 +22,7 @@ TEST(ShortenNr12, KeepsTwelveIdentifierCharacters) {
       {"Abc-defgh ijk 99", "Abcdefbcdefg"},       // no last word: first word's windows
       {"\xC3\x84nderung des Vertrags", "AndeVertrags"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ShortenNr12(c.text), c.shortened) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(ShortenNr12(c.text, CodePage{}), c.shortened) << c.text;
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ std::optional<std::string> ReferenceExpand(std::string_view range) {
   return text;
 }
 
-std::optional<bool> ReferenceIsInRange(std::string_view value, std::string_view range) {
+std::optional<bool> ReferenceIsInRange(std::string_view value, std::string_view range, const tablorn::CodePage& codePage) {
   std::string list;
   for (char c : range) {
     if (c != ' ') list += c;
@@ -89,12 +89,13 @@ std::optional<bool> ReferenceIsInRange(std::string_view value, std::string_view 
   }
   const std::string lowered = "," + Lower(list) + ",";
   if (lowered.find("," + Lower(value) + ",") != std::string::npos) return true;
-  return lowered.find("," + Lower(tablorn::StrFieldName(value)) + ",") != std::string::npos;
+  return lowered.find("," + Lower(tablorn::StrFieldName(value, codePage)) + ",") != std::string::npos;
 }
 
-std::optional<bool> ReferenceIsFieldInRange(int32_t number, std::string_view name, std::string_view range) {
-  if (!range.empty() && IsDigit(range[0])) return ReferenceIsInRange(std::to_string(number), range);
-  return ReferenceIsInRange(name, range);
+std::optional<bool> ReferenceIsFieldInRange(int32_t number, std::string_view name, std::string_view range,
+                                            const tablorn::CodePage& codePage) {
+  if (!range.empty() && IsDigit(range[0])) return ReferenceIsInRange(std::to_string(number), range, codePage);
+  return ReferenceIsInRange(name, range, codePage);
 }
 
 }  // namespace
@@ -103,7 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   tablorn::CodePage codePage;
   if (data[0] & 1) codePage = tablorn::CodePage{tablorn::TextMode::SingleByte, "CP1252"};
-  tablorn::SetSystemCodePage(codePage);
   const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
   const size_t nul = input.find('\0');
   const std::string_view range = input.substr(0, nul);
@@ -111,16 +111,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const tablorn::TFieldList list(range);
   if (range.size() > kMaxReferenceList) {
-    for (int32_t number = -1; number <= 40; ++number) (void)list.Contains(number, name);
+    for (int32_t number = -1; number <= 40; ++number) (void)list.Contains(number, name, codePage);
     return 0;
   }
   const int32_t numbers[] = {-1, 0, 1, 2, 3, 5, 9, 10, 11, 12, 15, 16, 99, 100, 101, 999, 1000,
                              65535, 2147483646, std::numeric_limits<int32_t>::max(),
                              std::numeric_limits<int32_t>::min()};
   for (int32_t number : numbers) {
-    const std::optional<bool> expected = ReferenceIsFieldInRange(number, name, range);
+    const std::optional<bool> expected = ReferenceIsFieldInRange(number, name, range, codePage);
     if (!expected) break;
-    if (list.Contains(number, name) != *expected) __builtin_trap();
+    if (list.Contains(number, name, codePage) != *expected) __builtin_trap();
   }
   return 0;
 }

@@ -16,6 +16,7 @@
 
 #include "export/column_selection.h"
 #include "export/quote_field.h"
+#include "format/regional_settings.h"
 #include "support/memory_source.h"
 #include "ulib/codepage.h"
 
@@ -126,7 +127,8 @@ std::optional<std::string> DecodeMySqlString(std::string_view s) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const bool utf8 = (data[0] & 1) == 0;
-  tablorn::SetSystemCodePage(utf8 ? tablorn::CodePage{} : tablorn::CodePage{tablorn::TextMode::SingleByte, "CP1252"});
+  const tablorn::RegionalSettings regional{
+      {}, utf8 ? tablorn::CodePage{} : tablorn::CodePage{tablorn::TextMode::SingleByte, "CP1252"}};
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
   tablorn::test::MemorySource source({{"Text", tablorn::ftMemo}}, {{text}});
@@ -135,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   column.field = &source.Fields(0);
   column.exported = true;
   std::string literal;
-  tablorn::ValueQuoter().Append(literal, source.Fields(0), column);
+  tablorn::ValueQuoter(regional).Append(literal, source.Fields(0), column);
 
   if (literal.find('\0') != std::string::npos) __builtin_trap();
   const std::string promised = Promised(text, utf8);

@@ -28,8 +28,8 @@ struct Export {
   RecordSource* query = &source;
 
   Export(const std::string& driver, const std::string& mdb, const std::string& user = "",
-         const std::string& password = "")
-      : source(OdbcSourceSettings{driver, mdb, user, password}) {}
+         const std::string& password = "", const CodePage& codePage = CodePage{})
+      : source(OdbcSourceSettings{driver, mdb, user, password, codePage}) {}
 
   void Open(const std::string& sql) { source.Open(sql); }
   // Closes the cursor, rolls back, frees the statement and disconnects.
@@ -77,8 +77,9 @@ struct ScriptExport {
   std::string path;
   Export db;
 
-  explicit ScriptExport(const std::string& script, const std::string& user = "", const std::string& password = "")
-      : path(dir.Write("script.txt", script)), db(kScriptDriver, path, user, password) {}
+  explicit ScriptExport(const std::string& script, const std::string& user = "", const std::string& password = "",
+                        const CodePage& codePage = CodePage{})
+      : path(dir.Write("script.txt", script)), db(kScriptDriver, path, user, password, codePage) {}
 
   std::string Trace() const { return dir.Read("script.txt.trace"); }
 };

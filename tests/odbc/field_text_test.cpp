@@ -80,9 +80,9 @@ TEST_F(FieldText, NumbersFollowTheDecimalSeparator) {
 }
 
 TEST_F(FieldText, WideTextIsConvertedToASingleByteCodePage) {
-  SetSystemCodePage(CodePage{TextMode::SingleByte, "ISO-8859-1"});
   ScriptExport run("column w type=WVARCHAR size=20\ncolumn m type=WLONGVARCHAR\n"
-                   "row \"Gr\xC3\xBC\xC3\x9F" "e \xE6\xBC\xA2\" \"caf\xC3\xA9 \xF0\x9F\x98\x80\"\n");
+                   "row \"Gr\xC3\xBC\xC3\x9F" "e \xE6\xBC\xA2\" \"caf\xC3\xA9 \xF0\x9F\x98\x80\"\n",
+                   "", "", CodePage{TextMode::SingleByte, "ISO-8859-1"});
   run.db.Open("SELECT * FROM t");
   // A character the code page lacks becomes "?" (or a similar character).
   EXPECT_EQ(test::TextOf(run.db.query->Fields(0)), "Gr\xFC\xDF" "e ?");

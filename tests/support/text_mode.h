@@ -39,6 +39,7 @@ class BothModes : public ::testing::TestWithParam<TextMode> {
   void SetUp() override { guard_ = std::make_unique<CodePageGuard>(GetParam()); }
   void TearDown() override { guard_.reset(); }
   std::string Enc(std::string_view utf8) const { return Encode(utf8, GetParam()); }
+  CodePage Cp() const { return CodePageOf(GetParam()); }
   bool Utf8() const { return GetParam() == TextMode::Utf8; }
 
  private:
