@@ -27,10 +27,6 @@ void AppendLocaleText(std::string& out, const FieldValue& value, TFieldType kind
   }
 }
 
-void AppendLocaleText(std::string& out, const Field& field, const RegionalSettings& regional) {
-  AppendLocaleText(out, field.Value(), field.DataType(), regional);
-}
-
 std::string LocaleText(const Field& field, const RegionalSettings& regional) {
   std::string out;
   AppendLocaleText(out, field, regional);

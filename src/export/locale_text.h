@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "records/field_value.h"
+#include "records/field.h"
 #include "records/field_type.h"
+#include "records/field_value.h"
 
 namespace tablorn {
 
-class Field;
 struct RegionalSettings;
 
 // Appends the value's text: whole numbers in decimal digits, reals with 15
@@ -18,8 +18,11 @@ struct RegionalSettings;
 // are; nothing for NULL and empty values. `kind` picks the date picture.
 void AppendLocaleText(std::string& out, const FieldValue& value, TFieldType kind, const RegionalSettings& regional);
 
-// The same for the field's value on the current row.
-void AppendLocaleText(std::string& out, const Field& field, const RegionalSettings& regional);
+// The same for the field's value on the current row (inline: TAB calls it
+// for every value).
+inline void AppendLocaleText(std::string& out, const Field& field, const RegionalSettings& regional) {
+  AppendLocaleText(out, field.Value(), field.DataType(), regional);
+}
 std::string LocaleText(const Field& field, const RegionalSettings& regional);
 
 }  // namespace tablorn
