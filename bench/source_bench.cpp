@@ -44,6 +44,7 @@ void BM_StreamMillionRows(benchmark::State& state) {
   int fields = 0;
   size_t textBytes = 0;
   const tablorn::RegionalSettings regional;
+  const tablorn::LocaleTextWriter text(regional);
   for (auto _ : state) {
     tablorn::OdbcRecordSource query(tablorn::OdbcSourceSettings{"Tablorn Script", path, "", "", tablorn::CodePage{}});
     query.Open("SELECT * FROM t");
@@ -54,7 +55,7 @@ void BM_StreamMillionRows(benchmark::State& state) {
     for (; !query.Eof(); query.Next()) {
       line.clear();
       for (int k = 0; k < query.FieldCount(); ++k) {
-        tablorn::AppendLocaleText(line, query.Fields(k), regional);
+        text.Append(line, query.Fields(k));
         line += '\t';
       }
       textBytes += line.size();

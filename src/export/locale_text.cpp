@@ -3,23 +3,63 @@
 
 #include "format/format_date_time.h"
 #include "format/number_text.h"
-#include "format/regional_settings.h"
-#include "records/field.h"
 
 namespace tablorn {
+namespace {
 
-void AppendLocaleText(std::string& out, const FieldValue& value, TFieldType kind, const RegionalSettings& regional) {
+// 1930-01-01 and 2030-01-01 as days since 1899-12-30: the years a
+// two-digit year names without doubt.
+constexpr double kFirstTwoDigitDay = 10959;
+constexpr double kPastTwoDigitDays = 47484;
+
+}  // namespace
+
+std::string WithFourDigitYears(std::string_view picture) {
+  std::string out;
+  for (size_t i = 0; i < picture.size();) {
+    const char c = picture[i];
+    if (c == '"' || c == '\'') {
+      // Quoted text is literal: copied to its closing quote.
+      const size_t end = picture.find(c, i + 1);
+      const size_t stop = end == std::string_view::npos ? picture.size() : end + 1;
+      out.append(picture.substr(i, stop - i));
+      i = stop;
+      continue;
+    }
+    size_t run = 0;
+    while (i + run < picture.size() && (picture[i + run] == 'y' || picture[i + run] == 'Y')) ++run;
+    if (run == 0) {
+      out += c;
+      ++i;
+      continue;
+    }
+    out.append(run == 2 ? std::string_view("yyyy") : picture.substr(i, run));
+    i += run;
+  }
+  return out;
+}
+
+LocaleTextWriter::LocaleTextWriter(const RegionalSettings& regional) : regional_(regional) {
+  std::string wide = WithFourDigitYears(regional.format.ShortDateFormat);
+  if (wide == regional.format.ShortDateFormat) return;
+  fourDigitYears_ = regional;
+  fourDigitYears_->format.ShortDateFormat = std::move(wide);
+}
+
+void LocaleTextWriter::Append(std::string& out, const FieldValue& value, TFieldType kind) const {
   switch (value.type) {
     case ValueType::kNull:
     case ValueType::kEmpty: break;
     case ValueType::kInteger: AppendIntToStr(out, value.integer); break;
-    case ValueType::kDouble: AppendFloatToStr(out, value.real, regional.format.DecimalSeparator); break;
+    case ValueType::kDouble: AppendFloatToStr(out, value.real, regional_.format.DecimalSeparator); break;
     case ValueType::kBoolean: out += value.boolean ? "True" : "False"; break;
     case ValueType::kDateTime: {
-      const std::string_view picture = kind == ftDate   ? std::string_view(regional.format.ShortDateFormat)
-                                       : kind == ftTime ? std::string_view(regional.format.LongTimeFormat)
+      const bool ambiguous = value.real < kFirstTwoDigitDay || value.real >= kPastTwoDigitDays;
+      const RegionalSettings& settings = ambiguous && fourDigitYears_ ? *fourDigitYears_ : regional_;
+      const std::string_view picture = kind == ftDate   ? std::string_view(settings.format.ShortDateFormat)
+                                       : kind == ftTime ? std::string_view(settings.format.LongTimeFormat)
                                                         : std::string_view("c");
-      AppendFormatDateTime(out, picture, value.real, regional);
+      AppendFormatDateTime(out, picture, value.real, settings);
       break;
     }
     case ValueType::kText:
@@ -29,7 +69,7 @@ void AppendLocaleText(std::string& out, const FieldValue& value, TFieldType kind
 
 std::string LocaleText(const Field& field, const RegionalSettings& regional) {
   std::string out;
-  AppendLocaleText(out, field, regional);
+  LocaleTextWriter(regional).Append(out, field);
   return out;
 }
 

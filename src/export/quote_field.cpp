@@ -87,7 +87,7 @@ std::string_view ValueQuoter::TextOf(const FieldValue& value, TFieldType kind) {
     case ValueType::kDouble:
     case ValueType::kDateTime:
       text_.clear();
-      AppendLocaleText(text_, value, kind, regional_);
+      localeText_.Append(text_, value, kind);
       return text_;
     case ValueType::kNull:
     case ValueType::kEmpty: break;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "export/locale_text.h"
 #include "records/field_type.h"
 
 namespace tablorn {
@@ -23,7 +24,7 @@ class ValueQuoter {
  public:
   // `regional` writes the numbers of kinds that are no numeric column (a
   // variant's), which are quoted as texts.
-  explicit ValueQuoter(const RegionalSettings& regional) : regional_(regional) {}
+  explicit ValueQuoter(const RegionalSettings& regional) : regional_(regional), localeText_(regional) {}
 
   // Appends the text of the field's value on the current row.
   void Append(std::string& out, const Field& field, const ColumnSelection& column);
@@ -32,6 +33,7 @@ class ValueQuoter {
   std::string_view TextOf(const FieldValue& value, TFieldType kind);
 
   const RegionalSettings& regional_;
+  LocaleTextWriter localeText_;
   std::string text_;     // the value's text, where it is not in the row
   std::string escaped_;  // the text with its backslashes protected
 };

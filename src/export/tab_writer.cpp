@@ -27,6 +27,7 @@ void ExportTab(const WriterContext& context) {
     }
     out.Add(line);
   }
+  const LocaleTextWriter text(context.regional);
   for (; !source.Eof(); source.Next()) {
     context.progress.Row();
     line.clear();
@@ -34,7 +35,7 @@ void ExportTab(const WriterContext& context) {
       if (!projId.empty()) line.append(projId).append("\t");
       for (const ColumnSelection& column : plan.Columns()) {
         if (!column.exported) continue;
-        AppendLocaleText(line, *column.field, context.regional);
+        text.Append(line, *column.field);
         line += '\t';
       }
     }

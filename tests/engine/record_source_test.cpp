@@ -89,9 +89,9 @@ TEST_F(RecordSource, KindsAndTextsOfEveryType) {
                                               ftFloat, ftMemo, ftDateTime, ftBoolean, ftBlob, ftMemo}));
   ASSERT_EQ(t.rows.size(), 3u);
   EXPECT_EQ(t.rows[0], "Müller|line\nbreak|255|-32768|-2147483648|0.0500000007450581|1.5|-922337203685478|-12.3400|"
-                       "12/29/99 6:00:00|True|\x00\xFF\x10|{12345678-9ABC-DEF0-1234-56789ABCDEF0}"s);
+                       "12/29/1899 6:00:00|True|\x00\xFF\x10|{12345678-9ABC-DEF0-1234-56789ABCDEF0}"s);
   EXPECT_EQ(t.rows[1], "||0|32767|2147483647|-1.00000001504747E30|0|922337203685478|123456789012.1234|"
-                       "12/31/99 23:59:59|False||Null");
+                       "12/31/9999 23:59:59|False||Null");
   EXPECT_EQ(t.rows[2], "Null|Null|Null|Null|Null|Null|Null|Null|Null|Null|False|Null|Null");
   const Table big = Read(file_, "SELECT K FROM Big");
   EXPECT_EQ(big.kinds, std::vector<TFieldType>{ftLargeint});

@@ -184,12 +184,19 @@ std::optional<double> Number(std::string_view text) {
   return value;
 }
 
-// Our text of mdb-json's date "YYYY-MM-DD HH:MM:SS" for a field of `kind`.
+// Our text of mdb-json's date "YYYY-MM-DD HH:MM:SS" for a field of `kind`,
+// under the default settings (m/d/yy h:nn:ss): the year in two digits from
+// 1930 to 2029 and in four outside, the time left out at midnight.
 std::string DateText(const std::string& json, TFieldType kind) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
   if (std::sscanf(json.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) < 3) return "?" + json;
-  const TDateTime value = EncodeDateTime(DateToDayNumber(y, mo, d), ((h * 60 + mi) * 60 + s) * int64_t{1000});
-  return FormatDateTime(kind == ftDate ? FormatSettings().ShortDateFormat : std::string("c"), value);
+  char text[64];
+  const bool window = y >= 1930 && y <= 2029;
+  int n = std::snprintf(text, sizeof text, window ? "%d/%d/%02d" : "%d/%d/%04d", mo, d, window ? y % 100 : y);
+  if (kind != ftDate && (h != 0 || mi != 0 || s != 0)) {
+    n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n), " %d:%02d:%02d", h, mi, s);
+  }
+  return std::string(text, static_cast<size_t>(n));
 }
 
 // What our field's text must be for mdb-json's value, or why it may differ.

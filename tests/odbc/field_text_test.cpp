@@ -51,7 +51,15 @@ TEST_F(FieldText, TextOfEveryKind) {
       {"type=TIMESTAMP", "\"2015-12-24 00:00:00\"", "12/24/15"},
       {"type=TIMESTAMP", "\"2015-12-24 10:30:00\"", "12/24/15 10:30:00"},
       {"type=TIMESTAMP", "\"2015-12-24 00:00:00.5\"", "12/24/15"},
-      {"type=TIMESTAMP", "\"1899-12-29 12:00:00\"", "12/29/99 12:00:00"},
+      {"type=TIMESTAMP", "\"1899-12-29 12:00:00\"", "12/29/1899 12:00:00"},
+      // Two-digit years only where they name one year: 1930 to 2029.
+      {"type=TIMESTAMP", "\"1929-12-31 00:00:00\"", "12/31/1929"},
+      {"type=TIMESTAMP", "\"1930-01-01 00:00:00\"", "1/1/30"},
+      {"type=TIMESTAMP", "\"2029-12-31 23:59:59\"", "12/31/29 23:59:59"},
+      {"type=TIMESTAMP", "\"2030-01-01 00:00:00\"", "1/1/2030"},
+      {"type=TIMESTAMP", "\"0632-05-01 00:00:00\"", "5/1/0632"},
+      {"type=DATE", "1998-03-04", "3/4/98"},
+      {"type=DATE", "2098-03-04", "3/4/2098"},
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE(std::string(c.column) + " " + c.value);
@@ -61,7 +69,8 @@ TEST_F(FieldText, TextOfEveryKind) {
     EXPECT_FALSE(field.IsNull());
     EXPECT_EQ(test::TextOf(field), c.text);
     std::string appended = "x";
-    AppendLocaleText(appended, field, RegionalSettings{});
+    const RegionalSettings defaults;
+    LocaleTextWriter(defaults).Append(appended, field);
     EXPECT_EQ(appended, "x" + c.text);
     run.db.query->Next();
     EXPECT_TRUE(field.IsNull());
