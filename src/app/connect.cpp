@@ -12,10 +12,11 @@ namespace tablorn {
 // which reads the Access file itself (and says so when the file is missing
 // or no Access database); any other name takes the ODBC route. There is no
 // falling back from one route to the other.
-std::unique_ptr<RecordSource> Connect(const TSettings& settings) {
+std::unique_ptr<RecordSource> Connect(const TSettings& settings, const RegionalSettings& regional) {
   const GlobalSettings& global = settings.global;
   if (SameTextAscii(global.pDriver, kDefaultDriver)) {
-    return std::make_unique<engine::EngineRecordSource>(engine::EngineSettings{global.pMdb, global.pPassword});
+    return std::make_unique<engine::EngineRecordSource>(
+        engine::EngineSettings{global.pMdb, global.pPassword, regional});
   }
   return std::make_unique<OdbcRecordSource>(
       OdbcSourceSettings{global.pDriver, global.pMdb, global.pUser, global.pPassword});

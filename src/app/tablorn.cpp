@@ -181,7 +181,7 @@ void TTablorn::ExportQuery(const ExportPlan& plan) {
   // route read it.
   const std::string& database = settings_.global.pMdb;
   const FileIdentity before = IdentityOf(database);
-  const std::unique_ptr<RecordSource> source = Connect(settings_);
+  const std::unique_ptr<RecordSource> source = Connect(settings_, regional_);
   source->Open(settings_.perExport.pSql);
   for (const std::string& warning : FieldListWarnings(*source, plan.lists)) WriteWarning(warning);
   RunWriters(plan, source.get());
