@@ -16,7 +16,8 @@ namespace tablorn {
 std::unique_ptr<RecordSource> Connect(const TSettings& settings, const RegionalSettings& regional) {
   const GlobalSettings& global = settings.global;
   if (SameTextAscii(global.pDriver, kDefaultDriver)) {
-    return std::make_unique<engine::EngineRecordSource>(engine::EngineSettings{global.pMdb, global.pPassword});
+    return std::make_unique<engine::EngineRecordSource>(
+        engine::EngineSettings{global.pMdb, global.pPassword, regional});
   }
   return std::make_unique<OdbcRecordSource>(
       OdbcSourceSettings{global.pDriver, global.pMdb, global.pUser, global.pPassword, regional.codePage});

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/text_compare.h"
-#include "format/format_settings.h"
 
 namespace tablorn::engine::detail {
 namespace {
@@ -22,8 +21,7 @@ constexpr std::array<std::string_view, 12> kEnglishMonths = {
     "december"};
 
 // A month name or its first three letters (also the locale's names).
-int MonthOfWord(std::string_view word) {
-  const TFormatSettings& fs = FormatSettings();
+int MonthOfWord(std::string_view word, const TFormatSettings& fs) {
   for (int m = 0; m < 12; ++m) {
     if (SameText(word, kEnglishMonths[m]) || SameText(word, kEnglishMonths[m].substr(0, 3)) ||
         SameText(word, fs.LongMonthNames[m]) || SameText(word, fs.ShortMonthNames[m])) {
@@ -34,8 +32,7 @@ int MonthOfWord(std::string_view word) {
   return 0;
 }
 
-bool Tokenize(std::string_view text, std::vector<DatePart>& parts) {
-  const TFormatSettings& fs = FormatSettings();
+bool Tokenize(std::string_view text, const TFormatSettings& fs, std::vector<DatePart>& parts) {
   size_t i = 0;
   while (i < text.size()) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -59,7 +56,7 @@ bool Tokenize(std::string_view text, std::vector<DatePart>& parts) {
         parts.push_back({DatePart::kAm});
       } else if (SameText(word, "pm") || SameText(word, "p") || SameText(word, fs.TimePMString)) {
         parts.push_back({DatePart::kPm});
-      } else if (const int month = MonthOfWord(word)) {
+      } else if (const int month = MonthOfWord(word, fs)) {
         parts.push_back({DatePart::kMonth, month});
       } else {
         return false;
@@ -161,8 +158,8 @@ bool NamedDate(const std::vector<DatePart>& n, int month, int64_t& day) {
 
 }  // namespace
 
-DateOrder LocaleDateOrder() {
-  for (char c : FormatSettings().ShortDateFormat) {
+DateOrder LocaleDateOrder(const TFormatSettings& settings) {
+  for (char c : settings.ShortDateFormat) {
     switch (c | 0x20) {
       case 'd': return DateOrder::kDayMonthYear;
       case 'm': return DateOrder::kMonthDayYear;
@@ -173,9 +170,9 @@ DateOrder LocaleDateOrder() {
   return DateOrder::kMonthDayYear;
 }
 
-std::optional<TDateTime> ParseDateText(std::string_view text, DateOrder order) {
+std::optional<TDateTime> ParseDateText(std::string_view text, DateOrder order, const TFormatSettings& settings) {
   std::vector<DatePart> parts;
-  if (!Tokenize(text, parts) || parts.empty()) return std::nullopt;
+  if (!Tokenize(text, settings, parts) || parts.empty()) return std::nullopt;
   int64_t ms = 0;
   bool hasTime = false;
   if (!TakeTime(parts, ms, hasTime)) return std::nullopt;

@@ -48,7 +48,7 @@ DirectRows::DirectRows(const access::Database& database, const access::TableDef&
                        std::vector<ResultColumn> results)
     : table_(table), rows_(database.State(), table, true), columns_(std::move(columns)), results_(std::move(results)) {}
 
-bool DirectRows::Fill(ResultSet& set, SystemText& text) {
+bool DirectRows::Fill(ResultSet& set, SystemText& text, char decimalSeparator) {
   if (!rows_.Next()) return false;
   set.BeginRow();
   for (size_t k = 0; k < columns_.size(); ++k) {
@@ -63,7 +63,7 @@ bool DirectRows::Fill(ResultSet& set, SystemText& text) {
     } else {
       cell = ReadCell(rows_, column, c, scratch_);
     }
-    StoreCell(set, static_cast<int>(k), results_[k], cell, text);
+    StoreCell(set, static_cast<int>(k), results_[k], cell, text, decimalSeparator);
   }
   set.EndRow();
   return true;

@@ -30,7 +30,7 @@ class DirectRows {
              std::vector<ResultColumn> results);
 
   // Builds the next row in `set`; false (and nothing built) after the last.
-  bool Fill(ResultSet& set, SystemText& text);
+  bool Fill(ResultSet& set, SystemText& text, char decimalSeparator);
 
  private:
   const access::TableDef& table_;

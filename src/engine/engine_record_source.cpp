@@ -36,16 +36,17 @@ EngineRecordSource::~EngineRecordSource() = default;
 
 void EngineRecordSource::Open(std::string_view sql) {
   Close();
-  text_ = std::make_unique<detail::SystemText>();
+  text_ = std::make_unique<detail::SystemText>(settings_.regional.codePage);
   CheckDatabaseFile(settings_.database);
-  session_ = std::make_unique<detail::EngineSession>(settings_.database, settings_.password);
+  session_ = std::make_unique<detail::EngineSession>(settings_.database, settings_.password,
+                                                     detail::InUtf8(settings_.regional, *text_));
   session_->tables.memoryBudget = settings_.lookupMemory;
   try {
-    const detail::Utf8SettingsScope utf8(*text_);
     const std::string statement = text_->ToUtf8(sql);
+    const RegionalSettings& utf8 = session_->regional;
     // One syntax tree serves the translation and the check for a bare read.
-    const auto query = detail::ParseStatement(statement);
-    const Translation translation = detail::TranslateStatement(*query, statement, session_->schema);
+    const auto query = detail::ParseStatement(statement, utf8.format);
+    const Translation translation = detail::TranslateStatement(*query, statement, session_->schema, utf8);
     detail::DescribeFields(set_, translation.columns, *text_);
     if (settings_.directRead) {
       const TableSchema* table = session_->schema.FindTable(query->selects[0].from[0]->name);
@@ -64,13 +65,8 @@ void EngineRecordSource::Open(std::string_view sql) {
 
 void EngineRecordSource::Fetch() {
   try {
-    bool row = false;
-    if (direct_) {
-      row = direct_->Fill(set_, *text_);
-    } else {
-      const detail::Utf8SettingsScope utf8(*text_);
-      row = statement_->Fill(set_, *text_);
-    }
+    const char decimal = settings_.regional.format.DecimalSeparator;
+    const bool row = direct_ ? direct_->Fill(set_, *text_, decimal) : statement_->Fill(set_, *text_, decimal);
     if (!row) set_.SetEof();
   } catch (const Error& e) {
     throw InSystemText(e, *text_);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "format/regional_settings.h"
 #include "records/record_source.h"
 #include "records/result_set.h"
 
@@ -18,10 +19,12 @@ class StatementRows;
 class SystemText;
 }  // namespace detail
 
-// Where the built-in engine reads: an Access file, and its password.
+// Where the built-in engine reads: an Access file, and its password; and
+// the run's regional settings, in the system code page.
 struct EngineSettings {
   std::string database;
   std::string password;
+  RegionalSettings regional;
   // A statement that only reads columns of one table streams from the
   // reader without SQLite; off, every statement runs in SQLite (tests).
   bool directRead = true;
@@ -38,8 +41,9 @@ struct EngineSettings {
 // value's text comes from Field::AsString as on the ODBC route. Only the
 // current row is held.
 //
-// Texts are in the system's character set: the statement is read in it,
-// and names and values are written in it. Every failure throws
+// Texts are in the character set of the settings' code page: the statement
+// is read in it, and names and values are written in it; numbers and dates
+// follow the settings. Every failure throws
 // tablorn::Error with a message naming what is wrong.
 class EngineRecordSource final : public RecordSource {
  public:

@@ -1,5 +1,7 @@
 #include "engine/engine_session.h"
 
+#include <utility>
+
 #include "engine/functions.h"
 
 namespace tablorn::engine::detail {
@@ -15,20 +17,21 @@ access::OpenOptions Options(const std::string& password) {
   return options;
 }
 
-SqliteDb OpenEngineSqlite(ReaderTables& tables) {
+SqliteDb OpenEngineSqlite(ReaderTables& tables, const RegionalSettings& regional) {
   sqlite3_soft_heap_limit64(kSoftHeapLimit);
   SqliteDb db = OpenSqlite(":memory:");
-  RegisterAccessFunctions(db.get());
+  RegisterAccessFunctions(db.get(), regional);
   RegisterReaderModule(db.get(), tables);
   return db;
 }
 
 }  // namespace
 
-EngineSession::EngineSession(const std::string& path, const std::string& password)
-    : database(path, Options(password)),
+EngineSession::EngineSession(const std::string& path, const std::string& password, RegionalSettings utf8Regional)
+    : regional(std::move(utf8Regional)),
+      database(path, Options(password)),
       tables(database),
-      sqlite(OpenEngineSqlite(tables)),
+      sqlite(OpenEngineSqlite(tables, regional)),
       schema(database, sqlite.get(), tables) {}
 
 }  // namespace tablorn::engine::detail

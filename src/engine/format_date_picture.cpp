@@ -7,7 +7,6 @@
 #include "engine/format_function.h"
 #include "engine/value_text.h"
 #include "format/format_date_time.h"
-#include "format/format_settings.h"
 #include "ulib/text.h"
 
 namespace tablorn::engine::detail {
@@ -42,19 +41,20 @@ struct DateContext {
   TDateTimeFields f;
   int firstDay, firstWeek;
   bool twelveHour;
+  const RegionalSettings& regional;
 };
 
 // Writes the token of `run` letters `c` at picture position i.
 void Token(std::string& out, const DateContext& d, char c, size_t run, bool minute) {
-  const TFormatSettings& fs = FormatSettings();
+  const TFormatSettings& fs = d.regional.format;
   const int hour = d.twelveHour ? (d.f.hour % 12 == 0 ? 12 : d.f.hour % 12) : d.f.hour;
   switch (c) {
     case 'd':
       if (run <= 2) Number(out, d.f.day, static_cast<int>(run));
       else if (run == 3) out += fs.ShortDayNames[static_cast<size_t>(d.f.dayOfWeek - 1)];
       else if (run == 4) out += fs.LongDayNames[static_cast<size_t>(d.f.dayOfWeek - 1)];
-      else if (run == 5) AppendFormatDateTime(out, fs.ShortDateFormat, d.value);
-      else AppendFormatDateTime(out, fs.LongDateFormat, d.value);
+      else if (run == 5) AppendFormatDateTime(out, fs.ShortDateFormat, d.value, d.regional);
+      else AppendFormatDateTime(out, fs.LongDateFormat, d.value, d.regional);
       break;
     case 'w':
       Number(out, PartOf(run == 1 ? Interval::kWeekday : Interval::kWeek, d.value, d.firstDay, d.firstWeek), 1);
@@ -74,17 +74,18 @@ void Token(std::string& out, const DateContext& d, char c, size_t run, bool minu
     case 'h': Number(out, hour, run >= 2 ? 2 : 1); break;
     case 'n': Number(out, d.f.minute, run >= 2 ? 2 : 1); break;
     case 's': Number(out, d.f.second, run >= 2 ? 2 : 1); break;
-    case 't': AppendFormatDateTime(out, fs.LongTimeFormat, d.value); break;
-    case 'c': AppendDateText(out, d.value); break;
+    case 't': AppendFormatDateTime(out, fs.LongTimeFormat, d.value, d.regional); break;
+    case 'c': AppendDateText(out, d.value, d.regional); break;
     default: break;
   }
 }
 
 }  // namespace
 
-std::string FormatDatePicture(TDateTime value, std::string_view picture, int firstDayOfWeek, int firstWeekOfYear) {
-  const TFormatSettings& fs = FormatSettings();
-  DateContext d{value, DecodeDateTime(value), firstDayOfWeek, firstWeekOfYear, HasAmPm(picture)};
+std::string FormatDatePicture(TDateTime value, std::string_view picture, int firstDayOfWeek, int firstWeekOfYear,
+                              const RegionalSettings& regional) {
+  const TFormatSettings& fs = regional.format;
+  const DateContext d{value, DecodeDateTime(value), firstDayOfWeek, firstWeekOfYear, HasAmPm(picture), regional};
   std::string out;
   char previous = 0;
   for (size_t i = 0; i < picture.size();) {

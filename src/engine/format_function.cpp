@@ -8,7 +8,6 @@
 #include "engine/text_compare.h"
 #include "engine/utf8.h"
 #include "engine/value_text.h"
-#include "format/format_settings.h"
 
 namespace tablorn::engine::detail {
 namespace {
@@ -89,12 +88,12 @@ std::string FormatTextPicture(std::string_view text, std::string_view picture) {
   return out;
 }
 
-std::string GeneralText(const FormatValue& v) {
+std::string GeneralText(const FormatValue& v, const RegionalSettings& regional) {
   std::string out;
   switch (v.type) {
-    case FormatValue::Type::kDate: AppendDateText(out, v.number); break;
+    case FormatValue::Type::kDate: AppendDateText(out, v.number, regional); break;
     case FormatValue::Type::kBoolean: out = BooleanText(v.number != 0); break;
-    case FormatValue::Type::kNumber: AppendNumberText(out, v.number); break;
+    case FormatValue::Type::kNumber: AppendNumberText(out, v.number, regional.format.DecimalSeparator); break;
     default: out = std::string(v.text); break;
   }
   return out;
@@ -102,13 +101,13 @@ std::string GeneralText(const FormatValue& v) {
 
 // The value as a number or a date for a picture of that kind; false for a
 // text that is neither (it is then returned unchanged).
-bool AsNumber(const FormatValue& v, bool date, double& out) {
+bool AsNumber(const FormatValue& v, bool date, const TFormatSettings& fs, double& out) {
   if (v.type != FormatValue::Type::kText) {
     out = v.number;
     return true;
   }
-  const auto parsed = date ? ParseDateText(v.text, LocaleDateOrder()) : std::nullopt;
-  const auto number = parsed ? parsed : ParseNumberText(v.text);
+  const auto parsed = date ? ParseDateText(v.text, LocaleDateOrder(fs), fs) : std::nullopt;
+  const auto number = parsed ? parsed : ParseNumberText(v.text, fs.DecimalSeparator);
   if (!number) return false;
   out = *number;
   return true;
@@ -136,24 +135,26 @@ constexpr std::array<Named, 12> kNamed = {{
 }};
 
 std::optional<std::string> FormatNamed(const FormatValue& value, std::string_view picture, int firstDay,
-                                       int firstWeek) {
+                                       int firstWeek, const RegionalSettings& regional) {
+  const TFormatSettings& fs = regional.format;
   static constexpr std::array<std::pair<std::string_view, std::array<const char*, 2>>, 3> kWords = {{
       {"Yes/No", {"Yes", "No"}}, {"True/False", {"True", "False"}}, {"On/Off", {"On", "Off"}}}};
   double number = 0;
   for (const auto& [name, words] : kWords) {
     if (!SameText(picture, name)) continue;
-    if (!AsNumber(value, false, number)) return std::string(value.text);
+    if (!AsNumber(value, false, fs, number)) return std::string(value.text);
     return std::string(words[number != 0 ? 0 : 1]);
   }
   if (SameText(picture, "General Date")) {
-    if (!AsNumber(value, true, number)) return std::string(value.text);
-    return GeneralText(FormatValue{FormatValue::Type::kDate, number, {}});
+    if (!AsNumber(value, true, fs, number)) return std::string(value.text);
+    return GeneralText(FormatValue{FormatValue::Type::kDate, number, {}}, regional);
   }
   for (const Named& n : kNamed) {
     if (!SameText(picture, n.name)) continue;
-    if (!AsNumber(value, n.date, number)) return std::string(value.text);
-    if (n.picture.empty()) return GeneralText(FormatValue{FormatValue::Type::kNumber, number, {}});
-    return n.date ? FormatDatePicture(number, n.picture, firstDay, firstWeek) : FormatNumberPicture(number, n.picture);
+    if (!AsNumber(value, n.date, fs, number)) return std::string(value.text);
+    if (n.picture.empty()) return GeneralText(FormatValue{FormatValue::Type::kNumber, number, {}}, regional);
+    return n.date ? FormatDatePicture(number, n.picture, firstDay, firstWeek, regional)
+                  : FormatNumberPicture(number, n.picture, fs.DecimalSeparator);
   }
   return std::nullopt;
 }
@@ -161,20 +162,21 @@ std::optional<std::string> FormatNamed(const FormatValue& value, std::string_vie
 }  // namespace
 
 std::optional<std::string> FormatAccess(const FormatValue& value, std::string_view picture, int firstDayOfWeek,
-                                        int firstWeekOfYear) {
+                                        int firstWeekOfYear, const RegionalSettings& regional) {
+  const char decimal = regional.format.DecimalSeparator;
   if (value.type == FormatValue::Type::kNull) {
     const auto sections = PictureSections(picture);
     if (sections.size() < 4) return std::nullopt;
-    return FormatNumberPicture(0, sections[3]);
+    return FormatNumberPicture(0, sections[3], decimal);
   }
-  if (picture.empty()) return GeneralText(value);
-  if (auto named = FormatNamed(value, picture, firstDayOfWeek, firstWeekOfYear)) return named;
+  if (picture.empty()) return GeneralText(value, regional);
+  if (auto named = FormatNamed(value, picture, firstDayOfWeek, firstWeekOfYear, regional)) return named;
   const PictureKind kind = KindOfPicture(picture);
-  if (kind == PictureKind::kText) return FormatTextPicture(GeneralText(value), picture);
+  if (kind == PictureKind::kText) return FormatTextPicture(GeneralText(value, regional), picture);
   double number = 0;
-  if (!AsNumber(value, kind == PictureKind::kDate, number)) return std::string(value.text);
-  if (kind == PictureKind::kDate) return FormatDatePicture(number, picture, firstDayOfWeek, firstWeekOfYear);
-  return FormatNumberPicture(number, picture);
+  if (!AsNumber(value, kind == PictureKind::kDate, regional.format, number)) return std::string(value.text);
+  if (kind == PictureKind::kDate) return FormatDatePicture(number, picture, firstDayOfWeek, firstWeekOfYear, regional);
+  return FormatNumberPicture(number, picture, decimal);
 }
 
 // Format(value, kind letter, [picture, [firstdayofweek, [firstweekofyear]]]).
@@ -196,7 +198,8 @@ void FnFormat(const Args& a) {
   if (a.Has(3) && !a.IsNull(3)) firstDay = static_cast<int>(a.WholeNumber(3));
   if (a.Has(4) && !a.IsNull(4)) firstWeek = static_cast<int>(a.WholeNumber(4));
   if (firstDay < 0 || firstDay > 7 || firstWeek < 0 || firstWeek > 3) a.Fail("Invalid procedure call or argument");
-  const auto out = FormatAccess(v, picture, firstDay == 0 ? 1 : firstDay, firstWeek == 0 ? 1 : firstWeek);
+  const auto out =
+      FormatAccess(v, picture, firstDay == 0 ? 1 : firstDay, firstWeek == 0 ? 1 : firstWeek, a.Regional());
   if (!out) return a.ResultNull();
   a.ResultText(*out);
 }

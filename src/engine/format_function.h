@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "format/date_time.h"
+#include "format/regional_settings.h"
 
 namespace tablorn::engine::detail {
 
@@ -19,13 +20,15 @@ struct FormatValue {
 // Access's Format(value, picture, firstdayofweek, firstweekofyear): named
 // formats (General Date, Short Date, Fixed, Percent, Yes/No ...), date and
 // time pictures, number pictures with up to four sections, text pictures.
-// nullopt stands for Null.
+// nullopt stands for Null. Names, separators and texts come from `regional`
+// (in UTF-8, as the value's text and the picture).
 std::optional<std::string> FormatAccess(const FormatValue& value, std::string_view picture, int firstDayOfWeek,
-                                        int firstWeekOfYear);
+                                        int firstWeekOfYear, const RegionalSettings& regional);
 
 // The pieces used by FormatAccess.
-std::string FormatDatePicture(TDateTime value, std::string_view picture, int firstDayOfWeek, int firstWeekOfYear);
-std::string FormatNumberPicture(double value, std::string_view picture);
+std::string FormatDatePicture(TDateTime value, std::string_view picture, int firstDayOfWeek, int firstWeekOfYear,
+                              const RegionalSettings& regional);
+std::string FormatNumberPicture(double value, std::string_view picture, char decimalSeparator);
 
 // Splits a picture at ";" outside quotes and escapes.
 std::vector<std::string_view> PictureSections(std::string_view picture);

@@ -5,7 +5,6 @@
 #include "engine/format_function.h"
 #include "engine/value_text.h"
 #include "format/decimal_digits.h"
-#include "format/format_settings.h"
 
 namespace tablorn::engine::detail {
 namespace {
@@ -118,9 +117,9 @@ void FixedDigits(double magnitude, int decimals, std::string& whole, std::string
   fraction = all.substr(all.size() - fraction.size());
 }
 
-std::string Grouped(const std::string& digits) {
+std::string Grouped(const std::string& digits, char decimalSeparator) {
   std::string out;
-  const char separator = ThousandsSeparator();
+  const char separator = ThousandsSeparator(decimalSeparator);
   for (size_t k = 0; k < digits.size(); ++k) {
     if (k > 0 && (digits.size() - k) % 3 == 0) out += separator;
     out += digits[k];
@@ -128,7 +127,7 @@ std::string Grouped(const std::string& digits) {
   return out;
 }
 
-std::string Render(const Layout& l, double magnitude) {
+std::string Render(const Layout& l, double magnitude, char decimalSeparator) {
   int exponent = 0;
   if (l.scientific && magnitude > 0) {
     exponent = static_cast<int>(std::floor(std::log10(magnitude))) - std::max(l.intDigits, 1) + 1;
@@ -143,7 +142,7 @@ std::string Render(const Layout& l, double magnitude) {
   if (whole == "0" && l.intZeros == 0) whole.clear();
   if (static_cast<int>(whole.size()) < l.intZeros) whole.insert(0, static_cast<size_t>(l.intZeros) - whole.size(), '0');
   while (static_cast<int>(fraction.size()) > l.fracZeros && !fraction.empty() && fraction.back() == '0') fraction.pop_back();
-  if (l.grouping) whole = Grouped(whole);
+  if (l.grouping) whole = Grouped(whole, decimalSeparator);
   std::string out;
   int intSeen = 0;
   size_t fracUsed = 0;
@@ -151,7 +150,7 @@ std::string Render(const Layout& l, double magnitude) {
     if (e.kind == Element::kLiteral) {
       out += e.text;
     } else if (e.kind == Element::kPoint) {
-      out += FormatSettings().DecimalSeparator;
+      out += decimalSeparator;
     } else if (e.kind == Element::kExponent) {
       out += e.text[0];
       if (exponent < 0 || e.text[1] == '+') out += exponent < 0 ? '-' : '+';
@@ -185,7 +184,7 @@ std::vector<std::string_view> PictureSections(std::string_view picture) {
   return sections;
 }
 
-std::string FormatNumberPicture(double value, std::string_view picture) {
+std::string FormatNumberPicture(double value, std::string_view picture, char decimalSeparator) {
   const std::vector<std::string_view> sections = PictureSections(picture);
   std::string_view section = sections[0];
   bool sign = value < 0;
@@ -197,7 +196,7 @@ std::string FormatNumberPicture(double value, std::string_view picture) {
   }
   const Layout layout = ReadLayout(section);
   double magnitude = std::fabs(value) * std::pow(100.0, layout.percents) / std::pow(1000.0, layout.scale);
-  std::string text = Render(layout, magnitude);
+  std::string text = Render(layout, magnitude, decimalSeparator);
   if (sign && text.find_first_of("123456789") != std::string::npos) text.insert(0, "-");
   return text;
 }

@@ -16,8 +16,7 @@ int64_t RoundToEven(double value) { return static_cast<int64_t>(std::nearbyint(v
 }  // namespace
 
 std::string_view Args::Name() const {
-  const auto* spec = static_cast<const FunctionSpec*>(sqlite3_user_data(ctx_));
-  return spec != nullptr && !spec->name.empty() ? spec->name : std::string_view("an operator");
+  return !data_->spec->name.empty() ? data_->spec->name : std::string_view("an operator");
 }
 
 void Args::Fail(const std::string& what) const {
@@ -36,7 +35,7 @@ std::string_view Args::Text(int i, std::string& scratch) const {
       return scratch;
     case SQLITE_FLOAT:
       scratch.clear();
-      AppendNumberText(scratch, sqlite3_value_double(argv_[i]));
+      AppendNumberText(scratch, sqlite3_value_double(argv_[i]), Regional().format.DecimalSeparator);
       return scratch;
     case SQLITE_NULL: return {};
     default: {
@@ -54,7 +53,7 @@ double Args::Number(int i) const {
     case SQLITE_TEXT: {
       std::string scratch;
       const std::string_view text = Text(i, scratch);
-      if (const auto v = ParseNumberText(text)) return *v;
+      if (const auto v = ParseNumberText(text, Regional().format.DecimalSeparator)) return *v;
       Fail("Type mismatch: '" + std::string(text) + "' is not a number");
     }
     default: Fail("Type mismatch: a binary value is not a number");
@@ -73,8 +72,9 @@ TDateTime Args::Date(int i) const {
   if (type == SQLITE_TEXT) {
     std::string scratch;
     const std::string_view text = Text(i, scratch);
-    if (const auto v = ParseDateText(text, LocaleDateOrder())) return *v;
-    if (const auto n = ParseNumberText(text)) return *n;
+    const TFormatSettings& fs = Regional().format;
+    if (const auto v = ParseDateText(text, LocaleDateOrder(fs), fs)) return *v;
+    if (const auto n = ParseNumberText(text, fs.DecimalSeparator)) return *n;
     Fail("Type mismatch: '" + std::string(text) + "' is not a date");
   }
   return Number(i);

@@ -17,7 +17,8 @@ namespace tablorn::engine::detail {
 // the function.
 class Args {
  public:
-  Args(sqlite3_context* ctx, int argc, sqlite3_value** argv) : ctx_(ctx), argc_(argc), argv_(argv) {}
+  Args(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+      : ctx_(ctx), data_(static_cast<const FunctionData*>(sqlite3_user_data(ctx))), argc_(argc), argv_(argv) {}
 
   int Count() const { return argc_; }
   bool Has(int i) const { return i < argc_; }
@@ -25,10 +26,12 @@ class Args {
   bool IsWhole(int i) const { return sqlite3_value_type(argv_[i]) == SQLITE_INTEGER; }
   sqlite3_value* Raw(int i) const { return argv_[i]; }
   std::string_view Name() const;
+  // The session's settings, in UTF-8 as every text inside SQLite.
+  const RegionalSettings& Regional() const { return *data_->regional; }
 
   // Text: numbers as CStr writes them (into `scratch`).
   std::string_view Text(int i, std::string& scratch) const;
-  // A number: text converted in the locale's form.
+  // A number: text converted in the settings' form.
   double Number(int i) const;
   int64_t WholeNumber(int i) const;  // rounded half to even
   TDateTime Date(int i) const;
@@ -52,6 +55,7 @@ class Args {
 
  private:
   sqlite3_context* ctx_;
+  const FunctionData* data_;
   int argc_;
   sqlite3_value** argv_;
 };

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/kinds.h"
+#include "format/regional_settings.h"
 
 struct sqlite3_context;
 struct sqlite3_value;
@@ -49,6 +50,13 @@ struct FunctionSpec {
   ScalarFn scalar;
   StepFn step;
   FinalFn final;
+};
+
+// What a registered function reaches through SQLite's user data: its entry
+// here and the settings of the session that registered it (in UTF-8).
+struct FunctionData {
+  const FunctionSpec* spec;
+  const RegionalSettings* regional;
 };
 
 // The function named `name` (without regard to case), or nullptr.

@@ -7,7 +7,6 @@
 #include "engine/like_pattern.h"
 #include "engine/text_compare.h"
 #include "engine/value_text.h"
-#include "format/format_settings.h"
 
 namespace tablorn::engine::detail {
 namespace {
@@ -17,7 +16,7 @@ std::string_view ValueText(const Args& a, int i, std::string& scratch) {
   const char letter = a.Letter(i + 1);
   if (letter == 'D') {
     scratch.clear();
-    AppendDateText(scratch, a.Number(i));
+    AppendDateText(scratch, a.Number(i), a.Regional());
     return scratch;
   }
   if (letter == 'B') return BooleanText(a.Number(i) != 0);
@@ -37,7 +36,7 @@ void FnIsNumeric(const Args& a) {
   if (a.IsNull(0) || a.Letter(1) == 'D') return a.ResultBool(false);
   if (sqlite3_value_type(a.Raw(0)) != SQLITE_TEXT) return a.ResultBool(true);
   std::string scratch;
-  a.ResultBool(ParseNumberText(a.Text(0, scratch)).has_value());
+  a.ResultBool(ParseNumberText(a.Text(0, scratch), a.Regional().format.DecimalSeparator).has_value());
 }
 
 void FnIsDate(const Args& a) {
@@ -45,7 +44,8 @@ void FnIsDate(const Args& a) {
   if (a.Letter(1) == 'D') return a.ResultBool(true);
   if (sqlite3_value_type(a.Raw(0)) != SQLITE_TEXT) return a.ResultBool(false);
   std::string scratch;
-  a.ResultBool(ParseDateText(a.Text(0, scratch), LocaleDateOrder()).has_value());
+  const TFormatSettings& fs = a.Regional().format;
+  a.ResultBool(ParseDateText(a.Text(0, scratch), LocaleDateOrder(fs), fs).has_value());
 }
 
 void FnVal(const Args& a) {
@@ -65,8 +65,8 @@ void FnStr(const Args& a) {
   if (letter == 'D' || letter == 'B') return a.ResultText(ValueText(a, 0, scratch));
   const double v = a.Number(0);
   std::string out = v < 0 ? "" : " ";
-  AppendNumberText(out, v);
-  const char decimal = FormatSettings().DecimalSeparator;
+  const char decimal = a.Regional().format.DecimalSeparator;
+  AppendNumberText(out, v, decimal);
   if (decimal != '.') {
     for (char& c : out) c = c == decimal ? '.' : c;
   }
@@ -149,7 +149,7 @@ void FnCBool(const Args& a) {
     const std::string_view text = a.Text(0, scratch);
     if (SameText(text, "True")) return a.ResultBool(true);
     if (SameText(text, "False")) return a.ResultBool(false);
-    const auto v = ParseNumberText(text);
+    const auto v = ParseNumberText(text, a.Regional().format.DecimalSeparator);
     if (!v) a.Fail("Type mismatch: '" + std::string(text) + "' is not True, False or a number");
     return a.ResultBool(*v != 0);
   }

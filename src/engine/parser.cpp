@@ -31,7 +31,8 @@ bool IsReserved(std::string_view word) {
 
 class Parser {
  public:
-  explicit Parser(std::string_view sql) : sql_(sql), tokens_(Tokenize(sql)) {}
+  Parser(std::string_view sql, const TFormatSettings& settings)
+      : sql_(sql), settings_(settings), tokens_(Tokenize(sql)) {}
 
   std::shared_ptr<Query> Statement() {
     if (!IsWord("SELECT")) {
@@ -434,7 +435,7 @@ class Parser {
 
   ExprPtr DateLiteral() {
     const Token& t = Advance();
-    const auto value = ParseDateText(t.text, DateOrder::kMonthDayYear);
+    const auto value = ParseDateText(t.text, DateOrder::kMonthDayYear, settings_);
     if (!value) {
       throw Error("Syntax error in date in SQL statement at " + PositionText(sql_, t.pos) + ": #" + t.text +
                   "# is not a date.");
@@ -520,6 +521,7 @@ class Parser {
   }
 
   std::string_view sql_;
+  const TFormatSettings& settings_;
   std::vector<Token> tokens_;
   size_t pos_ = 0;
   int depth_ = 0;
@@ -527,6 +529,8 @@ class Parser {
 
 }  // namespace
 
-std::shared_ptr<Query> ParseStatement(std::string_view sql) { return Parser(sql).Statement(); }
+std::shared_ptr<Query> ParseStatement(std::string_view sql, const TFormatSettings& settings) {
+  return Parser(sql, settings).Statement();
+}
 
 }  // namespace tablorn::engine::detail

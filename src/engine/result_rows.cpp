@@ -16,30 +16,30 @@ void Store(char* slot, T value) {
   std::memcpy(slot, &value, sizeof value);
 }
 
-double RealOf(const Cell& cell) {
+double RealOf(const Cell& cell, char decimalSeparator) {
   switch (cell.type) {
     case Cell::Type::kInteger: return static_cast<double>(cell.integer);
     case Cell::Type::kReal: return cell.real;
-    case Cell::Type::kText: return ParseNumberText(cell.bytes).value_or(0);
+    case Cell::Type::kText: return ParseNumberText(cell.bytes, decimalSeparator).value_or(0);
     default: return 0;
   }
 }
 
 // A whole number of the kind's range; reals round half to even, as
 // Access's conversions do.
-int64_t WholeOf(const Cell& cell, const ResultColumn& column, int64_t low, int64_t high) {
+int64_t WholeOf(const Cell& cell, const ResultColumn& column, int64_t low, int64_t high, char decimalSeparator) {
   double value = 0;
   if (cell.type == Cell::Type::kInteger) {
     if (cell.integer >= low && cell.integer <= high) return cell.integer;
     value = static_cast<double>(cell.integer);
   } else {
-    value = std::nearbyint(RealOf(cell));
+    value = std::nearbyint(RealOf(cell, decimalSeparator));
     // high + 1 is a power of two, exact as a double (INT64_MAX is not).
     if (value >= static_cast<double>(low) && value < static_cast<double>(high / 2 + 1) * 2) {
       return static_cast<int64_t>(value);
     }
   }
-  throw Error("Overflow: the value " + FloatToStr(value) + " of column '" + column.name +
+  throw Error("Overflow: the value " + FloatToStr(value, decimalSeparator) + " of column '" + column.name +
               "' does not fit its type " + std::string(FieldTypeName(column.type)) + ".");
 }
 
@@ -50,7 +50,8 @@ void AppendDecimal(std::string& out, double value, int scale) {
   out.append(buffer, r.ec == std::errc() ? r.ptr : buffer);
 }
 
-void AppendText(std::string& out, const ResultColumn& column, const Cell& cell, SystemText& text) {
+void AppendText(std::string& out, const ResultColumn& column, const Cell& cell, SystemText& text,
+                char decimalSeparator) {
   switch (cell.type) {
     case Cell::Type::kText: {
       std::string_view bytes = cell.bytes;
@@ -64,7 +65,7 @@ void AppendText(std::string& out, const ResultColumn& column, const Cell& cell, 
       if (column.decimalScale >= 0) {
         AppendDecimal(out, cell.real, column.decimalScale);
       } else {
-        AppendNumberText(out, cell.real);
+        AppendNumberText(out, cell.real, decimalSeparator);
       }
       break;
     case Cell::Type::kNull: break;
@@ -82,10 +83,11 @@ void DescribeFields(ResultSet& set, const std::vector<ResultColumn>& columns, Sy
   set.FixLayout();
 }
 
-void StoreCell(ResultSet& set, int index, const ResultColumn& column, const Cell& cell, SystemText& text) {
+void StoreCell(ResultSet& set, int index, const ResultColumn& column, const Cell& cell, SystemText& text,
+               char decimalSeparator) {
   if (set.IsVariable(index)) {
     set.SetState(index, cell.type == Cell::Type::kNull ? ValueState::kNull : ValueState::kValue);
-    AppendText(set.VariableData(), column, cell, text);
+    AppendText(set.VariableData(), column, cell, text, decimalSeparator);
     set.EndVariable(index);
     return;
   }
@@ -95,14 +97,15 @@ void StoreCell(ResultSet& set, int index, const ResultColumn& column, const Cell
   }
   set.SetState(index, ValueState::kValue);
   char* slot = set.FixedSlot(index);
+  const char d = decimalSeparator;
   switch (column.type) {
-    case ftBoolean: slot[0] = RealOf(cell) != 0 ? 1 : 0; break;
-    case ftSmallint: Store(slot, static_cast<int16_t>(WholeOf(cell, column, INT16_MIN, INT16_MAX))); break;
-    case ftWord: Store(slot, static_cast<uint16_t>(WholeOf(cell, column, 0, UINT16_MAX))); break;
+    case ftBoolean: slot[0] = RealOf(cell, d) != 0 ? 1 : 0; break;
+    case ftSmallint: Store(slot, static_cast<int16_t>(WholeOf(cell, column, INT16_MIN, INT16_MAX, d))); break;
+    case ftWord: Store(slot, static_cast<uint16_t>(WholeOf(cell, column, 0, UINT16_MAX, d))); break;
     case ftInteger:
-    case ftAutoInc: Store(slot, static_cast<int32_t>(WholeOf(cell, column, INT32_MIN, INT32_MAX))); break;
-    case ftLargeint: Store(slot, WholeOf(cell, column, INT64_MIN, INT64_MAX)); break;
-    default: Store(slot, RealOf(cell)); break;  // reals, currency, dates and times
+    case ftAutoInc: Store(slot, static_cast<int32_t>(WholeOf(cell, column, INT32_MIN, INT32_MAX, d))); break;
+    case ftLargeint: Store(slot, WholeOf(cell, column, INT64_MIN, INT64_MAX, d)); break;
+    default: Store(slot, RealOf(cell, d)); break;  // reals, currency, dates and times
   }
 }
 

@@ -20,9 +20,11 @@ void DescribeFields(ResultSet& set, const std::vector<ResultColumn>& columns, Sy
 // so that Field::AsString gives the text the ODBC route gives: whole
 // numbers and reals in their slots, texts in the system's character set
 // (a String up to its first NUL, as the ODBC route reads it), a number in
-// a text column as Access writes it, a Decimal with its scale's decimals.
-// Throws tablorn::Error when a whole number does not fit its kind.
-void StoreCell(ResultSet& set, int index, const ResultColumn& column, const Cell& cell, SystemText& text);
+// a text column as Access writes it (with `decimalSeparator`), a Decimal
+// with its scale's decimals. Throws tablorn::Error when a whole number does
+// not fit its kind.
+void StoreCell(ResultSet& set, int index, const ResultColumn& column, const Cell& cell, SystemText& text,
+               char decimalSeparator);
 
 // The value of a result column of a stepped SQLite statement.
 Cell CellOf(sqlite3_stmt* stmt, int column);

@@ -23,13 +23,13 @@ SqliteStmt Prepare(sqlite3* db, const std::string& sql) {
 StatementRows::StatementRows(sqlite3* db, const Translation& translation)
     : db_(db), stmt_(Prepare(db, translation.sql)), columns_(translation.columns) {}
 
-bool StatementRows::Fill(ResultSet& set, SystemText& text) {
+bool StatementRows::Fill(ResultSet& set, SystemText& text, char decimalSeparator) {
   const int rc = sqlite3_step(stmt_.get());
   if (rc == SQLITE_DONE) return false;
   if (rc != SQLITE_ROW) throw Error(sqlite3_errmsg(db_));
   set.BeginRow();
   for (size_t k = 0; k < columns_.size(); ++k) {
-    StoreCell(set, static_cast<int>(k), columns_[k], CellOf(stmt_.get(), static_cast<int>(k)), text);
+    StoreCell(set, static_cast<int>(k), columns_[k], CellOf(stmt_.get(), static_cast<int>(k)), text, decimalSeparator);
   }
   set.EndRow();
   return true;

@@ -19,7 +19,7 @@ class StatementRows {
   // Steps to the next row and builds it in `set`; false (and nothing
   // built) after the last. A failure (a function's error, the reader's)
   // throws tablorn::Error with its message.
-  bool Fill(ResultSet& set, SystemText& text);
+  bool Fill(ResultSet& set, SystemText& text, char decimalSeparator);
 
  private:
   sqlite3* db_;

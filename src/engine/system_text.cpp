@@ -50,9 +50,9 @@ void Convert(iconv_t cd, std::string_view text, std::string& out) {
 
 }  // namespace
 
-SystemText::SystemText() {
-  const std::string& charset = SystemCodePage().charset;
-  if (IsUtf8Mode() || SameTextAscii(charset, "UTF-8") || SameTextAscii(charset, "UTF8")) return;
+SystemText::SystemText(const CodePage& codePage) {
+  const std::string& charset = codePage.charset;
+  if (codePage.mode == TextMode::Utf8 || SameTextAscii(charset, "UTF-8") || SameTextAscii(charset, "UTF8")) return;
   toSystem_ = Open(charset, "UTF-8");
   toUtf8_ = Open("UTF-8", charset);
 }
@@ -70,36 +70,28 @@ void SystemText::AppendToSystem(std::string_view utf8, std::string& out) {
   }
 }
 
-Utf8SettingsScope::Utf8SettingsScope(SystemText& text) {
-  if (text.IsUtf8()) return;
-  if (!text.utf8Settings_) {
-    TFormatSettings s = FormatSettings();
-    for (std::string* t : {&s.DateSeparator, &s.TimeSeparator, &s.ShortDateFormat, &s.LongDateFormat,
-                           &s.ShortTimeFormat, &s.LongTimeFormat, &s.TimeAMString, &s.TimePMString}) {
-      *t = text.ToUtf8(*t);
-    }
-    for (auto* names : {&s.ShortMonthNames, &s.LongMonthNames}) {
-      for (std::string& n : *names) n = text.ToUtf8(n);
-    }
-    for (auto* names : {&s.ShortDayNames, &s.LongDayNames}) {
-      for (std::string& n : *names) n = text.ToUtf8(n);
-    }
-    text.utf8Settings_ = std::move(s);
-  }
-  // Swapped rather than copied: the scope stands around every row.
-  SwapFormatSettings(*text.utf8Settings_);
-  swapped_ = &*text.utf8Settings_;
-}
-
-Utf8SettingsScope::~Utf8SettingsScope() {
-  if (swapped_ != nullptr) SwapFormatSettings(*swapped_);
-}
-
 std::string SystemText::ToUtf8(std::string_view text) {
   std::string out;
   if (toUtf8_ == kNone) return std::string(text);
   Convert(toUtf8_, text, out);
   return out;
+}
+
+RegionalSettings InUtf8(const RegionalSettings& system, SystemText& text) {
+  RegionalSettings utf8{system.format, CodePage{TextMode::Utf8, "UTF-8"}};
+  if (text.IsUtf8()) return utf8;
+  TFormatSettings& s = utf8.format;
+  for (std::string* t : {&s.DateSeparator, &s.TimeSeparator, &s.ShortDateFormat, &s.LongDateFormat,
+                         &s.ShortTimeFormat, &s.LongTimeFormat, &s.TimeAMString, &s.TimePMString}) {
+    *t = text.ToUtf8(*t);
+  }
+  for (auto* names : {&s.ShortMonthNames, &s.LongMonthNames}) {
+    for (std::string& n : *names) n = text.ToUtf8(n);
+  }
+  for (auto* names : {&s.ShortDayNames, &s.LongDayNames}) {
+    for (std::string& n : *names) n = text.ToUtf8(n);
+  }
+  return utf8;
 }
 
 }  // namespace tablorn::engine::detail

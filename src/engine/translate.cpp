@@ -6,14 +6,15 @@
 
 namespace tablorn::engine {
 
-Translation Translate(std::string_view accessSql, const SchemaProvider& schema) {
-  return detail::TranslateStatement(*detail::ParseStatement(accessSql), accessSql, schema);
+Translation Translate(std::string_view accessSql, const SchemaProvider& schema, const RegionalSettings& regional) {
+  return detail::TranslateStatement(*detail::ParseStatement(accessSql, regional.format), accessSql, schema, regional);
 }
 
 namespace detail {
 
-Translation TranslateStatement(const Query& query, std::string_view accessSql, const SchemaProvider& schema) {
-  Translator translator(accessSql, schema);
+Translation TranslateStatement(const Query& query, std::string_view accessSql, const SchemaProvider& schema,
+                               const RegionalSettings& regional) {
+  Translator translator(accessSql, schema, regional);
   const QueryOut out = translator.TranslateQuery(query, nullptr);
   Translation result;
   result.sql = out.sql;

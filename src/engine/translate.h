@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "access/column_types.h"
+#include "format/regional_settings.h"
 #include "records/field_type.h"
 
 namespace tablorn::engine {
@@ -71,9 +72,10 @@ struct Translation {
 };
 
 // Translates one Access SELECT statement (a trailing ";" allowed) into
-// SQLite SQL. Throws tablorn::Error naming the position or the unknown name
-// for a syntax error, an unknown table, column or function, and for a
-// statement that is not a SELECT.
-Translation Translate(std::string_view accessSql, const SchemaProvider& schema);
+// SQLite SQL. Date literals and texts compared with dates are read with
+// `regional` (in UTF-8, as the statement). Throws tablorn::Error naming the
+// position or the unknown name for a syntax error, an unknown table, column
+// or function, and for a statement that is not a SELECT.
+Translation Translate(std::string_view accessSql, const SchemaProvider& schema, const RegionalSettings& regional);
 
 }  // namespace tablorn::engine

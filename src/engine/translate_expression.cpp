@@ -218,7 +218,7 @@ void Translator::MatchDate(Value& a, Value& b, size_t pos) {
   if (b.kind == Kind::kDate && IsText(a.kind)) text = &a;
   if (text == nullptr) return;
   if (text->literal) {
-    const auto date = ParseDateText(*text->literal, LocaleDateOrder());
+    const auto date = ParseDateText(*text->literal, LocaleDateOrder(regional_.format), regional_.format);
     if (!date) Fail(pos, "Data type mismatch in criteria expression: '" + *text->literal + "' is not a date");
     text->sql = NumberLiteral(*date);
   } else {

@@ -102,11 +102,11 @@ std::string Translator::AddSavedQuery(const SavedQuery& saved, const TableRef& r
   }
   std::shared_ptr<Query> query;
   try {
-    query = ParseStatement(saved.sql);
+    query = ParseStatement(saved.sql, regional_.format);
   } catch (const Error& e) {
     Fail(ref.pos, intro + e.what() + " Its SQL: " + saved.sql);
   }
-  Translator inner(saved.sql, schema_);
+  Translator inner(saved.sql, schema_, regional_);
   inner.where_ = "its SQL: " + saved.sql;
   inner.aliasCounter_ = aliasCounter_;
   inner.expanding_ = expanding_;

@@ -55,7 +55,8 @@ struct Scope;
 
 class Translator {
  public:
-  Translator(std::string_view sql, const SchemaProvider& schema) : sql_(sql), schema_(schema) {}
+  Translator(std::string_view sql, const SchemaProvider& schema, const RegionalSettings& regional)
+      : sql_(sql), schema_(schema), regional_(regional) {}
 
   QueryOut TranslateQuery(const Query& query, const Scope* outer, bool unionMember = false);
 
@@ -99,6 +100,7 @@ class Translator {
 
   std::string_view sql_;
   const SchemaProvider& schema_;
+  const RegionalSettings& regional_;  // in UTF-8, as the statement
   int aliasCounter_ = 0;
   // Saved queries being expanded, outermost first: a query that names
   // itself, directly or through others, is refused.
@@ -108,7 +110,8 @@ class Translator {
 
 // Translate() of a statement parsed already (`query` parsed from
 // `accessSql`, which positions in messages count in).
-Translation TranslateStatement(const Query& query, std::string_view accessSql, const SchemaProvider& schema);
+Translation TranslateStatement(const Query& query, std::string_view accessSql, const SchemaProvider& schema,
+                               const RegionalSettings& regional);
 
 // Quotes a name for SQLite: "name" with inner quotes doubled.
 std::string QuoteName(std::string_view name);

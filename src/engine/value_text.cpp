@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "format/format_date_time.h"
-#include "format/format_settings.h"
 #include "format/number_text.h"
 #include "ulib/text.h"
 
@@ -27,30 +26,30 @@ std::optional<double> RadixNumber(std::string_view digits, int base) {
 
 }  // namespace
 
-char ThousandsSeparator() { return FormatSettings().DecimalSeparator == ',' ? '.' : ','; }
+char ThousandsSeparator(char decimalSeparator) { return decimalSeparator == ',' ? '.' : ','; }
 
-void AppendNumberText(std::string& out, double value) { AppendFloatToStr(out, value); }
+void AppendNumberText(std::string& out, double value, char decimalSeparator) {
+  AppendFloatToStr(out, value, decimalSeparator);
+}
 
-void AppendDateText(std::string& out, TDateTime value) {
-  const TFormatSettings& fs = FormatSettings();
+void AppendDateText(std::string& out, TDateTime value, const RegionalSettings& regional) {
   const TDateTimeFields f = DecodeDateTime(value);
   const bool midnight = f.hour == 0 && f.minute == 0 && f.second == 0;
   if (f.year == 1899 && f.month == 12 && f.day == 30 && !midnight) {
-    AppendFormatDateTime(out, fs.LongTimeFormat, value);
+    AppendFormatDateTime(out, regional.format.LongTimeFormat, value, regional);
   } else {
-    AppendFormatDateTime(out, "c", value);
+    AppendFormatDateTime(out, "c", value, regional);
   }
 }
 
-std::optional<double> ParseNumberText(std::string_view text) {
+std::optional<double> ParseNumberText(std::string_view text, char decimalSeparator) {
   text = Trim(text);
   if (text.size() > 2 && text[0] == '&') {
     const char radix = static_cast<char>(text[1] | 0x20);
     if (radix == 'h') return RadixNumber(text.substr(2), 16);
     if (radix == 'o') return RadixNumber(text.substr(2), 8);
   }
-  const char decimal = FormatSettings().DecimalSeparator;
-  const char thousands = ThousandsSeparator();
+  const char thousands = ThousandsSeparator(decimalSeparator);
   std::string plain;
   size_t i = 0;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) plain += text[i++];
@@ -60,7 +59,7 @@ std::optional<double> ParseNumberText(std::string_view text) {
     if (std::isdigit(static_cast<unsigned char>(c))) {
       plain += c;
       digits = true;
-    } else if (c == decimal && !point) {
+    } else if (c == decimalSeparator && !point) {
       plain += '.';
       point = true;
     } else if (c == thousands && !point && digits) {

@@ -82,18 +82,18 @@ void Bind(sqlite3_stmt* stmt, int index, access::ColumnKind kind, const std::str
   }
 }
 
-std::string Render(sqlite3_stmt* stmt, int i, TFieldType type) {
+std::string Render(sqlite3_stmt* stmt, int i, TFieldType type, const RegionalSettings& regional) {
   if (sqlite3_column_type(stmt, i) == SQLITE_NULL) return "Null";
   switch (type) {
     case ftBoolean: return sqlite3_column_int64(stmt, i) != 0 ? "True" : "False";
     case ftDate:
     case ftDateTime: {
-      std::string text = FormatDateTime("yyyy-mm-dd hh:nn:ss", sqlite3_column_double(stmt, i));
+      std::string text = FormatDateTime("yyyy-mm-dd hh:nn:ss", sqlite3_column_double(stmt, i), regional);
       if (text.size() > 9 && text.compare(text.size() - 9, 9, " 00:00:00") == 0) text.resize(text.size() - 9);
       return text;
     }
     case ftFloat:
-    case ftCurrency: return FloatToStr(sqlite3_column_double(stmt, i));
+    case ftCurrency: return FloatToStr(sqlite3_column_double(stmt, i), regional.format.DecimalSeparator);
     case ftSmallint:
     case ftWord:
     case ftInteger:
@@ -117,7 +117,11 @@ const char* BackendName(Backend backend) {
   return "?";
 }
 
-EngineFixture::EngineFixture(std::string_view description, Backend backend) {
+EngineFixture::EngineFixture(std::string_view description, Backend backend, RegionalSettings regional)
+    : regional_(std::move(regional)) {
+  if (backend == Backend::kMemory && regional_.codePage.mode != TextMode::Utf8) {
+    throw Error("fixture: statements in memory are UTF-8");
+  }
   if (backend != Backend::kMemory) {
     lookupMemory_ = backend == Backend::kAccessFile ? EngineSettings{}.lookupMemory : 0;
     dir_ = std::make_unique<test::TempDir>();
@@ -126,7 +130,7 @@ EngineFixture::EngineFixture(std::string_view description, Backend backend) {
     return;
   }
   if (sqlite3_open(":memory:", &db_) != SQLITE_OK) throw Error("cannot open SQLite");
-  RegisterAccessFunctions(db_);
+  RegisterAccessFunctions(db_, regional_);
   std::string name;
   std::vector<std::string> header;
   std::vector<std::vector<std::string>> rows;
@@ -192,38 +196,38 @@ const TableSchema* EngineFixture::FindTable(std::string_view name) const {
 
 // The fields' texts with dates written as yyyy-mm-dd hh:nn:ss (the time
 // left out at midnight, as "c" does).
-std::string RenderFields(const EngineRecordSource& source) {
-  TFormatSettings settings = FormatSettings();
+std::string RenderFields(const EngineRecordSource& source, const RegionalSettings& regional) {
+  TFormatSettings settings = regional.format;
   settings.ShortDateFormat = "yyyy-mm-dd";
   settings.DateSeparator = "-";
   settings.LongTimeFormat = "hh:nn:ss";
   settings.TimeSeparator = ":";
-  const RegionalSettings regional{settings, SystemCodePage()};
+  const RegionalSettings rendering{settings, regional.codePage};
   std::string row;
   for (int k = 0; k < source.FieldCount(); ++k) {
     const Field& field = source.Fields(k);
     if (k > 0) row += "|";
-    row += field.IsNull() ? "Null" : test::TextOf(field, regional);
+    row += field.IsNull() ? "Null" : test::TextOf(field, rendering);
   }
   return row;
 }
 
 EngineFixture::Result EngineFixture::RunOnFile(std::string_view accessSql) const {
-  EngineRecordSource source(EngineSettings{file_, "", true, lookupMemory_});
+  EngineRecordSource source(EngineSettings{file_, "", regional_, true, lookupMemory_});
   source.Open(accessSql);
   Result result;
   for (int k = 0; k < source.FieldCount(); ++k) {
     const Field& f = source.Fields(k);
     result.columns.push_back(ResultColumn{f.FieldName(), f.DataType(), f.Size()});
   }
-  for (; !source.Eof(); source.Next()) result.rows.push_back(RenderFields(source));
+  for (; !source.Eof(); source.Next()) result.rows.push_back(RenderFields(source, regional_));
   source.Close();
   return result;
 }
 
 EngineFixture::Result EngineFixture::Run(std::string_view accessSql) const {
   if (dir_) return RunOnFile(accessSql);
-  const Translation translation = Translate(accessSql, *this);
+  const Translation translation = Translate(accessSql, *this, regional_);
   sqlite3_stmt* prepared = nullptr;
   if (sqlite3_prepare_v2(db_, translation.sql.c_str(), -1, &prepared, nullptr) != SQLITE_OK) {
     throw Error(std::string(sqlite3_errmsg(db_)) + " in: " + translation.sql);
@@ -235,7 +239,7 @@ EngineFixture::Result EngineFixture::Run(std::string_view accessSql) const {
   while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) {
     std::string row;
     for (size_t k = 0; k < translation.columns.size(); ++k) {
-      row += (k == 0 ? "" : "|") + Render(prepared, static_cast<int>(k), translation.columns[k].type);
+      row += (k == 0 ? "" : "|") + Render(prepared, static_cast<int>(k), translation.columns[k].type, regional_);
     }
     result.rows.push_back(std::move(row));
   }

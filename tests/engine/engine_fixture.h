@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/translate.h"
+#include "format/regional_settings.h"
 #include "support/temp_dir.h"
 
 struct sqlite3;
@@ -26,9 +27,13 @@ enum class Backend {
 // are loaded into SQLite the way the engine holds Access values, with the
 // Access functions registered; as a file every statement goes the whole
 // way: reader, virtual tables, SQLite and the result set's field texts.
+// Statements run with `regional` (in its code page's character set as the
+// program's statements; in memory, where the translator alone reads them,
+// the code page must be UTF-8).
 class EngineFixture : public SchemaProvider {
  public:
-  explicit EngineFixture(std::string_view description, Backend backend = Backend::kMemory);
+  explicit EngineFixture(std::string_view description, Backend backend = Backend::kMemory,
+                         RegionalSettings regional = {});
   ~EngineFixture() override;
   EngineFixture(const EngineFixture&) = delete;
   EngineFixture& operator=(const EngineFixture&) = delete;
@@ -54,6 +59,7 @@ class EngineFixture : public SchemaProvider {
                 const std::vector<std::vector<std::string>>& rows);
   Result RunOnFile(std::string_view accessSql) const;
 
+  RegionalSettings regional_;  // declared before db_, whose functions read it
   sqlite3* db_ = nullptr;
   std::vector<TableSchema> tables_;
   std::unique_ptr<test::TempDir> dir_;  // the Access file of kAccessFile

@@ -84,7 +84,7 @@ std::string Numbers(const char* table, int rows) {
 // How SQLite reads each table of a statement, by the translator's alias
 // (t1, t2, ... in FROM order): 0 a full scan, 1 a lookup by key.
 std::map<std::string, int> Plan(detail::EngineSession& session, const std::string& accessSql) {
-  const Translation t = Translate(accessSql, session.schema);
+  const Translation t = Translate(accessSql, session.schema, session.regional);
   sqlite3_stmt* stmt = nullptr;
   sqlite3_prepare_v2(session.sqlite.get(), ("EXPLAIN QUERY PLAN " + t.sql).c_str(), -1, &stmt, nullptr);
   std::map<std::string, int> plan;
@@ -102,7 +102,7 @@ TEST(LookupPlan, ScansTheLargeTableAndLooksUpInTheSmallOne) {
   test::TempDir dir;
   const std::string path = dir.File("sizes.mdb");
   test::WriteMdb(Numbers("Big", 3000) + Numbers("Small", 30), path);
-  detail::EngineSession session(path, "");
+  detail::EngineSession session(path, "", RegionalSettings{});
   using Plans = std::map<std::string, int>;
   const std::vector<std::pair<const char*, Plans>> cases = {
       {"SELECT * FROM Big INNER JOIN Small ON Small.Id = Big.Id Mod 30", {{"t1", 0}, {"t2", 1}}},

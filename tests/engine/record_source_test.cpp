@@ -3,6 +3,9 @@
 // texts as SQLite, the system's character set, and its errors.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 #include "access/fixture_db.h"
 #include "engine/engine_record_source.h"
 #include "support/field_text.h"
@@ -35,8 +38,9 @@ struct Table {
   bool direct = false;
 };
 
-Table Read(const std::string& file, const std::string& sql, bool directRead = true) {
-  EngineRecordSource source(EngineSettings{file, "", directRead});
+Table Read(const std::string& file, const std::string& sql, bool directRead = true,
+           const RegionalSettings& regional = {}) {
+  EngineRecordSource source(EngineSettings{file, "", regional, directRead});
   source.Open(sql);
   Table t;
   t.direct = source.ReadsDirectly();
@@ -56,9 +60,10 @@ Table Read(const std::string& file, const std::string& sql, bool directRead = tr
   return t;
 }
 
-std::string Failure(const std::string& file, const std::string& sql, const std::string& password = "") {
+std::string Failure(const std::string& file, const std::string& sql, const std::string& password = "",
+                    const RegionalSettings& regional = {}) {
   try {
-    EngineRecordSource source(EngineSettings{file, password, true});
+    EngineRecordSource source(EngineSettings{file, password, regional});
     source.Open(sql);
     for (; !source.Eof(); source.Next()) {
     }
@@ -74,7 +79,9 @@ class RecordSource : public ::testing::Test {
     file_ = dir_.File("types.mdb");
     test::WriteMdb(kTypes, file_);
   }
-  const test::GlobalSettingsGuard settings_{TFormatSettings{}};  // the program's defaults
+  // The engine runs with the program's defaults; Field::AsString reads the
+  // process-wide settings, so they hold the same.
+  const test::GlobalSettingsGuard settings_{TFormatSettings{}};
   test::TempDir dir_;
   std::string file_;
 };
@@ -146,25 +153,45 @@ TEST_F(RecordSource, FailuresNameTheirCause) {
   }
 }
 
-// Under a Latin-1 locale the statement is read in Latin-1 and every name,
-// text and message is written in it.
+// The C library's locale switched for a test and back: the program's
+// settings are read from it, and iconv transliterates as it says. The
+// process-wide settings stay as they are.
+class CLocale {
+ public:
+  explicit CLocale(const char* name) : saved_(setlocale(LC_ALL, nullptr)) { ok_ = setlocale(LC_ALL, name) != nullptr; }
+  ~CLocale() { setlocale(LC_ALL, saved_.c_str()); }
+  CLocale(const CLocale&) = delete;
+  CLocale& operator=(const CLocale&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  std::string saved_;
+  bool ok_ = false;
+};
+
+// With the settings of a Latin-1 locale the statement is read in Latin-1
+// and every name, text and message is written in it.
 TEST(RecordSourceCharset, SystemCharacterSet) {
-  test::LocaleScope locale("de_DE.ISO-8859-1");
+  const CLocale locale("de_DE.ISO-8859-1");
   ASSERT_LOCALE(locale, "de_DE.ISO-8859-1");
+  const RegionalSettings latin1 = RegionalSettingsFromLocale();
+  ASSERT_EQ(latin1.format.LongMonthNames[2], "M\xE4rz");
   test::TempDir dir;
   const std::string file = dir.File("latin1.mdb");
   test::WriteMdb("#table Größe\nStraße:Text(20)\tNr:Long\nMüller\t1\nЖ€x\t2\n", file);
   for (const bool directRead : {true, false}) {
-    const Table t = Read(file, "SELECT Stra\xDF" "e FROM Gr\xF6\xDF" "e", directRead);
+    const Table t = Read(file, "SELECT Stra\xDF" "e FROM Gr\xF6\xDF" "e", directRead, latin1);
     EXPECT_EQ(t.names, std::vector<std::string>{"Stra\xDF" "e"});
     EXPECT_EQ(t.rows, (std::vector<std::string>{"M\xFCller", "?EURx"}));
   }
-  // Month names of the locale, read and written by functions inside SQLite.
-  const Table months = Read(file, "SELECT Format(#3/5/2024#, 'd. mmmm'), Month(CDate('5. M\xE4rz 2024')) "
-                                  "FROM Gr\xF6\xDF" "e WHERE Nr = 1");
-  EXPECT_EQ(months.rows, std::vector<std::string>{"5. M\xE4rz|3"});
+  // Month names of the locale, read and written by functions inside SQLite
+  // and by the translator; numbers with its decimal comma.
+  const Table months = Read(file, "SELECT Format(#3/5/2024#, 'd. mmmm'), Month(CDate('5. M\xE4rz 2024')), "
+                                  "CStr(Nr / 4) FROM Gr\xF6\xDF" "e WHERE Nr = 1 AND #1 M\xE4rz 2024# < Now()",
+                                  true, latin1);
+  EXPECT_EQ(months.rows, std::vector<std::string>{"5. M\xE4rz|3|0,25"});
   const std::string message = "Unknown column 'M\xFCll'";
-  EXPECT_EQ(Failure(file, "SELECT M\xFCll FROM Gr\xF6\xDF" "e").substr(0, message.size()), message);
+  EXPECT_EQ(Failure(file, "SELECT M\xFCll FROM Gr\xF6\xDF" "e", "", latin1).substr(0, message.size()), message);
 }
 
 }  // namespace

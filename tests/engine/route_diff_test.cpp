@@ -71,7 +71,7 @@ Reading ReadOdbc(const std::string& path, const std::string& sql) {
 }
 
 Reading ReadEngine(const std::string& path, const std::string& sql, bool directRead) {
-  EngineRecordSource source(EngineSettings{path, "", directRead});
+  EngineRecordSource source(EngineSettings{path, "", RegionalSettings{}, directRead});
   return Read(source, sql);
 }
 
@@ -246,7 +246,9 @@ void CompareFile(const std::string& path) {
 
 class RouteDiff : public ::testing::Test {
  protected:
-  const test::GlobalSettingsGuard settings_{TFormatSettings{}};  // the program's defaults
+  // The engine runs with the program's defaults; Field::AsString reads the
+  // process-wide settings, so they hold the same.
+  const test::GlobalSettingsGuard settings_{TFormatSettings{}};
   test::TempDir dir_;
 };
 

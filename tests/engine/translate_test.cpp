@@ -125,7 +125,7 @@ TEST(Translate, ColumnFlagsShapeTheField) {
                        ColumnSchema{"C", ColumnKind::Complex}}};
     const TableSchema* FindTable(std::string_view name) const override { return name == "T" ? &table : nullptr; }
   } schema;
-  const auto columns = Translate("SELECT * FROM T", schema).columns;
+  const auto columns = Translate("SELECT * FROM T", schema, RegionalSettings{}).columns;
   const std::vector<ResultColumn> expected = {{"D", ftDate, 0, -1},      {"S", ftString, 20, -1},
                                               {"Dec", ftMemo, 0, 3},     {"Calc", ftFloat, 0, -1},
                                               {"X", ftMemo, 0, -1},      {"C", ftMemo, 0, -1}};
@@ -138,7 +138,7 @@ TEST(Translate, ColumnFlagsShapeTheField) {
   }
   // Expressions over them: a calculated Decimal computes as a number, an
   // extended date as text.
-  const auto computed = Translate("SELECT Calc + 1, X & '' FROM T", schema).columns;
+  const auto computed = Translate("SELECT Calc + 1, X & '' FROM T", schema, RegionalSettings{}).columns;
   EXPECT_EQ(computed[0].type, ftFloat);
   EXPECT_EQ(computed[1].type, ftString);
 }

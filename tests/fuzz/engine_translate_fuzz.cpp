@@ -48,6 +48,13 @@ class Schema : public tablorn::engine::SchemaProvider {
   std::vector<TableSchema> tables_;
 };
 
+// The program's default settings; the functions read them while the
+// database lives, to the end of the process.
+const tablorn::RegionalSettings& Regional() {
+  static const tablorn::RegionalSettings regional;
+  return regional;
+}
+
 int& StepsLeft() {
   static int left = 0;
   return left;
@@ -57,7 +64,7 @@ sqlite3* Database() {
   static sqlite3* db = [] {
     sqlite3* d = nullptr;
     sqlite3_open(":memory:", &d);
-    tablorn::engine::RegisterAccessFunctions(d);
+    tablorn::engine::RegisterAccessFunctions(d, Regional());
     sqlite3_exec(d,
                  "CREATE TABLE Kunden (Id INTEGER, Name TEXT, Seit REAL, Aktiv INTEGER, Umsatz REAL);"
                  "CREATE TABLE Orders (Nr INTEGER, KundeId INTEGER, Betrag REAL, Notiz TEXT);"
@@ -79,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const Schema schema;
   const std::string_view sql(reinterpret_cast<const char*>(data), size);
   try {
-    const tablorn::engine::Translation t = tablorn::engine::Translate(sql, schema);
+    const tablorn::engine::Translation t = tablorn::engine::Translate(sql, schema, Regional());
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(Database(), t.sql.data(), static_cast<int>(t.sql.size()), &stmt, nullptr);
     StepsLeft() = 100;  // 100,000 steps
