@@ -16,6 +16,8 @@
 namespace {
 
 constexpr size_t kValues = 4096;
+// The program's default settings (the C locale).
+const tablorn::RegionalSettings kDefaults;
 
 // Any finite double: bit patterns drawn uniformly, so every exponent occurs.
 const std::vector<double>& AnyDoubles() {
@@ -63,7 +65,7 @@ void FloatToStrOver(benchmark::State& state, const std::vector<double>& values) 
   size_t i = 0;
   for (auto _ : state) {
     out.clear();
-    tablorn::AppendFloatToStr(out, values[i++ % kValues]);
+    tablorn::AppendFloatToStr(out, values[i++ % kValues], '.');
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations());
@@ -91,7 +93,7 @@ void BM_FormatDateTime_c(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     out.clear();
-    tablorn::AppendFormatDateTime(out, "c", values[i++ % kValues]);
+    tablorn::AppendFormatDateTime(out, "c", values[i++ % kValues], kDefaults);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations());
@@ -102,7 +104,7 @@ void BM_FormatDateTime_c_NewString(benchmark::State& state) {
   const std::vector<double>& values = DateTimes();
   size_t i = 0;
   for (auto _ : state) {
-    std::string text = tablorn::FormatDateTime("c", values[i++ % kValues]);
+    std::string text = tablorn::FormatDateTime("c", values[i++ % kValues], kDefaults);
     benchmark::DoNotOptimize(text.data());
   }
   state.SetItemsProcessed(state.iterations());

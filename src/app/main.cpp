@@ -35,8 +35,6 @@ int main(int argc, char** argv) {
   // once, before anything else.
   std::setlocale(LC_ALL, "");
   const tablorn::RegionalSettings regional = tablorn::RegionalSettingsFromLocale();
-  tablorn::SetSystemCodePage(regional.codePage);
-  tablorn::SetFormatSettings(regional.format);
   // Numbers are formatted and parsed by the program itself; the C library
   // and the driver work with the point as decimal symbol.
   std::setlocale(LC_NUMERIC, "C");

@@ -56,7 +56,7 @@ void TTablorn::WriteInfo(std::string_view message) {
   if (settings_.global.help) {
     WriteLine(stdout, title);
   } else {
-    WriteLine(stderr, title + "  start:" + DateTimeToStr(Now()));
+    WriteLine(stderr, title + "  start:" + DateTimeToStr(Now(), regional_));
   }
 }
 

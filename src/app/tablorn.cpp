@@ -23,7 +23,7 @@
 namespace tablorn {
 
 TTablorn::TTablorn(int argc, const char* const* argv, const RegionalSettings& regional)
-    : TCustomApplication(argc, argv), regional_(regional), settings_(InitialSettings(DateToStr(Now()))) {}
+    : TCustomApplication(argc, argv), regional_(regional), settings_(InitialSettings(DateToStr(Now(), regional))) {}
 
 TTablorn::~TTablorn() = default;
 

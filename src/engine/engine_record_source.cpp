@@ -30,7 +30,8 @@ Error InSystemText(const Error& e, detail::SystemText& text) {
 
 }  // namespace
 
-EngineRecordSource::EngineRecordSource(EngineSettings settings) : settings_(std::move(settings)) {}
+EngineRecordSource::EngineRecordSource(EngineSettings settings)
+    : settings_(std::move(settings)), set_(settings_.regional.codePage.mode) {}
 
 EngineRecordSource::~EngineRecordSource() = default;
 

@@ -296,18 +296,4 @@ std::string DateTimeToStr(TDateTime value, const RegionalSettings& regional) {
   return FormatDateTime("c", value, regional);
 }
 
-void AppendFormatDateTime(std::string& out, std::string_view format, TDateTime value) {
-  Format(out, format, value, FormatSettings(), IsUtf8Mode());
-}
-
-std::string FormatDateTime(std::string_view format, TDateTime value) {
-  std::string out;
-  AppendFormatDateTime(out, format, value);
-  return out;
-}
-
-std::string DateToStr(TDateTime value) { return FormatDateTime("ddddd", value); }
-
-std::string DateTimeToStr(TDateTime value) { return FormatDateTime("c", value); }
-
 }  // namespace tablorn

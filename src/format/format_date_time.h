@@ -22,10 +22,5 @@ void AppendFormatDateTime(std::string& out, std::string_view format, TDateTime v
 std::string DateToStr(TDateTime value, const RegionalSettings& regional);      // "ddddd"
 std::string DateTimeToStr(TDateTime value, const RegionalSettings& regional);  // "c"
 
-// The same with the process-wide settings (being retired).
-std::string FormatDateTime(std::string_view format, TDateTime value);
-void AppendFormatDateTime(std::string& out, std::string_view format, TDateTime value);
-std::string DateToStr(TDateTime value);
-std::string DateTimeToStr(TDateTime value);
 
 }  // namespace tablorn

@@ -1,3 +1,4 @@
+// The regional settings for number and date texts.
 #pragma once
 
 #include <array>
@@ -5,8 +6,8 @@
 
 namespace tablorn {
 
-// Regional settings for number and date texts. One process-wide instance,
-// filled once at start-up; the defaults are those of the C/POSIX locale.
+// Regional settings for number and date texts, made once at start-up and
+// passed to whatever formats; the defaults are those of the C/POSIX locale.
 struct TFormatSettings {
   char DecimalSeparator = '.';
   std::string DateSeparator = "/";  // one character (may be a UTF-8 sequence)
@@ -33,11 +34,5 @@ struct TFormatSettings {
 // after setlocale. The C/POSIX locale (C.UTF-8 too) gives exactly the
 // defaults; elsewhere items the locale does not supply keep their defaults.
 TFormatSettings FormatSettingsFromLocale();
-
-// The process-wide instance read by every formatting routine.
-const TFormatSettings& FormatSettings();
-void SetFormatSettings(const TFormatSettings& settings);
-// Exchanges the process-wide instance with `other` (no copies).
-void SwapFormatSettings(TFormatSettings& other);
 
 }  // namespace tablorn

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "format/decimal_digits.h"
-#include "format/format_settings.h"
 
 namespace tablorn {
 namespace {
@@ -100,8 +99,5 @@ std::string FloatToStr(double value, char decimalSeparator) {
   return out;
 }
 
-void AppendFloatToStr(std::string& out, double value) { AppendFloatToStr(out, value, FormatSettings().DecimalSeparator); }
-
-std::string FloatToStr(double value) { return FloatToStr(value, FormatSettings().DecimalSeparator); }
 
 }  // namespace tablorn

@@ -14,8 +14,5 @@ void AppendIntToStr(std::string& out, int64_t value);
 // given decimal separator; never the C library's locale formatting.
 std::string FloatToStr(double value, char decimalSeparator);
 void AppendFloatToStr(std::string& out, double value, char decimalSeparator);
-// The same with the process-wide settings' separator (being retired).
-std::string FloatToStr(double value);
-void AppendFloatToStr(std::string& out, double value);
 
 }  // namespace tablorn

@@ -25,7 +25,8 @@ struct OdbcLink;
 class OdbcQuery {
  public:
   // Texts are delivered in the given code page.
-  OdbcQuery(OdbcConnection& database, CodePage codePage) : database_(database), codePage_(std::move(codePage)) {}
+  OdbcQuery(OdbcConnection& database, CodePage codePage)
+      : database_(database), codePage_(std::move(codePage)), set_(codePage_.mode) {}
   ~OdbcQuery();
   OdbcQuery(const OdbcQuery&) = delete;
   OdbcQuery& operator=(const OdbcQuery&) = delete;

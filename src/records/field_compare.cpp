@@ -22,8 +22,8 @@ uint32_t NextChar(std::string_view s, size_t& pos) {
 
 }  // namespace
 
-bool SameFieldName(std::string_view a, std::string_view b) {
-  if (!IsUtf8Mode()) {
+bool SameFieldName(std::string_view a, std::string_view b, TextMode mode) {
+  if (mode != TextMode::Utf8) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
       if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {

@@ -46,7 +46,7 @@ void ResultSet::FixLayout() {
 
 bool ResultSet::HasFieldName(const std::string& name) const {
   for (const Field& field : fields_) {
-    if (SameFieldName(field.FieldName(), name)) return true;
+    if (SameFieldName(field.FieldName(), name, names_)) return true;
   }
   return false;
 }

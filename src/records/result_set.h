@@ -6,6 +6,7 @@
 
 #include "records/field.h"
 #include "records/row_layout.h"
+#include "ulib/codepage.h"
 
 namespace tablorn {
 
@@ -14,7 +15,8 @@ namespace tablorn {
 // the layout of row_layout.h, so memory does not grow with the result set.
 class ResultSet {
  public:
-  ResultSet() = default;
+  // Field names are compared as characters of `names`.
+  explicit ResultSet(TextMode names) : names_(names) {}
   ResultSet(const ResultSet&) = delete;
   ResultSet& operator=(const ResultSet&) = delete;
 
@@ -54,6 +56,7 @@ class ResultSet {
   void Clear();
 
  private:
+  TextMode names_;
   std::vector<Field> fields_;
   uint32_t fixedSize_ = 0;
   std::string row_;

@@ -5,11 +5,6 @@
 namespace tablorn {
 namespace {
 
-CodePage& Current() {
-  static CodePage codePage;
-  return codePage;
-}
-
 // Upper case of A to Z only: the locale's own toupper (Turkish, for one)
 // may map "i" elsewhere.
 std::string Normalized(const std::string& name) {
@@ -33,9 +28,5 @@ CodePage CodePageFromLocale() {
   }
   return CodePage{TextMode::SingleByte, charset};
 }
-
-const CodePage& SystemCodePage() { return Current(); }
-
-void SetSystemCodePage(const CodePage& codePage) { Current() = codePage; }
 
 }  // namespace tablorn

@@ -1,3 +1,4 @@
+// The system's code page: how bytes above 127 are read and which character set texts are in.
 #pragma once
 
 #include <string>
@@ -8,20 +9,17 @@ namespace tablorn {
 // Windows-1252-like code page, or as UTF-8 sequences.
 enum class TextMode { SingleByte, Utf8 };
 
-// The system's code page: chosen once at start-up from the locale, switched
-// explicitly by tests.
+// The system's code page: chosen once at start-up from the locale and
+// passed to every routine that reads or writes characters.
 struct CodePage {
   TextMode mode = TextMode::Utf8;
   std::string charset = "UTF-8";  // iconv name of the locale's character set
+
+  bool operator==(const CodePage&) const = default;
 };
 
 // The code page of the current locale (call after setlocale). The C/POSIX
 // locale counts as UTF-8.
 CodePage CodePageFromLocale();
-
-const CodePage& SystemCodePage();
-void SetSystemCodePage(const CodePage& codePage);
-
-inline bool IsUtf8Mode() { return SystemCodePage().mode == TextMode::Utf8; }
 
 }  // namespace tablorn

@@ -15,7 +15,6 @@
 #include "mkmdb/column.h"
 #include "mkmdb/description.h"
 #include "support/field_text.h"
-#include "support/global_settings_guard.h"
 #include "support/write_mdb.h"
 #include "ulib/error.h"
 #include "ulib/text.h"

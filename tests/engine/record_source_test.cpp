@@ -9,7 +9,7 @@
 #include "access/fixture_db.h"
 #include "engine/engine_record_source.h"
 #include "support/field_text.h"
-#include "support/global_settings_guard.h"
+#include "support/locale_scope.h"
 #include "support/temp_dir.h"
 #include "ulib/error.h"
 
@@ -79,9 +79,6 @@ class RecordSource : public ::testing::Test {
     file_ = dir_.File("types.mdb");
     test::WriteMdb(kTypes, file_);
   }
-  // The engine runs with the program's defaults; Field::AsString reads the
-  // process-wide settings, so they hold the same.
-  const test::GlobalSettingsGuard settings_{TFormatSettings{}};
   test::TempDir dir_;
   std::string file_;
 };
@@ -153,28 +150,13 @@ TEST_F(RecordSource, FailuresNameTheirCause) {
   }
 }
 
-// The C library's locale switched for a test and back: the program's
-// settings are read from it, and iconv transliterates as it says. The
-// process-wide settings stay as they are.
-class CLocale {
- public:
-  explicit CLocale(const char* name) : saved_(setlocale(LC_ALL, nullptr)) { ok_ = setlocale(LC_ALL, name) != nullptr; }
-  ~CLocale() { setlocale(LC_ALL, saved_.c_str()); }
-  CLocale(const CLocale&) = delete;
-  CLocale& operator=(const CLocale&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  std::string saved_;
-  bool ok_ = false;
-};
-
 // With the settings of a Latin-1 locale the statement is read in Latin-1
 // and every name, text and message is written in it.
 TEST(RecordSourceCharset, SystemCharacterSet) {
-  const CLocale locale("de_DE.ISO-8859-1");
+  // The locale stays in force for the test: iconv transliterates as it says.
+  const test::LocaleScope locale("de_DE.ISO-8859-1");
   ASSERT_LOCALE(locale, "de_DE.ISO-8859-1");
-  const RegionalSettings latin1 = RegionalSettingsFromLocale();
+  const RegionalSettings& latin1 = locale.Regional();
   ASSERT_EQ(latin1.format.LongMonthNames[2], "M\xE4rz");
   test::TempDir dir;
   const std::string file = dir.File("latin1.mdb");

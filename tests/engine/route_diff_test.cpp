@@ -17,7 +17,6 @@
 #include "engine/engine_record_source.h"
 #include "odbc/odbc_record_source.h"
 #include "support/field_text.h"
-#include "support/global_settings_guard.h"
 #include "support/temp_dir.h"
 #include "support/test_data.h"
 #include "ulib/error.h"
@@ -246,9 +245,6 @@ void CompareFile(const std::string& path) {
 
 class RouteDiff : public ::testing::Test {
  protected:
-  // The engine runs with the program's defaults; Field::AsString reads the
-  // process-wide settings, so they hold the same.
-  const test::GlobalSettingsGuard settings_{TFormatSettings{}};
   test::TempDir dir_;
 };
 

@@ -9,7 +9,7 @@
 
 #include "format/decimal_digits.h"
 #include "format/number_text.h"
-#include "support/global_settings_guard.h"
+#include "support/locale_scope.h"
 
 namespace tablorn {
 namespace {
@@ -20,7 +20,6 @@ struct FloatCase {
 };
 
 TEST(FloatToStr, FifteenSignificantDigitsTiesAwayFromZero) {
-  test::GlobalSettingsGuard scope{TFormatSettings{}};
   const FloatCase cases[] = {
       {0.0, "0"},
       {-0.0, "0"},
@@ -58,21 +57,18 @@ TEST(FloatToStr, FifteenSignificantDigitsTiesAwayFromZero) {
       {-std::numeric_limits<double>::infinity(), "-Inf"},
   };
   for (const FloatCase& c : cases) {
-    EXPECT_EQ(FloatToStr(c.value), c.text) << "value " << c.value;
+    EXPECT_EQ(FloatToStr(c.value, '.'), c.text) << "value " << c.value;
   }
 }
 
-TEST(FloatToStr, UsesOnlyTheSettingsDecimalSeparator) {
-  TFormatSettings comma;
-  comma.DecimalSeparator = ',';
-  test::GlobalSettingsGuard scope{comma};
-  EXPECT_EQ(FloatToStr(1.5), "1,5");
-  EXPECT_EQ(FloatToStr(-0.25), "-0,25");
-  EXPECT_EQ(FloatToStr(1234567.0), "1234567");  // never a thousands separator
-  EXPECT_EQ(FloatToStr(1.5e-7), "1,5E-7");
-  EXPECT_EQ(FloatToStr(std::ldexp(1.0, -22)), "2,38418579101563E-7");
+TEST(FloatToStr, UsesOnlyTheGivenDecimalSeparator) {
+  EXPECT_EQ(FloatToStr(1.5, ','), "1,5");
+  EXPECT_EQ(FloatToStr(-0.25, ','), "-0,25");
+  EXPECT_EQ(FloatToStr(1234567.0, ','), "1234567");  // never a thousands separator
+  EXPECT_EQ(FloatToStr(1.5e-7, ','), "1,5E-7");
+  EXPECT_EQ(FloatToStr(std::ldexp(1.0, -22), ','), "2,38418579101563E-7");
   std::string out = "x=";
-  AppendFloatToStr(out, 0.5);
+  AppendFloatToStr(out, 0.5, ',');
   EXPECT_EQ(out, "x=0,5");
 }
 
@@ -80,9 +76,8 @@ TEST(FloatToStr, UsesOnlyTheSettingsDecimalSeparator) {
 TEST(FloatToStr, IgnoresTheCLibraryLocale) {
   test::LocaleScope locale("de_DE.UTF-8");
   ASSERT_LOCALE(locale, "de_DE.UTF-8");
-  SetFormatSettings(TFormatSettings{});
-  EXPECT_EQ(FloatToStr(1.5), "1.5");
-  EXPECT_EQ(FloatToStr(2.0 / 3), "0.666666666666667");
+  EXPECT_EQ(FloatToStr(1.5, '.'), "1.5");
+  EXPECT_EQ(FloatToStr(2.0 / 3, '.'), "0.666666666666667");
 }
 
 // The 15 digits and exponent that the rounding rule gives, read from the

@@ -4,7 +4,6 @@
 
 #include "format/date_time.h"
 #include "format/format_date_time.h"
-#include "support/global_settings_guard.h"
 #include "ulib/error.h"
 
 namespace tablorn {
@@ -19,9 +18,23 @@ struct FormatCase {
   const char* text;
 };
 
+// Formats under the fixture's settings: the defaults unless a test sets others.
 class FormatDateTimeTest : public testing::Test {
  protected:
-  test::GlobalSettingsGuard scope_{TFormatSettings{}};  // the default settings
+  void Use(const TFormatSettings& settings) { regional_.format = settings; }
+  void UseCodePage(const CodePage& codePage) { regional_.codePage = codePage; }
+
+  std::string FormatDateTime(std::string_view format, TDateTime value) const {
+    return tablorn::FormatDateTime(format, value, regional_);
+  }
+  void AppendFormatDateTime(std::string& out, std::string_view format, TDateTime value) const {
+    tablorn::AppendFormatDateTime(out, format, value, regional_);
+  }
+  std::string DateToStr(TDateTime value) const { return tablorn::DateToStr(value, regional_); }
+  std::string DateTimeToStr(TDateTime value) const { return tablorn::DateTimeToStr(value, regional_); }
+
+ private:
+  RegionalSettings regional_;
 };
 
 TEST_F(FormatDateTimeTest, TokensWithDefaultSettings) {
@@ -70,7 +83,7 @@ TEST_F(FormatDateTimeTest, StrayAIsAnError) {
   // A short date picture with a stray a fails through every route to it.
   TFormatSettings s;
   s.ShortDateFormat = "dd a";
-  SetFormatSettings(s);
+  Use(s);
   EXPECT_THROW(DateToStr(At(2015, 1, 5)), Error);
   EXPECT_THROW(DateTimeToStr(At(2015, 1, 5)), Error);
   std::string out = "kept";
@@ -99,7 +112,7 @@ TEST_F(FormatDateTimeTest, SeparatorsAndLeadingZeroComeFromTheSettings) {
   s.TimeSeparator = "-";
   s.ShortDateFormat = "dd/MM/yyyy";
   s.LongTimeFormat = "hh:nn:ss";
-  SetFormatSettings(s);
+  Use(s);
   const TDateTime v = At(2015, 12, 24, 9, 5, 3);
   EXPECT_EQ(DateTimeToStr(v), "24.12.2015 09-05-03");
   EXPECT_EQ(FormatDateTime("d/m h:n", v), "24.12 9-5");
@@ -117,7 +130,7 @@ TEST_F(FormatDateTimeTest, ShortDatePictures) {
   s.DateSeparator = "-";
   for (const FormatCase& c : cases) {
     s.ShortDateFormat = c.format;
-    SetFormatSettings(s);
+    Use(s);
     EXPECT_EQ(DateToStr(v), c.text) << "picture " << c.format;
     EXPECT_EQ(DateTimeToStr(v), c.text) << "picture " << c.format;
   }
@@ -127,14 +140,14 @@ TEST_F(FormatDateTimeTest, ExpansionStopsTwoLevelsDown) {
   TFormatSettings s;
   s.ShortDateFormat = "dd ddddd";  // refers to itself
   s.LongTimeFormat = "hh:nn tt";
-  SetFormatSettings(s);
+  Use(s);
   const TDateTime v = At(2015, 1, 5, 9, 5);
   EXPECT_EQ(FormatDateTime("ddddd", v), "05 ");
   EXPECT_EQ(FormatDateTime("c", v), "05  09:05 ");
   EXPECT_EQ(FormatDateTime("tt", v), "09:05 ");
   // In time context m is the minute.
   s.LongTimeFormat = "mm.ss";
-  SetFormatSettings(s);
+  Use(s);
   EXPECT_EQ(FormatDateTime("tt", v), "05.00");
   EXPECT_EQ(FormatDateTime("mm.ss", v), "01.00");
 }
@@ -152,17 +165,17 @@ TEST_F(FormatDateTimeTest, ResultStopsAt255Characters) {
 }
 
 TEST_F(FormatDateTimeTest, LimitCountsCharactersNotBytesInUtf8) {
-  SetSystemCodePage(CodePage{TextMode::Utf8, "UTF-8"});
+  UseCodePage(CodePage{TextMode::Utf8, "UTF-8"});
   const TDateTime v = At(2015, 3, 5);
   TFormatSettings s;
   s.LongMonthNames[2] = "M\xC3\xA4rz";
-  SetFormatSettings(s);
+  Use(s);
   const std::string x251(251, 'x');
   EXPECT_EQ(FormatDateTime(x251 + "mmmm", v), x251 + "M\xC3\xA4rz");  // 255 characters, 256 bytes
   // A copied character is never split.
   const std::string x254(254, 'x');
   EXPECT_EQ(FormatDateTime(x254 + "\xC3\xA4\xC3\xA4", v), x254 + "\xC3\xA4");
-  SetSystemCodePage(CodePage{TextMode::SingleByte, "ISO-8859-1"});
+  UseCodePage(CodePage{TextMode::SingleByte, "ISO-8859-1"});
   EXPECT_EQ(FormatDateTime(x251 + "mmmm", v), x251);  // here 5 bytes are 5 characters
 }
 

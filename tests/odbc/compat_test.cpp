@@ -14,7 +14,6 @@
 #include "format/format_settings.h"
 #include "format/number_text.h"
 #include "support/field_text.h"
-#include "support/global_settings_guard.h"
 #include "support/test_data.h"
 #include "ulib/codepage.h"
 
@@ -215,7 +214,7 @@ Expectation Expected(const std::optional<JsonValue>& json, const Field& field, b
   if (!json->isString && (kind == ftFloat || kind == ftCurrency)) {
     const std::optional<double> number = Number(json->text);
     if (!number) return {"?" + json->text};
-    return {FloatToStr(single ? static_cast<double>(static_cast<float>(*number)) : *number)};
+    return {FloatToStr(single ? static_cast<double>(static_cast<float>(*number)) : *number, '.')};
   }
   return {json->text};
 }
@@ -338,10 +337,7 @@ TableResult CompareTable(const std::string& mdb, const std::string& table, const
   return result;
 }
 
-class Compat : public ::testing::TestWithParam<std::string> {
- protected:
-  test::GlobalSettingsGuard settings_{TFormatSettings{}};
-};
+class Compat : public ::testing::TestWithParam<std::string> {};
 
 // The driver gives dates before 1899-12-30 as day 0 of 1900 (so does
 // mdb-json); the export then fails with the invalid-date message.

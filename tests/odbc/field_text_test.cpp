@@ -1,17 +1,13 @@
 #include "export_fixture.h"
 #include "format/format_settings.h"
 #include "support/field_text.h"
-#include "support/global_settings_guard.h"
 #include "ulib/codepage.h"
 
 namespace tablorn::testing {
 namespace {
 
-// Default (C locale) formats and UTF-8 for every test; restored afterwards.
-class FieldText : public ::testing::Test {
- protected:
-  test::GlobalSettingsGuard settings_{TFormatSettings{}};
-};
+// Texts under the default (C locale) formats and UTF-8.
+class FieldText : public ::testing::Test {};
 
 struct KindCase {
   const char* column;  // the column's description after the name

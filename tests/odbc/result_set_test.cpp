@@ -306,7 +306,7 @@ TEST(ResultSet, DriverDefectsAreMet) {
       "row 0.1 0 7 -0.25 \" 42 \"\n");
   run.db.Open("SELECT * FROM t");
   EXPECT_EQ(ReadRows(*run.db.query),
-            (Rows{{"2.5", "True", "-5", "3.5", FloatToStr(12345678901234567890.5)}, {"0.100000001490116", "False", "7", "-0.25", "42"}}));
+            (Rows{{"2.5", "True", "-5", "3.5", FloatToStr(12345678901234567890.5, '.')}, {"0.100000001490116", "False", "7", "-0.25", "42"}}));
   // Decimals are asked for as text.
   EXPECT_NE(run.Trace().find("SQLGetData col=4 ctype=1 len=64\n"), std::string::npos);
 }

@@ -47,7 +47,7 @@ class MemorySource final : public RecordSource {
 
   std::vector<MemoryColumn> columns_;
   std::vector<MemoryRow> rows_;
-  ResultSet set_;
+  ResultSet set_{TextMode::Utf8};
   size_t next_ = 0;
   std::string sql_;
   bool closed_ = false;

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "support/global_settings_guard.h"
 #include "ulib/codepage.h"
 
 namespace tablorn {
@@ -20,12 +19,6 @@ namespace tablorn::testing {
 // The code page a test runs under: CP1252 bytes or UTF-8.
 CodePage CodePageOf(TextMode mode);
 
-// Switches the process-wide code page for one scope and restores it.
-class CodePageGuard : public test::GlobalSettingsGuard {
- public:
-  explicit CodePageGuard(TextMode mode) { SetSystemCodePage(CodePageOf(mode)); }
-};
-
 // UTF-8 text in the encoding of the mode: unchanged for UTF-8, converted
 // to Windows-1252 bytes for the single-byte mode.
 std::string Encode(std::string_view utf8, TextMode mode);
@@ -36,14 +29,9 @@ bool IsValidUtf8(std::string_view s);
 // Fixture for tables run once in each text mode.
 class BothModes : public ::testing::TestWithParam<TextMode> {
  protected:
-  void SetUp() override { guard_ = std::make_unique<CodePageGuard>(GetParam()); }
-  void TearDown() override { guard_.reset(); }
   std::string Enc(std::string_view utf8) const { return Encode(utf8, GetParam()); }
   CodePage Cp() const { return CodePageOf(GetParam()); }
   bool Utf8() const { return GetParam() == TextMode::Utf8; }
-
- private:
-  std::unique_ptr<CodePageGuard> guard_;
 };
 
 inline std::string ModeName(const ::testing::TestParamInfo<TextMode>& info) {
