@@ -107,6 +107,17 @@ void ValueQuoter::Append(std::string& out, const Field& field, const ColumnSelec
     AppendMySqlDateTime(out, kind, value.type == ValueType::kDateTime ? value.DateTime() : 0);
     return;
   }
+  if (value.type == ValueType::kBoolean) {
+    // MySQL's truth literals load as 1 and 0 into numeric and BOOLEAN
+    // columns in every SQL mode; the text 'True' is refused by strict mode
+    // and loads as 0 without it.
+    if (column.bools) {
+      out += value.boolean ? '1' : '0';
+    } else {
+      out += value.boolean ? "TRUE" : "FALSE";
+    }
+    return;
+  }
   if (IsNumericKind(kind)) {
     // Written with a decimal point whatever the locale: a comma would split
     // the value tuple.

@@ -15,7 +15,8 @@ struct ExportSettings;
 struct RegionalSettings;
 
 // Writes the SQL text of values into INSERT tuples: NULL, a bare number with
-// a decimal point for the numeric kinds, 1 or 0 for a listed boolean, a
+// a decimal point for the numeric kinds, TRUE or FALSE for Yes/No (1 or 0
+// when the column is in the booleans list), a
 // MySQL date literal for the date and time kinds, a hexadecimal literal for
 // binary values, and an escaped string literal, always quoted, for
 // everything else. Keeps its scratch buffers from value to value, so that

@@ -36,9 +36,9 @@ TEST(InsertWriter, ValuesAreRenderedByKind) {
   EXPECT_EQ(de.out,
             "# --3  # S\r\n"
             "INSERT into xtablex (Id,Preis,Aktiv,Plz) VALUES \r\n"
-            " (1,1.5,\"True\",\"0042\"),\r\n"
-            " (2,2.5E20,\"False\",\"\"),\r\n"
-            " (3,-12,\"True\",\"-.\");\r\n"
+            " (1,1.5,TRUE,\"0042\"),\r\n"
+            " (2,2.5E20,FALSE,\"\"),\r\n"
+            " (3,-12,TRUE,\"-.\");\r\n"
             "\r\n");
 }
 

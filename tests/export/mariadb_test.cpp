@@ -164,6 +164,33 @@ TEST_P(MariaDbAcceptance, InsertOutputLoadsAndGivesTheSourceValuesBack) {
   EXPECT_EQ(rows.out, expected);
 }
 
+// Yes/No values load as 1 and 0 into a BOOLEAN (TINYINT) column whether or
+// not the server is strict: as TRUE/FALSE by default, as 1/0 when listed.
+TEST_P(MariaDbAcceptance, YesNoLoadsInStrictAndNonStrictMode) {
+  TempDir dir;
+  WriteMdb(kDescription, dir.File("alle.mdb"));
+  const MariaDb& server = Server();
+  for (const char* booleans : {"--booleans=-", "--booleans=*"}) {
+    const ProgramResult exported =
+        RunTablorn({"--driver=" + std::string(GetParam().driver), "--type=INSERT", "--table=yn", booleans,
+                    "--sql=SELECT Id, Aktiv FROM [Alle Typen]", "--output=yn.sql", "alle.mdb"},
+                   "C", dir.Path());
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    for (const char* mode : {"STRICT_ALL_TABLES", ""}) {
+      SCOPED_TRACE(std::string(booleans) + " sql_mode '" + mode + "'");
+      CreateDatabase("yn");
+      ASSERT_EQ(server.Client({"yn", "-e", "CREATE TABLE yn (Id INT, Aktiv BOOLEAN)"}).exitCode, 0);
+      const ProgramResult load = server.Client(
+          {"yn", "-e", "SET SESSION sql_mode = '" + std::string(mode) + "'; source " + dir.File("yn.sql") +
+                           "; SHOW WARNINGS"});
+      ASSERT_EQ(load.exitCode, 0) << load.err << ReadFile(dir.File("yn.sql"));
+      EXPECT_EQ(load.out, "") << ReadFile(dir.File("yn.sql"));
+      const ProgramResult rows = server.Client({"yn", "-e", "SELECT Id, Aktiv FROM yn ORDER BY Id"});
+      EXPECT_EQ(rows.out, "1\t1\n2\t0\n3\t0\n");
+    }
+  }
+}
+
 // Column names that are no plain identifiers, texts of digits and dates on
 // both sides of 1900 and 2000, exported under the C locale.
 const char* const kNamesAndDates =

@@ -39,7 +39,10 @@ TEST(QuoteField, ValuesByKindAndList) {
       {ftString, "", "", "\"\""},
       {ftBoolean, "1", "b", "1"},
       {ftBoolean, "0", "b", "0"},
-      {ftBoolean, "1", "", "\"True\""},
+      // Yes/No as MySQL's truth literals unless listed.
+      {ftBoolean, "1", "", "TRUE"},
+      {ftBoolean, "0", "", "FALSE"},
+      {ftBoolean, "1", "n", "TRUE"},
       {ftString, "False", "b", "0"},
       {ftString, "true", "b", "\"true\""},
       {ftInteger, "-12", "", "-12"},
