@@ -18,7 +18,6 @@ struct ColumnSelection {
   bool null = false;      // empty text becomes NULL
   bool bools = false;     // True/False become 1/0
   bool nr12 = false;      // shortened to 12 identifier characters
-  std::string name;       // StrFieldName of the column name
 };
 
 }  // namespace tablorn

@@ -33,7 +33,6 @@ ColumnSelection SelectColumn(const Field& field, const ColumnLists& lists, const
   column.null = lists.null.Contains(number, name, codePage);
   column.bools = lists.bools.Contains(number, name, codePage);
   column.nr12 = !lists.nr12.empty() && SameTextAscii(lists.nr12, name);
-  column.name = StrFieldName(name, codePage);
   return column;
 }
 

@@ -1,10 +1,9 @@
 #include "export/mysql_names.h"
 
 #include <optional>
-#include <set>
 
+#include "export/column_names.h"
 #include "export/mysql_reserved.h"
-#include "export/names.h"
 #include "ulib/text.h"
 
 namespace tablorn {
@@ -50,16 +49,6 @@ std::optional<std::vector<std::string_view>> QualifiedNameParts(std::string_view
   return std::nullopt;
 }
 
-// Case-insensitive set of the names given out so far.
-class NameSet {
- public:
-  bool Has(std::string_view name) const { return names_.count(LowerAscii(name)) > 0; }
-  void Add(std::string_view name) { names_.insert(LowerAscii(name)); }
-
- private:
-  std::set<std::string> names_;
-};
-
 }  // namespace
 
 bool IsPlainMySqlName(std::string_view name) {
@@ -98,25 +87,10 @@ std::string MySqlTableName(std::string_view name) {
 
 std::vector<std::string> MySqlColumnList(const std::vector<std::string>& names, const CodePage& codePage,
                                          const std::vector<std::string>& taken) {
-  std::vector<std::string> bases;
-  std::vector<bool> original;
-  NameSet allBases;
-  for (const std::string& name : names) {
-    std::string base = StrFieldName(name, codePage);
-    original.push_back(base.empty());
-    bases.push_back(base.empty() ? name : std::move(base));
-    allBases.Add(bases.back());
-  }
-  NameSet given;
-  for (const std::string& name : taken) given.Add(name);
-
   std::vector<std::string> identifiers;
-  for (size_t i = 0; i < bases.size(); ++i) {
-    std::string name = bases[i];
-    // A suffix never takes the name that another column has of its own.
-    for (int k = 0; given.Has(name) || (k > 0 && allBases.Has(name));) name = bases[i] + "_" + std::to_string(++k);
-    given.Add(name);
-    identifiers.push_back(original[i] || IsMySqlReservedWord(name) ? BackquoteMySqlName(name) : name);
+  for (const OutputName& column : OutputColumnNames(names, codePage, taken)) {
+    identifiers.push_back(column.original || IsMySqlReservedWord(column.name) ? BackquoteMySqlName(column.name)
+                                                                              : column.name);
   }
   return identifiers;
 }

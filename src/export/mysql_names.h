@@ -30,13 +30,8 @@ std::string MySqlIdentifier(std::string_view name);
 std::string MySqlTableName(std::string_view name);
 
 // The identifiers of the column list of an INSERT statement, one for each
-// result column name, in order. Each is the StrFieldName form of the name,
-// unchanged when that is a usable identifier. When that form is empty (a
-// name without any letter A to Z), the original name is used, between
-// backquotes; a reserved word gets backquotes; and a name that an earlier
-// column, or one of `taken`, already has (compared without regard to case,
-// as MySQL compares column names) gets the first suffix "_1", "_2", ...
-// that makes it unique.
+// result column name, in order: the output names of column_names.h, an
+// original name and a reserved word between backquotes.
 std::vector<std::string> MySqlColumnList(const std::vector<std::string>& names, const CodePage& codePage,
                                          const std::vector<std::string>& taken = {});
 

@@ -2,7 +2,9 @@
 #include "export/tab_writer.h"
 
 #include <string>
+#include <vector>
 
+#include "export/column_names.h"
 #include "export/export_plan.h"
 #include "export/field_selection.h"
 #include "export/line_sink.h"
@@ -13,6 +15,21 @@
 #include "records/record_source.h"
 
 namespace tablorn {
+namespace {
+
+// The header's names of the exported columns: the same names the INSERT
+// writer gives them, without backquotes.
+std::vector<OutputName> HeaderNames(const ColumnPlan& plan, const std::string& projId, const CodePage& codePage) {
+  std::vector<std::string> names;
+  for (const ColumnSelection& column : plan.Columns()) {
+    if (column.exported) names.push_back(column.field->FieldName());
+  }
+  std::vector<std::string> taken;
+  if (!projId.empty()) taken.emplace_back("projid");
+  return OutputColumnNames(names, codePage, taken);
+}
+
+}  // namespace
 
 void ExportTab(const WriterContext& context) {
   RecordSource& source = *context.source;
@@ -22,8 +39,8 @@ void ExportTab(const WriterContext& context) {
   std::string line;
   if (context.plan.type.head) {
     if (!projId.empty()) line.append("PROJID\t");
-    for (const ColumnSelection& column : plan.Columns()) {
-      if (column.exported) line.append(column.name).append("\t");
+    for (const OutputName& column : HeaderNames(plan, projId, context.regional.codePage)) {
+      line.append(column.name).append("\t");
     }
     out.Add(line);
   }

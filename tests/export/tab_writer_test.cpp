@@ -70,6 +70,21 @@ TEST(TabWriter, FieldListsProjectIdAndRejectedRows) {
   }
 }
 
+// Names without letters A to Z keep their own form and clashing forms get
+// suffixes, as in the INSERT column list (without its backquotes).
+TEST(TabWriter, HeaderNamesAreNeverEmptyOrRepeated) {
+  const ScriptDb db(
+      "column \"\xD0\x98\xD0\xBC\xD1\x8F\" type=VARCHAR size=5\n"  // Имя
+      "column \"\xE6\x97\xA5\xE4\xBB\x98\" type=INTEGER\n"          // 日付
+      "column \"Kunden Nr\" type=INTEGER\n"
+      "column \"Kunden-Nr\" type=INTEGER\n"
+      "column ProjId type=INTEGER\n");
+  EXPECT_EQ(RunScripted(db, {"--sql=SELECT * FROM T"}).out,
+            "\xD0\x98\xD0\xBC\xD1\x8F\t\xE6\x97\xA5\xE4\xBB\x98\tKundenNr\tKundenNr_1\tProjid\t\r\n\r\n");
+  EXPECT_EQ(RunScripted(db, {"--sql=SELECT * FROM T", "--projid=5"}).out,
+            "PROJID\t\xD0\x98\xD0\xBC\xD1\x8F\t\xE6\x97\xA5\xE4\xBB\x98\tKundenNr\tKundenNr_1\tProjid_1\t\r\n\r\n");
+}
+
 TEST(TabWriter, EmptyResultSetGivesTheHeaderAlone) {
   const ScriptDb db("column A type=INTEGER\ncolumn B type=VARCHAR size=3\n");
   EXPECT_EQ(RunScripted(db, {"--sql=SELECT * FROM T"}).out, "A\tB\t\r\n\r\n");
