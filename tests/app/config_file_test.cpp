@@ -92,7 +92,10 @@ TEST(ConfigFile, UnopenableFileIsAnUnexpectedFailure) {
   const ProgramResult r = test::RunProgram(TABLORN_EXE, {"--config=" + path, "--sql=S", "db.mdb"}, kEnv);
   ::close(fd);
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.out, "Exception at DoRun: FileOpenError:\nUnable to open file \"" + path + "\".\r\n");
+  const std::string report = "Exception at DoRun: FileOpenError:\nUnable to open file \"" + path +
+                             "\": No such device or address.\r\n";
+  EXPECT_EQ(r.out, report);
+  EXPECT_TRUE(r.err.ends_with(report)) << r.err;
 }
 
 }  // namespace
