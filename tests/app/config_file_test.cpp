@@ -68,6 +68,8 @@ TEST(ConfigFile, GlobalSettingsCarryOverPerExportSettingsDoNot) {
   EXPECT_EQ(echoes, (std::vector<std::string>{
                         "first 2015-12-24",
                         "Warning: section [Tables only] has no statement (Sql=), so nothing is exported for it",
+                        "Warning: section [Tables only]: option \"Table\" applies to no export: the section has no "
+                        "statement (Sql=), and per-export options do not carry over to the sections after it",
                         "second 2015-12-24 ", "third 7", "first 2015-12-24", "Output to: out.txt"}));
 }
 

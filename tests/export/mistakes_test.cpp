@@ -151,6 +151,12 @@ TEST_F(Mistakes, SectionsThatDoNothingAreWarnedOf) {
                                 "Warning: section [Names]: \"Sql SELECT 1\" ignored: not an option (name=value)",
                                 "SELECT Name FROM Kunden",
                                 "Warning: section [Forgotten] has no statement (Sql=), so nothing is exported for it",
+                                "Warning: section [Forgotten]: option \"Table\" applies to no export: the section "
+                                "has no statement (Sql=), and per-export options do not carry over to the sections "
+                                "after it",
+                                "Warning: section [Forgotten]: option \"Fields\" applies to no export: the section "
+                                "has no statement (Sql=), and per-export options do not carry over to the sections "
+                                "after it",
                                 "Warning: section [Empty] has no statement (Sql=), so nothing is exported for it",
                                 "SELECT Id FROM Kunden"}));
 }
