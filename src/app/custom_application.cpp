@@ -1,5 +1,6 @@
 #include "app/custom_application.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -33,6 +34,14 @@ std::string UnexpectedFailureReport(ErrorKind kind, std::string_view message) {
   return report;
 }
 
+// Both descriptors lead to the same file (a terminal, or 2>&1).
+bool SameOpenFile(int a, int b) {
+  struct stat first;
+  struct stat second;
+  return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
 }  // namespace
 
 TCustomApplication::TCustomApplication(int argc, const char* const* argv)
@@ -60,8 +69,10 @@ void TCustomApplication::ShowException(ErrorKind kind, std::string_view message)
   const std::string report = UnexpectedFailureReport(kind, message);
   WriteLine(stdout, report);
   // Standard output that cannot take the report (full, closed) must not
-  // swallow it.
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) WriteLine(stderr, report);
+  // swallow it, and a user who reads only standard error, where every other
+  // failure is reported, must see it too; once where both are one file.
+  const bool stdoutFailed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+  if (stdoutFailed || !SameOpenFile(STDOUT_FILENO, STDERR_FILENO)) WriteLine(stderr, report);
 }
 
 }  // namespace tablorn

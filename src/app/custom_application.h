@@ -37,7 +37,7 @@ class TCustomApplication {
   virtual int DoRun() = 0;
   // Reports a failure that escaped DoRun and returns the exit code.
   virtual int HandleException(ErrorKind kind, std::string_view message);
-  // The unexpected-failure report on standard output.
+  // The unexpected-failure report on standard output and standard error.
   void ShowException(ErrorKind kind, std::string_view message);
 
  private:

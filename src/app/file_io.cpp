@@ -20,9 +20,12 @@ constexpr int kMaxLinkHops = 40;  // as many as the kernel follows
 // Writes into a device or FIFO that stands at the target path.
 void WriteInPlace(const std::string& path, const ContentWriter& write) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) throw FileCreateError(path);
+  if (fd < 0) throw FileCreateError(path, errno);
+  errno = 0;  // a writer that fails without a failing call has no reason to tell
   const bool written = write(fd);
-  if (::close(fd) != 0 || !written) throw FileWriteError(path);
+  const int writeError = errno;
+  if (::close(fd) != 0) throw FileWriteError(path, written ? errno : writeError);
+  if (!written) throw FileWriteError(path, writeError);
 }
 
 // True when something other than a regular file or a directory stands there.
@@ -77,7 +80,7 @@ bool TakePermissions(int fd, const std::string& target) {
 // Links the complete nameless file under a passing name beside the target
 // and renames that over the target. False when it cannot be linked there.
 bool LinkIntoPlace(const std::string& path, const std::string& target, int fd) {
-  if (!TakePermissions(fd, target) || ::fsync(fd) != 0) throw FileWriteError(path);
+  if (!TakePermissions(fd, target) || ::fsync(fd) != 0) throw FileWriteError(path, errno);
   const std::string source = "/proc/self/fd/" + std::to_string(fd);
   std::random_device random;
   const TerminationHeld held;
@@ -93,7 +96,7 @@ bool LinkIntoPlace(const std::string& path, const std::string& target, int fd) {
     }
   }
   if (temp.path.empty()) return false;
-  if (::rename(temp.path.c_str(), target.c_str()) != 0) throw FileCreateError(path);
+  if (::rename(temp.path.c_str(), target.c_str()) != 0) throw FileCreateError(path, errno);
   temp.keep = true;
   return true;
 }
@@ -104,16 +107,20 @@ void ReplaceThroughTempName(const std::string& path, const std::string& target, 
   TempName temp{DirectoryOf(target) + "/.tablorn-XXXXXX"};
   const int fd = ::mkostemp(temp.path.data(), O_CLOEXEC);
   if (fd < 0) {
+    const int error = errno;
     temp.path.clear();
-    throw FileCreateError(path);
+    throw FileCreateError(path, error);
   }
   const mode_t mask = ::umask(0);
   ::umask(mask);
   struct stat st;
   const mode_t mode = ::stat(target.c_str(), &st) == 0 ? st.st_mode & 0777 : 0666 & ~mask;
+  errno = 0;
   const bool written = write(fd) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  if (::close(fd) != 0 || !written) throw FileWriteError(path);
-  if (::rename(temp.path.c_str(), target.c_str()) != 0) throw FileCreateError(path);
+  const int writeError = errno;
+  if (::close(fd) != 0) throw FileWriteError(path, written ? errno : writeError);
+  if (!written) throw FileWriteError(path, writeError);
+  if (::rename(temp.path.c_str(), target.c_str()) != 0) throw FileCreateError(path, errno);
   temp.keep = true;
 }
 
@@ -133,7 +140,10 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
+      // The caller reports the read's errno, not the close's.
+      const int error = errno;
       ::close(fd);
+      errno = error;
       return n == 0;
     }
     text.append(buffer, static_cast<size_t>(n));
@@ -199,11 +209,12 @@ void ReplaceFile(const std::string& path, const ContentWriter& write) {
   const FileCloser file{CreateNamelessFile(DirectoryOf(target))};
   if (file.fd < 0) {
     // Only a file system without nameless files takes the named way.
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throw FileCreateError(path);
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throw FileCreateError(path, errno);
     ReplaceThroughTempName(path, target, write);
     return;
   }
-  if (!write(file.fd)) throw FileWriteError(path);
+  errno = 0;
+  if (!write(file.fd)) throw FileWriteError(path, errno);
   if (!LinkIntoPlace(path, target, file.fd)) ReplaceThroughTempName(path, target, write);
 }
 

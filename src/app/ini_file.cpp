@@ -1,5 +1,7 @@
 #include "app/ini_file.h"
 
+#include <cerrno>
+
 #include "app/failures.h"
 #include "app/file_io.h"
 #include "ulib/text.h"
@@ -32,7 +34,7 @@ namespace {
 
 std::string FileText(const std::string& fileName) {
   std::string text;
-  if (!ReadWholeFile(fileName, text)) throw FileOpenError(fileName);
+  if (!ReadWholeFile(fileName, text)) throw FileOpenError(fileName, errno);
   return text;
 }
 

@@ -1,7 +1,9 @@
 #include "app/option_table.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "app/nearest_name.h"
 #include "app/option_value.h"
 #include "ulib/error.h"
 #include "ulib/text.h"
@@ -80,12 +82,51 @@ ParamsOutcome ApplyEntry(TSettings& settings, const OptionRow* row, std::string_
   return ParamsOutcome::kContinue;
 }
 
+// Every alias of the table but "?", in table order.
+const std::vector<std::string_view>& AllAliases() {
+  static const std::vector<std::string_view> aliases = [] {
+    std::vector<std::string_view> all;
+    for (const OptionRow& row : OptionTable()) {
+      std::string_view rest = row.aliases;
+      while (!rest.empty()) {
+        const size_t bar = rest.find('|');
+        const std::string_view alias = rest.substr(0, bar);
+        if (!alias.empty() && alias != "?") all.push_back(alias);
+        if (bar == std::string_view::npos) break;
+        rest.remove_prefix(bar + 1);
+      }
+    }
+    return all;
+  }();
+  return aliases;
+}
+
+// "; did you mean ...?" with the aliases nearest to an unknown name, one
+// per option; empty when none is near.
+std::string Suggestion(std::string_view name) {
+  std::vector<const OptionRow*> rows;
+  std::vector<std::string_view> names;
+  for (std::string_view alias : NearestNames(name, AllAliases())) {
+    const OptionRow* row = FindOption(alias);
+    if (std::find(rows.begin(), rows.end(), row) != rows.end()) continue;
+    rows.push_back(row);
+    names.push_back(alias);
+  }
+  if (names.empty()) return {};
+  std::string text = "; did you mean ";
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
+    text.append("\"").append(names[i]).append("\"");
+  }
+  return text + "?";
+}
+
 // What is wrong with an entry that will do nothing, if anything; `name` as
 // the user wrote it, `row` its option or nullptr.
 std::optional<std::string> EntryWarning(std::string_view name, const OptionRow* row, std::string_view value) {
   if (StartsWith(name, ";")) return std::nullopt;
   if (name.empty()) return "\"" + std::string(value) + "\" ignored: not an option (name=value)";
-  if (row == nullptr) return "unknown option \"" + std::string(name) + "\" ignored";
+  if (row == nullptr) return "unknown option \"" + std::string(name) + "\" ignored" + Suggestion(name);
   if (row->effect == O::kCommandLineOnly) {
     return "option \"" + std::string(name) +
            "\" ignored: name a configuration file on the command line as --config=file, in lower case";

@@ -48,9 +48,11 @@ void TOutputBuffer::SpoolNear(const std::string& outputFile) {
 }
 
 void TOutputBuffer::SpillOrThrow() {
+  errno = 0;
   if (!Spill()) {
+    const int error = errno;
     throw Error("Unable to write a temporary file in \"" +
-                (spoolDirectory_.empty() ? TemporaryDirectory() : spoolDirectory_) + "\"");
+                (spoolDirectory_.empty() ? TemporaryDirectory() : spoolDirectory_) + "\"" + SystemReason(error));
   }
 }
 
@@ -78,7 +80,8 @@ bool TOutputBuffer::WriteTo(int fd) const {
 void TOutputBuffer::SaveAs(const std::string& path) {
   // A spool file that lies beside the target becomes the target by a rename.
   if (spool_ >= 0 && spoolLinkable_) {
-    if (!pending_.empty() && !Spill()) throw FileWriteError(path);
+    errno = 0;
+    if (!pending_.empty() && !Spill()) throw FileWriteError(path, errno);
     if (ReplaceFileByLink(path, spool_)) return;
   }
   ReplaceFile(path, [this](int fd) { return WriteTo(fd); });

@@ -13,6 +13,7 @@
 #include "app/file_io.h"
 #include "app/file_kind.h"
 #include "app/ini_file.h"
+#include "app/unused_settings.h"
 #include "export/field_list_check.h"
 #include "export/export_plan.h"
 #include "export/writer_registry.h"
@@ -52,6 +53,8 @@ ParamsOutcome TTablorn::SetParams(const TParamList* params, std::string_view sec
   const ParamsOutcome outcome = ApplyParams(settings_, params != nullptr ? *params : params_, &warnings);
   const std::string where = section.empty() ? std::string() : "section [" + std::string(section) + "]: ";
   for (const std::string& warning : warnings) WriteWarning(where + warning);
+  section_ = section;
+  tableGiven_ = GivesOption(params != nullptr ? *params : params_, "table");
   CheckDatabaseFile();
   return outcome;
 }
@@ -92,6 +95,7 @@ int TTablorn::DoRun() {
   // One export with the command-line settings, then one after each section.
   ExportTally tally;
   ExportStep(tally);
+  if (ini != nullptr && tally.exports == 0) WarnOfCommandLineLeftovers(params_);
   TParamList sectionValues;
   for (const std::string& section : sections) {
     ini->ReadSectionValues(section, sectionValues);
@@ -100,6 +104,7 @@ int TTablorn::DoRun() {
       return kExitHelp;
     }
     WarnOfSectionWithoutExport(section, sectionValues, settings_);
+    WarnOfSectionLeftovers(section, sectionValues, settings_);
     ExportStep(tally);
   }
 
@@ -123,6 +128,7 @@ void TTablorn::ExportStep(ExportTally& tally) {
   WriteLine(stderr, sql);
   const ExportPlan plan = PlanExport(ExportSettingsOf(settings_));
   CheckExportTargets(plan);
+  WarnOfPlaceholderTable(plan, settings_, tableGiven_, section_);
   databases_.push_back(settings_.global.pMdb);
   output_.SpoolNear(settings_.global.pOutputFile);
   if (!ReadsSource(plan.type)) {

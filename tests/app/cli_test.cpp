@@ -170,6 +170,38 @@ TEST(Run, StatementsPastTheSizeLimitAreAnErrorWithoutTheirMemory) {
   }
 }
 
+TEST(Run, AnUnknownOptionIsWarnedOfWithTheNearestNames) {
+  const struct {
+    std::string arg;
+    std::string warning;
+  } cases[] = {
+      {"--ouput=x.sql", "unknown option \"ouput\" ignored; did you mean \"output\"?"},
+      {"--tpye=TAB", "unknown option \"tpye\" ignored; did you mean \"type\"?"},
+      {"/Tabel=t", "unknown option \"Tabel\" ignored; did you mean \"table\"?"},
+      {"--booleens=*", "unknown option \"booleens\" ignored; did you mean \"booleans\"?"},
+      {"--timestmp=x", "unknown option \"timestmp\" ignored; did you mean \"timestamp\"?"},
+      {"--confg=x.ini", "unknown option \"confg\" ignored; did you mean \"config\"?"},
+      // One name per option, options in the order of the help.
+      {"--kes=Id", "unknown option \"kes\" ignored; did you mean \"key\"?"},
+      {"--fiel=x", "unknown option \"fiel\" ignored; did you mean \"file\" or \"field\"?"},
+      {"--usr=x", "unknown option \"usr\" ignored; did you mean \"user\"?"},
+      // Nothing near enough.
+      {"-h", "unknown option \"h\" ignored"},
+      {"--sq=x", "unknown option \"sq\" ignored"},
+      {"--tablename=x", "unknown option \"tablename\" ignored"},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult r = RunTablorn({c.arg, "--type=APPEND", "--sql=S", "x.mdb"});
+    // A warning only: the output goes where it went.
+    EXPECT_EQ(r.exitCode, 0) << c.arg;
+    EXPECT_EQ(r.out, "#\r\nS\r\n\r\n") << c.arg;
+    const std::vector<std::string> err = CrLfLines(r.err);
+    ASSERT_EQ(err.size(), 3u) << r.err;
+    EXPECT_EQ(err[1], "Warning: " + c.warning);
+    EXPECT_EQ(err[2], "S");
+  }
+}
+
 TEST(Run, AppendCopiesTheStatementWithoutTouchingTheDatabase) {
   const ProgramResult r = RunTablorn({"--sql=SELECT * FROM [K\xC3\xBCnden] WHERE a=\"x\"", "--type=APPEND", "missing.mdb"});
   EXPECT_EQ(r.exitCode, 0);

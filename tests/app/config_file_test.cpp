@@ -68,6 +68,8 @@ TEST(ConfigFile, GlobalSettingsCarryOverPerExportSettingsDoNot) {
   EXPECT_EQ(echoes, (std::vector<std::string>{
                         "first 2015-12-24",
                         "Warning: section [Tables only] has no statement (Sql=), so nothing is exported for it",
+                        "Warning: section [Tables only]: option \"Table\" applies to no export: the section has no "
+                        "statement (Sql=), and per-export options do not carry over to the sections after it",
                         "second 2015-12-24 ", "third 7", "first 2015-12-24", "Output to: out.txt"}));
 }
 
@@ -92,7 +94,10 @@ TEST(ConfigFile, UnopenableFileIsAnUnexpectedFailure) {
   const ProgramResult r = test::RunProgram(TABLORN_EXE, {"--config=" + path, "--sql=S", "db.mdb"}, kEnv);
   ::close(fd);
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.out, "Exception at DoRun: FileOpenError:\nUnable to open file \"" + path + "\".\r\n");
+  const std::string report = "Exception at DoRun: FileOpenError:\nUnable to open file \"" + path +
+                             "\": No such device or address.\r\n";
+  EXPECT_EQ(r.out, report);
+  EXPECT_TRUE(r.err.ends_with(report)) << r.err;
 }
 
 }  // namespace

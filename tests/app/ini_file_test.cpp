@@ -104,7 +104,7 @@ TEST(IniFile, UnreadableFileIsAnUnexpectedFailure) {
     FAIL() << "no failure";
   } catch (const Error& failure) {
     EXPECT_EQ(failure.Kind(), ErrorKind::kFileOpen);
-    EXPECT_EQ(std::string(failure.what()), "Unable to open file \"" + dir.Path() + "\"");
+    EXPECT_EQ(std::string(failure.what()), "Unable to open file \"" + dir.Path() + "\": Is a directory");
   }
 }
 

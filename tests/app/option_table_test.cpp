@@ -213,13 +213,13 @@ TEST(OptionTable, EntriesThatDoNothingAreNamed) {
   std::vector<std::string> warnings;
   EXPECT_EQ(ApplyParams(settings, params, &warnings), ParamsOutcome::kContinue);
   EXPECT_EQ(warnings, (std::vector<std::string>{
-                          "unknown option \"Tpye\" ignored",
+                          "unknown option \"Tpye\" ignored; did you mean \"type\"?",
                           "option \"m\": \"12x\" is not a number, ignored",
                           "option \"MOD\": \"\" is not a number, ignored",
                           "\"Sql SELECT 1\" ignored: not an option (name=value)",
                           "option \"Config\" ignored: name a configuration file on the command line as "
                           "--config=file, in lower case",
-                          "unknown option \"fiel\" ignored",
+                          "unknown option \"fiel\" ignored; did you mean \"file\" or \"field\"?",
                           "unknown option \"h\" ignored",
                       }));
   // The entries do what they did before.

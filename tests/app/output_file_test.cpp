@@ -1,6 +1,7 @@
 // The final write: the output file is replaced whole or not at all.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -71,15 +72,87 @@ TEST(OutputFile, ARunThatExportsNothingKeepsThePreviousFile) {
   }
 }
 
-TEST(OutputFile, UncreatableFileIsAnUnexpectedFailureWithExitCodeTwo) {
+// The unexpected-failure report for a file, with the system's reason.
+std::string Report(const std::string& kind, const std::string& what, const std::string& path,
+                   const std::string& reason) {
+  return "Exception at DoRun: " + kind + ":\nUnable to " + what + " file \"" + path + "\": " + reason + ".\r\n";
+}
+
+// The report goes to standard output, as it always did, and to standard
+// error, where a script that keeps only that one finds it.
+void ExpectReport(const ProgramResult& r, const std::string& report) {
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out, report);
+  EXPECT_TRUE(r.err.ends_with(report)) << r.err;
+  EXPECT_EQ(r.err.find("Output to:"), std::string::npos) << r.err;
+}
+
+TEST(OutputFile, UncreatableFileIsAnUnexpectedFailureThatSaysWhy) {
   test::TempDir dir;
-  for (const std::string& path : {dir.File("missing/out.txt"), dir.Path()}) {
-    const ProgramResult r = Append(path);
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.out, "Exception at DoRun: FileCreateError:\nUnable to create file \"" + path + "\".\r\n");
-    EXPECT_EQ(r.err.find("Output to:"), std::string::npos);
+  test::WriteFile(dir.File("plain.txt"), "a file");
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {dir.File("missing/out.txt"), "No such file or directory"},
+      {dir.Path(), "Is a directory"},
+      {dir.File("plain.txt/out.txt"), "Not a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ExpectReport(Append(c.path), Report("FileCreateError", "create", c.path, c.reason));
   }
-  EXPECT_EQ(DirectoryEntries(dir.Path()), std::vector<std::string>{});
+  EXPECT_EQ(DirectoryEntries(dir.Path()), std::vector<std::string>{"plain.txt"});
+}
+
+TEST(OutputFile, ReadOnlyDirectoryIsPermissionDenied) {
+  if (::geteuid() == 0) GTEST_SKIP() << "runs as root, which may write into a read-only directory";
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.File("ro"));
+  const std::string path = dir.File("ro/out.sql");
+  test::WriteFile(path, "previous");
+  ASSERT_EQ(::chmod(dir.File("ro").c_str(), 0555), 0);
+  const ProgramResult r = Append(path);
+  ::chmod(dir.File("ro").c_str(), 0755);
+  ExpectReport(r, Report("FileCreateError", "create", path, "Permission denied"));
+  EXPECT_EQ(test::ReadFile(path), "previous");
+  EXPECT_EQ(DirectoryEntries(dir.File("ro")), std::vector<std::string>{"out.sql"});
+}
+
+TEST(OutputFile, FullFileSystemIsNoSpace) {
+  // A tiny tmpfs of its own, mounted in a user and mount namespace; the
+  // script lists what the run left in it into a file outside.
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.File("fs"));
+  const std::string mount = dir.File("fs");
+  const std::vector<std::string> namespaces = {"--user", "--map-root-user", "--mount", "/bin/sh", "-c"};
+  std::vector<std::string> probe = namespaces;
+  probe.insert(probe.end(), {"mount -t tmpfs -o size=8k tmpfs \"$0\"", mount});
+  const ProgramResult mounted = test::RunProgram("/usr/bin/unshare", probe, kEnv);
+  if (mounted.exitCode != 0) GTEST_SKIP() << "no tmpfs can be mounted here: " << mounted.err;
+
+  const std::string path = mount + "/out.sql";
+  std::vector<std::string> args = namespaces;
+  args.insert(args.end(), {"mount -t tmpfs -o size=8k tmpfs \"$0\" || exit 99; printf previous >\"$0/out.sql\"; "
+                           "\"$@\"; rc=$?; { ls -A \"$0\"; cat \"$0/out.sql\"; } >\"$0.left\"; exit $rc",
+                           mount, TABLORN_EXE, "--type=APPEND", "--sql=SELECT '" + std::string(64 * 1024, 'x') + "'",
+                           "--output=" + path, "x.mdb"});
+  const ProgramResult r = test::RunProgram("/usr/bin/unshare", args, kEnv);
+  ExpectReport(r, Report("FileWriteError", "write", path, "No space left on device"));
+  EXPECT_EQ(test::ReadFile(mount + ".left"), "out.sql\nprevious");
+}
+
+TEST(OutputFile, TheReportShowsOnceWhereBothStreamsAreOneFile) {
+  test::TempDir dir;
+  const std::string path = dir.File("missing/out.txt");
+  const ProgramResult r =
+      test::RunProgram("/bin/bash", {"-c", "exec \"$0\" \"$@\" 2>&1", TABLORN_EXE, "--type=APPEND", "--sql=S",
+                                     "--output=" + path, "x.mdb"},
+                       kEnv);
+  EXPECT_EQ(r.exitCode, 2);
+  const std::string report = Report("FileCreateError", "create", path, "No such file or directory");
+  EXPECT_TRUE(r.out.ends_with("\r\nS\r\n" + report)) << r.out;
+  EXPECT_EQ(r.out.find(report), r.out.size() - report.size()) << r.out;
 }
 
 TEST(OutputFile, DevicesAreWrittenInPlaceNeverReplaced) {
@@ -93,9 +166,7 @@ TEST(OutputFile, DevicesAreWrittenInPlaceNeverReplaced) {
 
 TEST(OutputFile, FullDeviceIsAWriteFailure) {
   const ProgramResult r = Append("/dev/full");
-  EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.out, "Exception at DoRun: FileWriteError:\nUnable to write file \"/dev/full\".\r\n");
-  EXPECT_EQ(r.err.find("Output to:"), std::string::npos);
+  ExpectReport(r, Report("FileWriteError", "write", "/dev/full", "No space left on device"));
 }
 
 TEST(OutputFile, FailedWriteLeavesThePreviousFileAndNoTemporaryFile) {
@@ -109,8 +180,7 @@ TEST(OutputFile, FailedWriteLeavesThePreviousFileAndNoTemporaryFile) {
       {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", TABLORN_EXE, "--type=APPEND", "--sql=" + sql,
        "--output=" + path, "x.mdb"},
       kEnv);
-  EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.out, "Exception at DoRun: FileWriteError:\nUnable to write file \"" + path + "\".\r\n");
+  ExpectReport(r, Report("FileWriteError", "write", path, "File too large"));
   EXPECT_EQ(test::ReadFile(path), "previous\r\n");
   EXPECT_EQ(DirectoryEntries(dir.Path()), std::vector<std::string>{"out.sql"});
 }
@@ -126,10 +196,9 @@ TEST(OutputFile, AFileSizeLimitIsAWriteFailureReportedAsSuch) {
     std::vector<std::string> args;
     std::string report;
   } cases[] = {
-      {{"--sql=SELECT '" + std::string(4000, 'x') + "'"},
-       "Exception at DoRun: FileWriteError:\nUnable to write file \"" + path + "\".\r\n"},
+      {{"--sql=SELECT '" + std::string(4000, 'x') + "'"}, Report("FileWriteError", "write", path, "File too large")},
       {{"--config=" + config},
-       "Exception at Run: Failure:\nUnable to write a temporary file in \"" + dir.Path() + "\".\r\n"},
+       "Exception at Run: Failure:\nUnable to write a temporary file in \"" + dir.Path() + "\": File too large.\r\n"},
   };
   for (const auto& c : cases) {
     test::WriteFile(path, "previous\r\n");

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Runs every example command of the README and of the manual page against
 # the demo database and checks that it does what its text says. An example
-# without a check below fails the test, so new examples get one.
-#   examples_test.sh TABLORN MKMDB SOURCE_DIR
+# without a check below fails the test, so new examples get one. The demo's
+# own configuration file (examples/shop.ini) runs too.
+#   examples_test.sh TABLORN DEMO SOURCE_DIR
+# DEMO is mkmdb, which writes the demo database from examples/shop.txt, or a
+# demo database (*.mdb) to use as it is, such as the one a package installs.
 set -euo pipefail
 tablorn=$1
-mkmdb=$2
+demo=$2
 source=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -100,7 +103,10 @@ check() {
 }
 
 mkdir "$work/demo"
-"$mkmdb" "$source/examples/shop.txt" "$work/demo/shop.mdb" >/dev/null
+case "$demo" in
+  *.mdb) cp "$demo" "$work/demo/shop.mdb" ;;
+  *) "$demo" "$source/examples/shop.txt" "$work/demo/shop.mdb" >/dev/null ;;
+esac
 readme_ini "$source/README.md" >"$work/demo/shop.ini"
 grep -q '^\[Articles\]' "$work/demo/shop.ini" || fail "README: no configuration file example"
 manual_ini "$source/doc/tablorn.1" | cmp -s - "$work/demo/shop.ini" || fail "the manual's configuration file differs from the README's"
@@ -122,5 +128,21 @@ while IFS= read -r cmd; do
 done < <(readme_commands "$source/README.md"; manual_commands "$source/doc/tablorn.1")
 
 [ "$count" -ge 8 ] || fail "found only $count example commands"
+
+# The demo's configuration file runs without a warning and exports what its
+# statements select: Access's True is -1, so "Aktiv = True" finds the five
+# active articles and leaves out 1002.
+run=$work/demo-config
+cp -r "$work/demo" "$run"
+cp "$source/examples/shop.ini" "$run/"
+mkdir "$run/out"
+if (cd "$run" && LC_ALL=C.UTF-8 "$tablorn" --config=shop.ini >"$run/stdout" 2>"$run/stderr"); then
+  ! grep -q '^Warning' "$run/stderr" || fail "examples/shop.ini: $(grep '^Warning' "$run/stderr")"
+  articles=$(sed -n '/^INSERT into artikel /,/;\r$/p' "$run/out/shop.sql")
+  [ "$(grep -c '^ (' <<<"$articles")" -eq 5 ] || fail "examples/shop.ini: articles $articles"
+  ! grep -q '^ (1002,' <<<"$articles" || fail "examples/shop.ini: the inactive article 1002 is exported"
+else
+  fail "examples/shop.ini: exit code $? $(cat "$run/stderr")"
+fi
 [ "$failures" -eq 0 ] || exit 1
 echo "$count example commands do what their text says"

@@ -129,7 +129,7 @@ TEST(InsertWriter, BatchBoundariesCountEveryRowRead) {
 
 TEST(InsertWriter, ModZeroIsADivisionByZeroOnceARowIsRead) {
   const ScriptDb rows("column N type=INTEGER\nrow 1\n");
-  const ProgramResult r = RunScripted(rows, {"--type=INSERT", "--mod=0", "--sql=S"});
+  const ProgramResult r = RunScripted(rows, {"--type=INSERT", "--table=t", "--mod=0", "--sql=S"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(ErrLines(r), (std::vector<std::string>{"S", "tablorn v0.8",

@@ -102,7 +102,9 @@ TEST_F(Mistakes, OptionsThatDoNothingAreWarnedOfAndChangeNothing) {
     Lines fieldWarnings;  // after it
   } cases[] = {
       {{"--tpye=TAB", "--outptu=x.sql"},
-       {"Warning: unknown option \"tpye\" ignored", "Warning: unknown option \"outptu\" ignored"}, {}},
+       {"Warning: unknown option \"tpye\" ignored; did you mean \"type\"?",
+        "Warning: unknown option \"outptu\" ignored; did you mean \"output\"?"},
+       {}},
       {{"--mod=abc"}, {"Warning: option \"mod\": \"abc\" is not a number, ignored"}, {}},
       {{"-m=12x"}, {"Warning: option \"m\": \"12x\" is not a number, ignored"}, {}},
       {{"--Config=run.ini"},
@@ -144,10 +146,17 @@ TEST_F(Mistakes, SectionsThatDoNothingAreWarnedOf) {
   const ProgramResult r = Run({"--config=run.ini"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "Anna\t\r\nEva\t\r\n1\t\r\n2\t\r\n\r\n");
-  EXPECT_EQ(ErrLines(r), (Lines{"Warning: section [Names]: unknown option \"Fiel\" ignored",
+  EXPECT_EQ(ErrLines(r), (Lines{"Warning: section [Names]: unknown option \"Fiel\" ignored; did you mean \"file\" or "
+                                "\"field\"?",
                                 "Warning: section [Names]: \"Sql SELECT 1\" ignored: not an option (name=value)",
                                 "SELECT Name FROM Kunden",
                                 "Warning: section [Forgotten] has no statement (Sql=), so nothing is exported for it",
+                                "Warning: section [Forgotten]: option \"Table\" applies to no export: the section "
+                                "has no statement (Sql=), and per-export options do not carry over to the sections "
+                                "after it",
+                                "Warning: section [Forgotten]: option \"Fields\" applies to no export: the section "
+                                "has no statement (Sql=), and per-export options do not carry over to the sections "
+                                "after it",
                                 "Warning: section [Empty] has no statement (Sql=), so nothing is exported for it",
                                 "SELECT Id FROM Kunden"}));
 }

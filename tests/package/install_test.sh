@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a finished build tree, installs it into a
 # scratch root with dpkg (maintainer scripts included), runs the installed
-# program's help and one export from the installed path, and purges it again.
+# program's help, one export from the installed path and the README's
+# examples on the demo database the package installs, and purges it again.
 #   install_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
@@ -21,7 +22,7 @@ for dep in libodbc2 odbcinst odbc-mdbtools libsqlite3-0 libc6 libstdc++6; do
 done
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/tablorn ./usr/share/man/man1/tablorn.1 ./usr/share/doc/tablorn/README.md \
-            ./usr/share/doc/tablorn/examples/shop.ini; do
+            ./usr/share/doc/tablorn/examples/shop.ini ./usr/share/doc/tablorn/examples/shop.mdb; do
   grep -q " $path\$" <<<"$contents" || fail "package lacks $path"
 done
 
@@ -58,14 +59,20 @@ grep -q "Usage: tablorn" "$work/help.txt" || fail "help text: $(head -n 3 "$work
 MANWIDTH=80 man -l "$root/usr/share/man/man1/tablorn.1" 2>/dev/null | grep -q "TABLORN(1)" || fail "manual page does not render"
 
 # One export through the installed program's built-in engine and one through
-# the driver it registered under the second name.
-"$build/tools/mkmdb/mkmdb" "$source/examples/shop.txt" "$work/shop.mdb" >/dev/null
+# the driver it registered under the second name, on a copy of the installed
+# demo database, as the README says.
+cp "$root/usr/share/doc/tablorn/examples/shop.mdb" "$work/shop.mdb"
 for driver in "${names[@]}"; do
   ODBCSYSINI=$root/etc LC_ALL=C "$program" --driver="$driver" --type=TAB --sql="SELECT ArtikelNr FROM Artikel" \
     --output="$work/out.txt" "$work/shop.mdb" 2>"$work/err.txt" || fail "export ($driver) failed: $(cat "$work/err.txt")"
   printf '1001\t\r\n1002\t\r\n1003\t\r\n1004\t\r\n1005\t\r\n1006\t\r\n' | cmp -s - "$work/out.txt" ||
     fail "export output ($driver): $(od -c "$work/out.txt" | head -n 5)"
 done
+
+# Every example of the README and the manual page, by the installed program
+# on the installed demo database.
+"$source/tests/docs/examples_test.sh" "$program" "$root/usr/share/doc/tablorn/examples/shop.mdb" "$source" \
+  >"$work/examples.txt" 2>&1 || fail "the examples on the installed demo database: $(cat "$work/examples.txt")"
 
 dpkg --root="$root" "${force[@]}" --purge tablorn >/dev/null || fail "purge failed"
 [ ! -e "$program" ] || fail "program left after purge"
