@@ -22,7 +22,7 @@ const char* const kSql = "SELECT Id, Aktiv, Notiz FROM Kunden";
 // The statements of kSql into table k, Yes/No as texts, empty texts as "".
 const char* const kPlainInsert =
     "# --2  # SELECT Id, Aktiv, Notiz FROM Kunden\r\n"
-    "INSERT into k (Id,Aktiv,Notiz) VALUES \r\n (1,\"True\",\"\"),\r\n (2,\"False\",\"x\");\r\n";
+    "INSERT into k (Id,Aktiv,Notiz) VALUES \r\n (1,TRUE,\"\"),\r\n (2,FALSE,\"x\");\r\n";
 
 std::string CommandLineLeftover(const std::string& name) {
   return "Warning: option \"" + name +
