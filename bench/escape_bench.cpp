@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ulib/codepage.h"
 #include "export/escape.h"
+#include "ulib/codepage.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ CodePage UseMode(TextMode mode) {
 void BM_ShortValues(benchmark::State& state) {
   const CodePage codePage = UseMode(static_cast<TextMode>(state.range(0)));
   const std::vector<std::string> values = {
-      "Hans Muster", "Bahnhofstrasse 12", "8001", "Zürich", "O'Brien", "say \"hi\"", "-12.50", "info@example.com",
-      "Müller & Söhne GmbH", "2024-01-31", "  padded  ", "C:\\Daten\\Kunden"};
+      "Hans Muster",      "Bahnhofstrasse 12",   "8001",       "Zürich",     "O'Brien",          "say \"hi\"", "-12.50",
+      "info@example.com", "Müller & Söhne GmbH", "2024-01-31", "  padded  ", "C:\\Daten\\Kunden"};
   size_t bytes = 0;
   for (const auto& v : values) bytes += v.size();
   std::string line;
@@ -72,10 +72,7 @@ void BM_WorstCaseMemo(benchmark::State& state) {
   const std::string typo = state.range(0) == 1 ? "\xE2\x80\x9C" : "\x93";
   RunMemo(state, "x" + Repeat("\"\r\n'\\\t\n\"" + typo + "\\q", static_cast<size_t>(state.range(1)) << 20), codePage);
 }
-BENCHMARK(BM_WorstCaseMemo)
-    ->ArgsProduct({{0, 1}, {1, 10}})
-    ->ArgNames({"utf8", "MB"})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstCaseMemo)->ArgsProduct({{0, 1}, {1, 10}})->ArgNames({"utf8", "MB"})->Unit(benchmark::kMillisecond);
 
 // Non-ASCII everywhere: every character goes through the UTF-8 reader.
 void BM_AccentedMemo(benchmark::State& state) {

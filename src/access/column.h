@@ -21,9 +21,9 @@ struct ColumnStorage {
   std::uint16_t fixedOffset = 0;  // offset in the fixed part
   std::uint16_t length = 0;       // declared length in bytes
   bool fixed = false;
-  std::uint32_t complexId = 0;    // Complex: the column's id in MSysComplexColumns
+  std::uint32_t complexId = 0;  // Complex: the column's id in MSysComplexColumns
   std::uint8_t extFlags = 0;
-  std::uint32_t flatTable = 0;    // Complex: definition page of the table holding the values
+  std::uint32_t flatTable = 0;  // Complex: definition page of the table holding the values
 };
 
 // Where a table's rows live.

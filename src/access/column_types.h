@@ -13,6 +13,7 @@
 //   translator takes such a column to compute).
 // The last two columns are names of the layers above: only they expand them
 // (engine/column_types.h).
+// clang-format off
 #define TABLORN_ACCESS_COLUMN_TYPES(ROW)                                                      \
   ROW(Boolean,          0x01, "Yes/No",             kYesNo,            0, ftBoolean,  kBoolean)  \
   ROW(Byte,             0x02, "Byte",               kWhole,            1, ftWord,     kByte)     \
@@ -33,6 +34,7 @@
   ROW(BigInt,           0x13, "Large Number",       kWhole,            8, ftLargeint, kBigInt)   \
   ROW(DateTimeExtended, 0x14, "Date/Time Extended", kExtendedDateTime, 42, ftMemo,    kText)     \
   ROW(Unknown,          0xFF, "Unknown",            kBytes,            0, ftMemo,     kBinary)
+// clang-format on
 
 namespace tablorn::access {
 
@@ -49,9 +51,9 @@ enum class ColumnKind : std::uint8_t {
 // dates as reals, texts (GUIDs and extended dates written out) as text,
 // bytes as blobs.
 enum class ValueForm : std::uint8_t {
-  kYesNo,             // the null-mask bit
-  kWhole,             // a signed integer of the natural size
-  kCurrency,          // a 64-bit count of ten-thousandths
+  kYesNo,     // the null-mask bit
+  kWhole,     // a signed integer of the natural size
+  kCurrency,  // a 64-bit count of ten-thousandths
   kSingle,
   kDouble,
   kDateTime,          // days since 1899-12-30 as a double

@@ -37,7 +37,8 @@ ComplexTexts ReadComplexTexts(const std::shared_ptr<DatabaseState>& db, const Co
   ComplexTexts texts;
   if (column.storage.flatTable == 0) return texts;
   const CatalogEntry* entry = db->TableByPage(column.storage.flatTable);
-  const TableDef flat = ReadTableDef(*db, column.storage.flatTable, entry ? entry->name : "(values of \"" + column.name + "\")", entry);
+  const TableDef flat =
+      ReadTableDef(*db, column.storage.flatTable, entry ? entry->name : "(values of \"" + column.name + "\")", entry);
   const int key = KeyColumn(flat);
   const int value = ValueColumn(flat, column, key);
   if (key < 0 || value < 0) return texts;

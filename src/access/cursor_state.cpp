@@ -45,7 +45,8 @@ bool CursorState::LoadNextPage() {
     if (page < blockFirst_ || page >= blockFirst_ + blockCount_) {
       // One read for this page and the listed pages right after it.
       std::uint32_t count = 1;
-      while (count < kBlockPages && nextPage_ - 1 + count < pages_.size() && pages_[nextPage_ - 1 + count] == page + count) {
+      while (count < kBlockPages && nextPage_ - 1 + count < pages_.size() &&
+             pages_[nextPage_ - 1 + count] == page + count) {
         ++count;
       }
       db_->file.CheckUnchanged();
@@ -54,7 +55,8 @@ bool CursorState::LoadNextPage() {
       blockFirst_ = page;
       blockCount_ = count;
     }
-    const std::uint8_t* p = block_.data() + static_cast<std::size_t>(page - blockFirst_) * static_cast<std::size_t>(layout_.pageSize);
+    const std::uint8_t* p =
+        block_.data() + static_cast<std::size_t>(page - blockFirst_) * static_cast<std::size_t>(layout_.pageSize);
     // A page the map lists but another table owns (or that was freed) is
     // not this table's.
     if (p[0] != static_cast<std::uint8_t>(PageType::kData) || Load32(p + 4) != table_.definitionPage) continue;
@@ -67,9 +69,7 @@ bool CursorState::LoadNextPage() {
   return false;
 }
 
-void CursorState::FailTable(const std::string& what) const {
-  db_->file.Fail("table \"" + table_.name + "\": " + what);
-}
+void CursorState::FailTable(const std::string& what) const { db_->file.Fail("table \"" + table_.name + "\": " + what); }
 
 void CursorState::LoadRow(const std::uint8_t* page, unsigned index, int depth) {
   RowSpan span;
@@ -142,8 +142,7 @@ bool CursorState::IsNull(int column) {
   std::uint32_t size;
   if (c.calculated) {
     // A calculated result that came out NULL is stored empty.
-    return !Value(column, bytes, size) ||
-           (size == 0 && c.kind != ColumnKind::Text && c.kind != ColumnKind::Memo);
+    return !Value(column, bytes, size) || (size == 0 && c.kind != ColumnKind::Text && c.kind != ColumnKind::Memo);
   }
   const Presence presence = ColumnBytes(row_, c.storage, bytes, size);
   if (presence == Presence::Damaged) Fail(column, "value lies outside its row");
@@ -171,7 +170,8 @@ bool CursorState::Value(int column, const std::uint8_t*& bytes, std::uint32_t& s
 
 const ComplexTexts& CursorState::Complex(int column) {
   auto& slot = complex_[static_cast<std::size_t>(column)];
-  if (!slot) slot = std::make_unique<ComplexTexts>(ReadComplexTexts(db_, table_.columns[static_cast<std::size_t>(column)]));
+  if (!slot)
+    slot = std::make_unique<ComplexTexts>(ReadComplexTexts(db_, table_.columns[static_cast<std::size_t>(column)]));
   return *slot;
 }
 

@@ -18,7 +18,8 @@ void ResolveComplex(DatabaseState& db, TableDef& table) {
     c.complexKind = ComplexKind::Unknown;
     for (const detail::ComplexColumnEntry& e : db.ComplexColumns()) {
       if ((static_cast<std::uint32_t>(e.conceptualTableId) & 0xFFFFFFu) != table.definitionPage) continue;
-      if (static_cast<std::uint32_t>(e.complexId) != c.storage.complexId && !SameTextAscii(e.columnName, c.name)) continue;
+      if (static_cast<std::uint32_t>(e.complexId) != c.storage.complexId && !SameTextAscii(e.columnName, c.name))
+        continue;
       c.storage.flatTable = static_cast<std::uint32_t>(e.flatTableId) & 0xFFFFFFu;
       const detail::CatalogEntry* flatEntry = db.TableByPage(c.storage.flatTable);
       if (flatEntry == nullptr) break;

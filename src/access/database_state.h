@@ -56,7 +56,6 @@ inline std::uint32_t TablePage(const CatalogEntry& entry) { return static_cast<s
 
 // Reads a table definition from its first page; `entry` supplies the name
 // and the properties (nullptr for the catalog itself while it is read).
-TableDef ReadTableDef(DatabaseState& db, std::uint32_t page, const std::string& name,
-                      const CatalogEntry* entry);
+TableDef ReadTableDef(DatabaseState& db, std::uint32_t page, const std::string& name, const CatalogEntry* entry);
 
 }  // namespace tablorn::access::detail

@@ -28,8 +28,7 @@ FileFormat FormatOf(const PageFile& file, std::uint8_t version) {
     case 0x04: return FileFormat::Ace15;
     case 0x05: return FileFormat::Ace16;
     case 0x06: return FileFormat::Ace17;
-    default:
-      throw Error("\"" + file.Path() + "\": unsupported Access file version " + std::to_string(version));
+    default: throw Error("\"" + file.Path() + "\": unsupported Access file version " + std::to_string(version));
   }
 }
 
@@ -100,9 +99,9 @@ FileHeader ReadFileHeader(PageFile& file, const std::string& password) {
   }
   h.password = StoredPassword(head, h);
   if (!h.password.empty() && password != h.password) {
-    throw Error("\"" + file.Path() + "\": " +
-                (password.empty() ? "the database has a password; give it with --password"
-                                  : "wrong database password"));
+    throw Error(
+        "\"" + file.Path() + "\": " +
+        (password.empty() ? "the database has a password; give it with --password" : "wrong database password"));
   }
   file.SetDatabaseKey(h.databaseKey);
   return h;

@@ -13,9 +13,9 @@ namespace tablorn::access::detail {
 struct FileHeader {
   FileFormat format = FileFormat::Jet4;
   const Layout* layout = &kJet4Layout;
-  int codePage = 0;           // Jet 3 text; 0 for Unicode formats
+  int codePage = 0;  // Jet 3 text; 0 for Unicode formats
   std::uint32_t databaseKey = 0;
-  std::string password;       // UTF-8, empty when none
+  std::string password;  // UTF-8, empty when none
 };
 
 // Reads and checks the header page, sets the file's page size and

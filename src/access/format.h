@@ -96,6 +96,7 @@ struct Layout {
   int usageBitmapHeader;
 };
 
+// clang-format off
 inline constexpr Layout kJet3Layout{
     2048, 126, 20,
     8, 1,
@@ -111,5 +112,6 @@ inline constexpr Layout kJet4Layout{
     5, 7, 9, 11, 15, 16, 21, 23,
     4,
 };
+// clang-format on
 
 }  // namespace tablorn::access

@@ -13,8 +13,7 @@ void LongValueReader::Fail(const ValuePlace& place, const std::string& what) con
   db_.file.Fail(Describe(place) + ": " + what);
 }
 
-LongValueReader::LongValueReader(DatabaseState& db)
-    : db_(db), page_(static_cast<std::size_t>(db.layout().pageSize)) {}
+LongValueReader::LongValueReader(DatabaseState& db) : db_(db), page_(static_cast<std::size_t>(db.layout().pageSize)) {}
 
 void LongValueReader::Row(std::uint32_t pointer, const std::uint8_t*& data, std::uint32_t& size,
                           const ValuePlace& place) {
@@ -28,9 +27,10 @@ void LongValueReader::Row(std::uint32_t pointer, const std::uint8_t*& data, std:
     pageNumber_ = page;
   }
   RowSpan span;
-  if (page_[0] != static_cast<std::uint8_t>(PageType::kData) || !FindRow(page_.data(), db_.layout(), PointerRow(pointer), span)) {
-    Fail(place, "the long value's row " + std::to_string(PointerRow(pointer)) + " on page " +
-                  std::to_string(page) + " does not exist");
+  if (page_[0] != static_cast<std::uint8_t>(PageType::kData) ||
+      !FindRow(page_.data(), db_.layout(), PointerRow(pointer), span)) {
+    Fail(place, "the long value's row " + std::to_string(PointerRow(pointer)) + " on page " + std::to_string(page) +
+                    " does not exist");
   }
   data = page_.data() + span.start;
   size = span.end - span.start;
@@ -65,8 +65,8 @@ void LongValueReader::Read(const std::uint8_t* ref, std::uint32_t size, std::str
   out.reserve(length);
   while (out.size() < length) {
     if (pointer == 0) {
-      Fail(place, "long value chain ends after " + std::to_string(out.size()) + " of " +
-                    std::to_string(length) + " bytes");
+      Fail(place,
+           "long value chain ends after " + std::to_string(out.size()) + " of " + std::to_string(length) + " bytes");
     }
     Row(pointer, data, rowSize, place);
     if (rowSize <= 4) Fail(place, "empty piece in a long value chain");

@@ -57,8 +57,8 @@ bool PageFile::ReadHead(std::uint8_t* out, std::size_t size) const {
 void PageFile::ReadPages(std::uint32_t first, std::uint32_t count, std::uint8_t* out) const {
   if (first >= pageCount_ || count > pageCount_ - first) {
     const std::uint32_t missing = first >= pageCount_ ? first : pageCount_;
-    Fail("page " + std::to_string(missing) +
-         " lies beyond the end of the file (" + std::to_string(pageCount_) + " pages): the file is truncated or damaged");
+    Fail("page " + std::to_string(missing) + " lies beyond the end of the file (" + std::to_string(pageCount_) +
+         " pages): the file is truncated or damaged");
   }
   const std::size_t size = static_cast<std::size_t>(count) * static_cast<std::size_t>(pageSize_);
   const off_t offset = static_cast<off_t>(first) * pageSize_;

@@ -68,8 +68,8 @@ void ReadValues(Reader r, const std::vector<std::string>& propNames, TextDecoder
 std::map<std::string, ObjectProperties> ReadProperties(std::string_view block, TextDecoder& names) {
   std::map<std::string, ObjectProperties> out;
   const auto* p = reinterpret_cast<const std::uint8_t*>(block.data());
-  if (block.size() < 4 || (block.substr(0, 4) != std::string_view("MR2\0", 4) &&
-                           block.substr(0, 4) != std::string_view("KKD\0", 4))) {
+  if (block.size() < 4 ||
+      (block.substr(0, 4) != std::string_view("MR2\0", 4) && block.substr(0, 4) != std::string_view("KKD\0", 4))) {
     return out;
   }
   std::vector<std::string> propNames;

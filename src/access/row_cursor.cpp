@@ -83,8 +83,8 @@ std::string_view RowCursor::AsText(int column) {
 }
 
 std::string_view RowCursor::AsBytes(int column) {
-  state_->Check(column, {ColumnKind::Binary, ColumnKind::BigBinary, ColumnKind::Ole, ColumnKind::Guid,
-                         ColumnKind::Unknown});
+  state_->Check(column,
+                {ColumnKind::Binary, ColumnKind::BigBinary, ColumnKind::Ole, ColumnKind::Guid, ColumnKind::Unknown});
   const std::uint8_t* p;
   std::uint32_t n;
   if (!state_->Value(column, p, n)) return {};

@@ -30,8 +30,7 @@ enum class Presence { Null, Present, Damaged };
 
 // Where a column's stored bytes are in the row. A column added after the
 // row was written is NULL in it.
-Presence ColumnBytes(const RowView& view, const ColumnStorage& column, const std::uint8_t*& bytes,
-                     std::uint32_t& size);
+Presence ColumnBytes(const RowView& view, const ColumnStorage& column, const std::uint8_t*& bytes, std::uint32_t& size);
 
 // The null-mask bit: for a Yes/No column its value.
 inline bool MaskBit(const RowView& view, unsigned number) {

@@ -60,7 +60,8 @@ Column DescribeColumn(const Layout& layout, const std::uint8_t* e) {
       c.size = static_cast<std::uint16_t>(std::max(0, jet3 ? bytes : bytes / 2));
       break;
     }
-    case ColumnKind::Memo: case ColumnKind::Ole: break;
+    case ColumnKind::Memo:
+    case ColumnKind::Ole: break;
     case ColumnKind::Numeric:
       c.precision = e[layout.colMiscOffset];
       c.scale = e[layout.colMiscOffset + 1];
@@ -70,8 +71,7 @@ Column DescribeColumn(const Layout& layout, const std::uint8_t* e) {
       s.complexId = Load32(e + layout.colMiscOffset);
       c.size = 4;
       break;
-    default:
-      c.size = c.calculated ? NaturalSize(c.kind, s.length) : s.length;
+    default: c.size = c.calculated ? NaturalSize(c.kind, s.length) : s.length;
   }
   if (c.kind == ColumnKind::Boolean) {
     c.size = 1;
@@ -108,8 +108,9 @@ TableDef ReadTableDef(DatabaseState& db, std::uint32_t page, const std::string& 
   t.storage.varColumns = Load16(d + layout.tdefVarColumnsOffset);
   const std::size_t columns = Load16(d + layout.tdefColumnCountOffset);
   const std::size_t realIndexes = Load32(d + layout.tdefRealIndexCountOffset);
-  const std::size_t entries = static_cast<std::size_t>(layout.tdefFirstEntryOffset) +
-                              std::min<std::size_t>(realIndexes, def.size()) * static_cast<std::size_t>(layout.realIndexEntrySize);
+  const std::size_t entries =
+      static_cast<std::size_t>(layout.tdefFirstEntryOffset) +
+      std::min<std::size_t>(realIndexes, def.size()) * static_cast<std::size_t>(layout.realIndexEntrySize);
   std::size_t names = entries + columns * static_cast<std::size_t>(layout.columnEntrySize);
   if (columns == 0 || names > def.size()) db.file.Fail(what + ": the column definitions are damaged");
   const auto nameWidth = static_cast<std::size_t>(layout.nameLengthWidth);
@@ -136,7 +137,8 @@ TableDef ReadTableDef(DatabaseState& db, std::uint32_t page, const std::string& 
       if (it->second.required) c.nullable = false;
       // A calculated column stores its result in the result's own type,
       // which the definition's type code does not always match.
-      if (c.calculated && it->second.resultType >= 0) ApplyResultType(c, static_cast<std::uint8_t>(it->second.resultType));
+      if (c.calculated && it->second.resultType >= 0)
+        ApplyResultType(c, static_cast<std::uint8_t>(it->second.resultType));
     }
   }
   return t;

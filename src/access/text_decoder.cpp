@@ -95,10 +95,12 @@ void AppendUcs2AsUtf8(const std::uint8_t* data, std::size_t size, std::string& o
 std::string CodePageCharset(int codePage) {
   switch (codePage) {
     case 0: return "CP1252";
+    // clang-format off
     case 437: case 737: case 775: case 850: case 852: case 855: case 857: case 860: case 861: case 862:
     case 863: case 864: case 865: case 866: case 869: case 874: case 932: case 936: case 949: case 950:
     case 1250: case 1251: case 1252: case 1253: case 1254: case 1255: case 1256: case 1257: case 1258:
       return "CP" + std::to_string(codePage);
+    // clang-format on
     default: return "";
   }
 }
@@ -177,15 +179,14 @@ void TextDecoder::Decode(const std::uint8_t* data, std::size_t size, std::string
 
 void TextDecoder::ConvertToTarget(std::string& text) {
   scratch_.clear();
-  ConvertAll(toTarget_, text.data(), text.size(), scratch_,
-             [](const char*& in, std::size_t& inLeft, std::string& to) {
-               // Nothing fits: one "?" for the whole UTF-8 sequence.
-               to.push_back('?');
-               do {
-                 ++in;
-                 --inLeft;
-               } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
-             });
+  ConvertAll(toTarget_, text.data(), text.size(), scratch_, [](const char*& in, std::size_t& inLeft, std::string& to) {
+    // Nothing fits: one "?" for the whole UTF-8 sequence.
+    to.push_back('?');
+    do {
+      ++in;
+      --inLeft;
+    } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+  });
   text.swap(scratch_);
 }
 

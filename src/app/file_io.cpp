@@ -196,9 +196,7 @@ std::string FinalTarget(const std::string& path) {
   return path;
 }
 
-int CreateNamelessFile(const std::string& dir) {
-  return ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-}
+int CreateNamelessFile(const std::string& dir) { return ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666); }
 
 void ReplaceFile(const std::string& path, const ContentWriter& write) {
   const std::string target = FinalTarget(path);

@@ -60,24 +60,19 @@ ParamsOutcome ApplyEntry(TSettings& settings, const OptionRow* row, std::string_
   if (row == nullptr) return ParamsOutcome::kContinue;
   switch (row->effect) {
     case O::kStore:
-    case O::kStoreNumber:
-      SetFromText(settings, row->setting, value);
-      break;
+    case O::kStoreNumber: SetFromText(settings, row->setting, value); break;
     case O::kStoreSql:
       SetFromText(settings, row->setting,
                   ExpandStatement(ExpandStatement(value, "%timestamp", settings.global.pTS), "%projid",
                                   settings.global.pProjId));
       break;
-    case O::kSetTrue:
-      SetFromText(settings, row->setting, "1");
-      break;
+    case O::kSetTrue: SetFromText(settings, row->setting, "1"); break;
     case O::kShowHelp:
       SetFromText(settings, row->setting, "1");
       if (name == "help") settings.global.pVerbose = true;
       return ParamsOutcome::kShowHelp;
     case O::kNone:
-    case O::kCommandLineOnly:
-      break;
+    case O::kCommandLineOnly: break;
   }
   return ParamsOutcome::kContinue;
 }
@@ -140,19 +135,14 @@ std::optional<std::string> EntryWarning(std::string_view name, const OptionRow* 
 std::string HelpLineText(const TSettings& settings, const OptionRow& row, const HelpLine& line) {
   std::string text(line.text);
   switch (line.value) {
-    case V::kNone:
-      break;
-    case V::kQuoted:
-      text.append("\"").append(SettingText(settings, row.setting)).append("\"");
-      break;
+    case V::kNone: break;
+    case V::kQuoted: text.append("\"").append(SettingText(settings, row.setting)).append("\""); break;
     case V::kMasked:
       // Neither the password nor its length is shown: a set password is
       // always three stars.
       text.append(SettingText(settings, row.setting).empty() ? "\"\"" : "\"***\"");
       break;
-    case V::kNumber:
-      text.append(SettingText(settings, row.setting));
-      break;
+    case V::kNumber: text.append(SettingText(settings, row.setting)); break;
   }
   return text;
 }
@@ -162,6 +152,7 @@ std::string HelpLineText(const TSettings& settings, const OptionRow& row, const 
 // The option table: a data table, one row per option and per group of help
 // lines, in the order of the help.
 const std::vector<OptionRow>& OptionTable() {
+  // clang-format off
   static const std::vector<OptionRow> table = {
       {"|?|help|", &G::help, O::kShowHelp, "", {{S::kShort, " --help: more help"}}},
       {"|o|output|", &G::pOutputFile, O::kStore, "",
@@ -219,6 +210,7 @@ const std::vector<OptionRow>& OptionTable() {
       {"|nr12|", &E::pNr12, O::kStore, "", {{S::kVerbose, " --nr12: set number field max length 12"}}},
       {"|verbose|", &G::pVerbose, O::kSetTrue, "", {}},
   };
+  // clang-format on
   return table;
 }
 

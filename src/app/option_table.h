@@ -22,7 +22,9 @@ inline constexpr uint64_t kMaxStatementBytes = 1000000;
 inline constexpr std::string_view kToday = "<today>";
 
 // What reading options asks of the run.
+// clang-format off
 enum class [[nodiscard]] ParamsOutcome { kContinue, kShowHelp };
+// clang-format on
 
 // Which help a help line belongs to.
 enum class HelpShow : uint8_t { kAlways, kShort, kVerbose };
@@ -87,8 +89,7 @@ void ClearPerExport(TSettings& settings);
 // mistake (an unknown name, a number option whose value is no number, the
 // configuration file option) adds a text to `warnings`; comment keys
 // (";...") add none.
-ParamsOutcome ApplyParams(TSettings& settings, const TParamList& params,
-                          std::vector<std::string>* warnings = nullptr);
+ParamsOutcome ApplyParams(TSettings& settings, const TParamList& params, std::vector<std::string>* warnings = nullptr);
 
 // The name of the configuration file option, compared with case: it exists
 // on the command line only.

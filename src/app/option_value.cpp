@@ -14,9 +14,11 @@ std::optional<int32_t> ParseInt32(std::string_view text) {
     text.remove_prefix(2);
   } else if (!text.empty()) {
     switch (text.front()) {
+      // clang-format off
       case '$': case 'x': case 'X': base = 16; text.remove_prefix(1); break;
       case '%': base = 2; text.remove_prefix(1); break;
       case '&': base = 8; text.remove_prefix(1); break;
+      // clang-format on
       default: break;
     }
   }

@@ -49,8 +49,8 @@ class TOutputBuffer final : public LineSink {
   void SpillOrThrow();
 
   size_t memoryLimit_;
-  std::string pending_;  // text not yet in the spool file
-  int spool_ = -1;       // the nameless spool file, or -1
+  std::string pending_;         // text not yet in the spool file
+  int spool_ = -1;              // the nameless spool file, or -1
   bool spoolLinkable_ = false;  // created with O_TMPFILE: can be given a name
   uint64_t spooled_ = 0;
   std::string spoolDirectory_;

@@ -32,10 +32,10 @@ struct GlobalSettings {
   std::string pDriver;      // ODBC driver name
   std::string pUser;
   std::string pPassword;
-  std::string pType;        // output type
-  std::string pProjId;      // put in place of %projid, and an extra column
-  std::string configFile;   // the configuration file, from the command line only
-  bool help = false;        // help mode: the banner goes with the help
+  std::string pType;       // output type
+  std::string pProjId;     // put in place of %projid, and an extra column
+  std::string configFile;  // the configuration file, from the command line only
+  bool help = false;       // help mode: the banner goes with the help
 };
 
 // Every setting of a run: one value, its two parts told apart. The option

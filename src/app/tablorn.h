@@ -77,12 +77,12 @@ class TTablorn : public TCustomApplication {
 
   const RegionalSettings& regional_;
   TSettings settings_;
-  TParamList params_;    // the entries of the command line
+  TParamList params_;  // the entries of the command line
   TOutputBuffer output_;
-  TProgress progress_;   // the progress line of the running export
+  TProgress progress_;  // the progress line of the running export
   bool bannerShown_ = false;
-  std::string section_;     // the section last applied; empty for the command line
-  bool tableGiven_ = false;  // the list last applied names the table
+  std::string section_;                 // the section last applied; empty for the command line
+  bool tableGiven_ = false;             // the list last applied names the table
   std::string checkedMdb_;              // the database file last looked at
   std::vector<std::string> databases_;  // the database files of the exports run
 };

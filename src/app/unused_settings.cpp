@@ -61,8 +61,10 @@ void WarnOfPlaceholderTable(const ExportPlan& plan, const TSettings& settings, b
   if (section.empty()) {
     WriteWarning("INSERT statements without a table name (--table=name): they insert into " + table);
   } else {
-    WriteWarning("section [" + std::string(section) + "]: INSERT statements without a table name (Table=name): "
-                 "they insert into " + table);
+    WriteWarning("section [" + std::string(section) +
+                 "]: INSERT statements without a table name (Table=name): "
+                 "they insert into " +
+                 table);
   }
 }
 

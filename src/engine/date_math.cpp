@@ -49,8 +49,7 @@ std::optional<TDateTime> FromCivil(int64_t year, int month, int day, int64_t ms)
 
 Moment MomentOf(TDateTime value) {
   const TDateTimeFields f = DecodeDateTime(value);
-  return {DateToDayNumber(f.year, f.month, f.day),
-          ((f.hour * 60LL + f.minute) * 60 + f.second) * 1000 + f.millisecond};
+  return {DateToDayNumber(f.year, f.month, f.day), ((f.hour * 60LL + f.minute) * 60 + f.second) * 1000 + f.millisecond};
 }
 
 TDateTime ValueOf(const Moment& m) { return EncodeDateTime(m.day, m.ms); }
@@ -166,8 +165,8 @@ std::optional<TDateTime> SerialDate(int64_t year, int64_t month, int64_t day) {
 }
 
 std::optional<TDateTime> SerialTime(int64_t hour, int64_t minute, int64_t second) {
-  if (hour > 100000000 || hour < -100000000 || minute > 100000000 || minute < -100000000 ||
-      second > 100000000 || second < -100000000) {
+  if (hour > 100000000 || hour < -100000000 || minute > 100000000 || minute < -100000000 || second > 100000000 ||
+      second < -100000000) {
     return std::nullopt;
   }
   const int64_t total = ((hour * 60) + minute) * 60 + second;

@@ -16,9 +16,9 @@ struct DatePart {
   int digits = 0;
 };
 
-constexpr std::array<std::string_view, 12> kEnglishMonths = {
-    "january", "february", "march", "april", "may", "june", "july", "august", "september", "october", "november",
-    "december"};
+constexpr std::array<std::string_view, 12> kEnglishMonths = {"january",   "february", "march",    "april",
+                                                             "may",       "june",     "july",     "august",
+                                                             "september", "october",  "november", "december"};
 
 // A month name or its first three letters (also the locale's names).
 int MonthOfWord(std::string_view word, const TFormatSettings& fs) {
@@ -46,8 +46,8 @@ bool Tokenize(std::string_view text, const TFormatSettings& fs, std::vector<Date
       parts.push_back(p);
     } else if (std::isalpha(c) || c >= 0x80) {
       size_t end = i;
-      while (end < text.size() && (std::isalpha(static_cast<unsigned char>(text[end])) ||
-                                   static_cast<unsigned char>(text[end]) >= 0x80)) {
+      while (end < text.size() &&
+             (std::isalpha(static_cast<unsigned char>(text[end])) || static_cast<unsigned char>(text[end]) >= 0x80)) {
         ++end;
       }
       const std::string_view word = text.substr(i, end - i);
@@ -124,8 +124,7 @@ bool MakeDate(int y, int m, int d, int64_t& day) {
 bool NumericDate(const std::vector<DatePart>& n, DateOrder order, int64_t& day) {
   if (n.size() == 3) {
     if (n[0].digits >= 3 || order == DateOrder::kYearMonthDay) {
-      return n[0].digits >= 3 || n[2].digits <= 2 ? MakeDate(FullYear(n[0]), n[1].value, n[2].value, day)
-                                                  : false;
+      return n[0].digits >= 3 || n[2].digits <= 2 ? MakeDate(FullYear(n[0]), n[1].value, n[2].value, day) : false;
     }
     const int first = n[0].value, second = n[1].value, year = FullYear(n[2]);
     const bool mdy = order == DateOrder::kMonthDayYear;
@@ -147,7 +146,7 @@ bool NumericDate(const std::vector<DatePart>& n, DateOrder order, int64_t& day) 
 bool NamedDate(const std::vector<DatePart>& n, int month, int64_t& day) {
   if (n.size() == 1) {
     return n[0].digits >= 3 || n[0].value > 31 ? MakeDate(FullYear(n[0]), month, 1, day)
-                                                : MakeDate(CurrentYear(), month, n[0].value, day);
+                                               : MakeDate(CurrentYear(), month, n[0].value, day);
   }
   if (n.size() == 2) {
     if (n[0].digits >= 3) return MakeDate(FullYear(n[0]), month, n[1].value, day);

@@ -7,8 +7,8 @@
 #include "engine/engine_session.h"
 #include "engine/parser.h"
 #include "engine/statement_rows.h"
-#include "engine/translator.h"
 #include "engine/system_text.h"
+#include "engine/translator.h"
 #include "ulib/error.h"
 
 namespace tablorn::engine {

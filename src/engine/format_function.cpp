@@ -33,7 +33,8 @@ PictureKind KindOfPicture(std::string_view picture) {
     if (c == '0' || c == '#' || c == '%') return PictureKind::kNumber;
     const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (std::string_view("dwmqyhnstc").find(lower) != std::string_view::npos) date = true;
-    if (lower == 'a' && i + 1 < picture.size() && (picture[i + 1] == '/' || (picture[i + 1] | 0x20) == 'm')) date = true;
+    if (lower == 'a' && i + 1 < picture.size() && (picture[i + 1] == '/' || (picture[i + 1] | 0x20) == 'm'))
+      date = true;
   }
   return date ? PictureKind::kDate : PictureKind::kNumber;
 }
@@ -134,11 +135,11 @@ constexpr std::array<Named, 12> kNamed = {{
     {"General Number", "", false},
 }};
 
-std::optional<std::string> FormatNamed(const FormatValue& value, std::string_view picture, int firstDay,
-                                       int firstWeek, const RegionalSettings& regional) {
+std::optional<std::string> FormatNamed(const FormatValue& value, std::string_view picture, int firstDay, int firstWeek,
+                                       const RegionalSettings& regional) {
   const TFormatSettings& fs = regional.format;
-  static constexpr std::array<std::pair<std::string_view, std::array<const char*, 2>>, 3> kWords = {{
-      {"Yes/No", {"Yes", "No"}}, {"True/False", {"True", "False"}}, {"On/Off", {"On", "Off"}}}};
+  static constexpr std::array<std::pair<std::string_view, std::array<const char*, 2>>, 3> kWords = {
+      {{"Yes/No", {"Yes", "No"}}, {"True/False", {"True", "False"}}, {"On/Off", {"On", "Off"}}}};
   double number = 0;
   for (const auto& [name, words] : kWords) {
     if (!SameText(picture, name)) continue;
@@ -198,8 +199,7 @@ void FnFormat(const Args& a) {
   if (a.Has(3) && !a.IsNull(3)) firstDay = static_cast<int>(a.WholeNumber(3));
   if (a.Has(4) && !a.IsNull(4)) firstWeek = static_cast<int>(a.WholeNumber(4));
   if (firstDay < 0 || firstDay > 7 || firstWeek < 0 || firstWeek > 3) a.Fail("Invalid procedure call or argument");
-  const auto out =
-      FormatAccess(v, picture, firstDay == 0 ? 1 : firstDay, firstWeek == 0 ? 1 : firstWeek, a.Regional());
+  const auto out = FormatAccess(v, picture, firstDay == 0 ? 1 : firstDay, firstWeek == 0 ? 1 : firstWeek, a.Regional());
   if (!out) return a.ResultNull();
   a.ResultText(*out);
 }

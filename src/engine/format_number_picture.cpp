@@ -96,7 +96,8 @@ void FixedDigits(double magnitude, int decimals, std::string& whole, std::string
     const std::string digits = std::to_string(d.digits);
     const int point = d.exponent + 1;
     if (point > 0) {
-      whole = point >= 15 ? digits + std::string(static_cast<size_t>(point - 15), '0') : digits.substr(0, static_cast<size_t>(point));
+      whole = point >= 15 ? digits + std::string(static_cast<size_t>(point - 15), '0')
+                          : digits.substr(0, static_cast<size_t>(point));
       fraction = point >= 15 ? "" : digits.substr(static_cast<size_t>(point));
     } else {
       fraction = std::string(static_cast<size_t>(-point), '0') + digits;
@@ -141,7 +142,8 @@ std::string Render(const Layout& l, double magnitude, char decimalSeparator) {
   }
   if (whole == "0" && l.intZeros == 0) whole.clear();
   if (static_cast<int>(whole.size()) < l.intZeros) whole.insert(0, static_cast<size_t>(l.intZeros) - whole.size(), '0');
-  while (static_cast<int>(fraction.size()) > l.fracZeros && !fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  while (static_cast<int>(fraction.size()) > l.fracZeros && !fraction.empty() && fraction.back() == '0')
+    fraction.pop_back();
   if (l.grouping) whole = Grouped(whole, decimalSeparator);
   std::string out;
   int intSeen = 0;
@@ -155,7 +157,8 @@ std::string Render(const Layout& l, double magnitude, char decimalSeparator) {
       out += e.text[0];
       if (exponent < 0 || e.text[1] == '+') out += exponent < 0 ? '-' : '+';
       std::string digits = std::to_string(std::abs(exponent));
-      if (static_cast<int>(digits.size()) < e.exponentDigits) digits.insert(0, static_cast<size_t>(e.exponentDigits) - digits.size(), '0');
+      if (static_cast<int>(digits.size()) < e.exponentDigits)
+        digits.insert(0, static_cast<size_t>(e.exponentDigits) - digits.size(), '0');
       out += digits;
     } else if (e.fraction) {
       if (fracUsed < fraction.size()) out += fraction[fracUsed++];

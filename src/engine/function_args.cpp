@@ -19,9 +19,7 @@ std::string_view Args::Name() const {
   return !data_->spec->name.empty() ? data_->spec->name : std::string_view("an operator");
 }
 
-void Args::Fail(const std::string& what) const {
-  throw Error(what + " (in " + std::string(Name()) + ")");
-}
+void Args::Fail(const std::string& what) const { throw Error(what + " (in " + std::string(Name()) + ")"); }
 
 void Args::RequireValue(int i) const {
   if (IsNull(i)) Fail("Invalid use of Null");
@@ -40,7 +38,8 @@ std::string_view Args::Text(int i, std::string& scratch) const {
     case SQLITE_NULL: return {};
     default: {
       const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv_[i]));
-      return p == nullptr ? std::string_view() : std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(argv_[i])));
+      return p == nullptr ? std::string_view()
+                          : std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(argv_[i])));
     }
   }
 }
@@ -92,7 +91,8 @@ void Args::ResultDouble(double v) const {
 
 void Args::ResultDate(TDateTime v) const {
   // 100-01-01 and 9999-12-31 as day numbers.
-  if (!(v > -657435.0 && v < 2958466.0)) Fail("Invalid procedure call or argument: the date lies outside the years 100 to 9999");
+  if (!(v > -657435.0 && v < 2958466.0))
+    Fail("Invalid procedure call or argument: the date lies outside the years 100 to 9999");
   sqlite3_result_double(ctx_, v);
 }
 

@@ -12,9 +12,10 @@ constexpr Kind kTx = Kind::kMemo;
 constexpr ResultRule kFix = ResultRule::kFixed;
 
 constexpr FunctionSpec Scalar(std::string_view name, int minArgs, int maxArgs, std::string_view params, Kind result,
-                              std::string_view sqlName, ScalarFn fn, ResultRule rule = kFix, bool deterministic = true) {
-  return FunctionSpec{name, minArgs, maxArgs, params, CallForm::kScalar, result, rule, sqlName, deterministic,
-                      fn, nullptr, nullptr};
+                              std::string_view sqlName, ScalarFn fn, ResultRule rule = kFix,
+                              bool deterministic = true) {
+  return FunctionSpec{name, minArgs, maxArgs,       params, CallForm::kScalar, result,
+                      rule, sqlName, deterministic, fn,     nullptr,           nullptr};
 }
 
 constexpr FunctionSpec Special(std::string_view name, int minArgs, int maxArgs, CallForm form) {

@@ -33,8 +33,7 @@ void RegisterAccessFunctions(sqlite3* db, const RegionalSettings& regional) {
     // SQLite owns the data: it deletes it when the connection closes, and at
     // once when the registration fails.
     auto* data = new detail::FunctionData{f, &regional};
-    Check(db,
-          sqlite3_create_function_v2(db, name.c_str(), -1, flags, data, f->scalar, f->step, f->final, DeleteData),
+    Check(db, sqlite3_create_function_v2(db, name.c_str(), -1, flags, data, f->scalar, f->step, f->final, DeleteData),
           "the function " + name);
   }
 }

@@ -28,9 +28,7 @@ class LookupIndex {
 
   bool TextKey() const { return textKey_; }
   // Bytes held in memory.
-  size_t MemoryUsed() const {
-    return records_.size() + entries_.size() * (sizeof(Entry) + sizeof(Slot) * 3);
-  }
+  size_t MemoryUsed() const { return records_.size() + entries_.size() * (sizeof(Entry) + sizeof(Slot) * 3); }
 
  private:
   friend class LookupCursor;
@@ -39,7 +37,7 @@ class LookupIndex {
     int64_t rowid;
     uint32_t offset;  // of the key in records_
     uint32_t keySize;
-    uint32_t size;    // of the record that follows
+    uint32_t size;  // of the record that follows
   };
   std::string_view RecordOf(const Entry& e) const {
     return std::string_view(records_).substr(e.offset + e.keySize, e.size);

@@ -14,9 +14,10 @@ namespace {
 
 // Words that end an expression or a name list where they stand.
 constexpr std::string_view kReserved[] = {
-    "SELECT", "FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "INNER", "LEFT", "RIGHT", "JOIN", "OUTER",
-    "ON", "AS", "AND", "OR", "NOT", "BY", "LIKE", "BETWEEN", "IN", "IS", "MOD", "ASC", "DESC", "DISTINCT",
-    "DISTINCTROW", "TOP", "PERCENT", "ALL", "EXISTS", "NULL", "INTO", "XOR", "EQV", "IMP"};
+    "SELECT", "FROM",    "WHERE", "GROUP",  "HAVING", "ORDER", "UNION", "INNER",    "LEFT",
+    "RIGHT",  "JOIN",    "OUTER", "ON",     "AS",     "AND",   "OR",    "NOT",      "BY",
+    "LIKE",   "BETWEEN", "IN",    "IS",     "MOD",    "ASC",   "DESC",  "DISTINCT", "DISTINCTROW",
+    "TOP",    "PERCENT", "ALL",   "EXISTS", "NULL",   "INTO",  "XOR",   "EQV",      "IMP"};
 
 // Deeper nesting is refused here rather than by SQLite's parser, whose
 // message would not say where.
@@ -38,7 +39,8 @@ class Parser {
     if (!IsWord("SELECT")) {
       if (Peek().type == TokenType::kEnd) Fail("the statement is empty");
       if (IsWord("TRANSFORM") || IsWord("PARAMETERS")) {
-        throw Error(Peek().text + " statements (crosstab and parameter queries) are not supported by the built-in "
+        throw Error(Peek().text +
+                    " statements (crosstab and parameter queries) are not supported by the built-in "
                     "Access engine.");
       }
       if (Peek().type == TokenType::kWord) {
@@ -300,8 +302,8 @@ class Parser {
     ExprPtr left = Concat();
     for (;;) {
       const Token& t = Peek();
-      if (t.type == TokenType::kSymbol && (t.text == "=" || t.text == "<>" || t.text == "<" || t.text == ">" ||
-                                           t.text == "<=" || t.text == ">=")) {
+      if (t.type == TokenType::kSymbol &&
+          (t.text == "=" || t.text == "<>" || t.text == "<" || t.text == ">" || t.text == "<=" || t.text == ">=")) {
         Advance();
         if ((IsWord("ANY") || IsWord("SOME") || IsWord("ALL")) && IsSymbol("(", 1) && IsWord("SELECT", 2)) {
           left = Quantified(t, std::move(left));

@@ -90,8 +90,10 @@ void ReaderSchema::ReadCatalog() const {
     const int type = static_cast<int>(objects.Int(2));
     const std::string name = objects.Text(1).value_or("");
     if (type == kLinkedTable || type == kLinkedOdbcTable) {
-      queries_->push_back({name, "", "The table '" + name + "' is linked from another database; the built-in "
-                                     "Access engine reads only the tables stored in the file"});
+      queries_->push_back({name, "",
+                           "The table '" + name +
+                               "' is linked from another database; the built-in "
+                               "Access engine reads only the tables stored in the file"});
     } else if (type == kQuery) {
       queries_->push_back({name, "", ""});
       queryIds_[name] = static_cast<int32_t>(objects.Int(0));

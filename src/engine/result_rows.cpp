@@ -45,8 +45,8 @@ int64_t WholeOf(const Cell& cell, const ResultColumn& column, int64_t low, int64
 
 void AppendDecimal(std::string& out, double value, int scale) {
   char buffer[400];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value == 0 ? 0.0 : value, std::chars_format::fixed,
-                               scale);
+  const auto r =
+      std::to_chars(buffer, buffer + sizeof buffer, value == 0 ? 0.0 : value, std::chars_format::fixed, scale);
   out.append(buffer, r.ec == std::errc() ? r.ptr : buffer);
 }
 

@@ -9,14 +9,25 @@ namespace tablorn::engine::detail {
 namespace {
 
 // Row kinds (attribute) and the bits of the flag row.
-enum Attribute { kType = 1, kParameter = 2, kFlags = 3, kRemoteDb = 4, kTable = 5, kColumn = 6, kJoin = 7,
-                 kWhere = 8, kGroupBy = 9, kHaving = 10, kOrderBy = 11 };
+enum Attribute {
+  kType = 1,
+  kParameter = 2,
+  kFlags = 3,
+  kRemoteDb = 4,
+  kTable = 5,
+  kColumn = 6,
+  kJoin = 7,
+  kWhere = 8,
+  kGroupBy = 9,
+  kHaving = 10,
+  kOrderBy = 11
+};
 constexpr int kSelectStar = 0x01, kDistinct = 0x02, kDistinctRow = 0x08, kTop = 0x10, kPercent = 0x20;
 constexpr int kUnionDistinct = 0x02;
 // The type row's flag: 1 select, 9 union; the others change data or are
 // not plain statements.
-constexpr const char* kTypeNames[] = {"", "select", "make-table", "append", "update", "delete", "crosstab",
-                                      "data-definition", "pass-through", "union"};
+constexpr const char* kTypeNames[] = {"",       "select",   "make-table",      "append",       "update",
+                                      "delete", "crosstab", "data-definition", "pass-through", "union"};
 // Union queries keep each part's SQL in a table row with one of these names.
 constexpr const char* kUnionPart1 = "X7YZ_____1";
 constexpr const char* kUnionPart2 = "X7YZ_____2";
@@ -153,7 +164,8 @@ std::string UnionPart(const std::vector<QueryRow>& rows, const char* name) {
 std::string UnionSql(const std::vector<QueryRow>& rows) {
   const QueryRow* flags = Single(rows, kFlags);
   const bool distinct = flags != nullptr && (flags->flag & kUnionDistinct) != 0;
-  std::string sql = UnionPart(rows, kUnionPart1) + (distinct ? " UNION " : " UNION ALL ") + UnionPart(rows, kUnionPart2);
+  std::string sql =
+      UnionPart(rows, kUnionPart1) + (distinct ? " UNION " : " UNION ALL ") + UnionPart(rows, kUnionPart2);
   if (std::string order = List(rows, kOrderBy, true); !order.empty()) sql += " ORDER BY " + order;
   return sql;
 }

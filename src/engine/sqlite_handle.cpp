@@ -17,8 +17,7 @@ constexpr const char* kSettings =
 SqliteDb OpenSqlite(const char* name) {
   sqlite3* raw = nullptr;
   // One thread uses a connection: no mutexes.
-  const int rc =
-      sqlite3_open_v2(name, &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int rc = sqlite3_open_v2(name, &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   SqliteDb db(raw);
   if (rc != SQLITE_OK) {
     throw Error(std::string("The built-in Access engine cannot start SQLite: ") +

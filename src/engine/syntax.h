@@ -10,24 +10,24 @@ namespace tablorn::engine::detail {
 struct Query;
 
 enum class ExprType {
-  kNumber,    // text: the literal
-  kString,    // text: the value
-  kDate,      // number: the day number
-  kBoolean,   // number: -1 or 0
+  kNumber,   // text: the literal
+  kString,   // text: the value
+  kDate,     // number: the day number
+  kBoolean,  // number: -1 or 0
   kNull,
-  kColumn,    // names: [qualifier,] column
-  kStar,      // the argument of Count(*)
-  kUnary,     // text: "-", "+", "NOT"; args[0]
-  kBinary,    // text: operator in upper case; args[0], args[1]
-  kFunction,  // text: name as written; args
-  kBetween,   // args: value, low, high; negated
-  kInList,    // args: value, items...; negated
-  kInQuery,   // args[0] value, query; negated
-  kLike,      // args: value, pattern; negated
-  kIsNull,    // args[0]; negated
-  kExists,    // query
+  kColumn,      // names: [qualifier,] column
+  kStar,        // the argument of Count(*)
+  kUnary,       // text: "-", "+", "NOT"; args[0]
+  kBinary,      // text: operator in upper case; args[0], args[1]
+  kFunction,    // text: name as written; args
+  kBetween,     // args: value, low, high; negated
+  kInList,      // args: value, items...; negated
+  kInQuery,     // args[0] value, query; negated
+  kLike,        // args: value, pattern; negated
+  kIsNull,      // args[0]; negated
+  kExists,      // query
   kQuantified,  // text: comparison operator; names[0]: "ANY" or "ALL"; args[0] value, query
-  kSubquery,  // query (a scalar subquery)
+  kSubquery,    // query (a scalar subquery)
 };
 
 struct Expr {
@@ -43,8 +43,8 @@ struct Expr {
 using ExprPtr = std::unique_ptr<Expr>;
 
 struct SelectItem {
-  ExprPtr expr;                 // null for "*" and "qualifier.*"
-  std::string starQualifier;    // "qualifier.*"
+  ExprPtr expr;               // null for "*" and "qualifier.*"
+  std::string starQualifier;  // "qualifier.*"
   std::string alias;
   size_t pos = 0;
 };
@@ -53,7 +53,7 @@ enum class JoinType { kCross, kInner, kLeft, kRight };
 
 struct TableRef {
   enum class Kind { kTable, kSubquery, kJoin } kind = Kind::kTable;
-  std::string name;   // kTable
+  std::string name;  // kTable
   std::string alias;
   size_t pos = 0;
   std::shared_ptr<Query> query;  // kSubquery

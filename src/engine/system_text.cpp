@@ -81,8 +81,8 @@ RegionalSettings InUtf8(const RegionalSettings& system, SystemText& text) {
   RegionalSettings utf8{system.format, CodePage{TextMode::Utf8, "UTF-8"}};
   if (text.IsUtf8()) return utf8;
   TFormatSettings& s = utf8.format;
-  for (std::string* t : {&s.DateSeparator, &s.TimeSeparator, &s.ShortDateFormat, &s.LongDateFormat,
-                         &s.ShortTimeFormat, &s.LongTimeFormat, &s.TimeAMString, &s.TimePMString}) {
+  for (std::string* t : {&s.DateSeparator, &s.TimeSeparator, &s.ShortDateFormat, &s.LongDateFormat, &s.ShortTimeFormat,
+                         &s.LongTimeFormat, &s.TimeAMString, &s.TimePMString}) {
     *t = text.ToUtf8(*t);
   }
   for (auto* names : {&s.ShortMonthNames, &s.LongMonthNames}) {

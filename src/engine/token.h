@@ -8,12 +8,12 @@
 namespace tablorn::engine::detail {
 
 enum class TokenType {
-  kWord,      // a bare name or keyword
-  kName,      // [bracketed] or `backquoted` name: never a keyword
-  kString,    // 'text' or "text", quotes undoubled
-  kNumber,    // 12, 1.5, .5, 1E-3
-  kDate,      // #...#, the text between the signs
-  kSymbol,    // operator or punctuation: ( ) , . ! ; * / \ + - ^ & = <> < > <= >=
+  kWord,    // a bare name or keyword
+  kName,    // [bracketed] or `backquoted` name: never a keyword
+  kString,  // 'text' or "text", quotes undoubled
+  kNumber,  // 12, 1.5, .5, 1E-3
+  kDate,    // #...#, the text between the signs
+  kSymbol,  // operator or punctuation: ( ) , . ! ; * / \ + - ^ & = <> < > <= >=
   kEnd,
 };
 

@@ -9,10 +9,10 @@ Kind ResultKind(const FunctionSpec& f, const std::vector<Value>& args) {
   switch (f.rule) {
     case ResultRule::kFixed: return f.result;
     case ResultRule::kFirstArg: return first;
-    case ResultRule::kNumericArg: return IsNumber(first) ? (first == Kind::kBoolean ? Kind::kInteger : first) : Kind::kDouble;
+    case ResultRule::kNumericArg:
+      return IsNumber(first) ? (first == Kind::kBoolean ? Kind::kInteger : first) : Kind::kDouble;
     case ResultRule::kSum: return IsWhole(first) ? Kind::kBigInt : (first == Kind::kNull ? Kind::kDouble : first);
-    case ResultRule::kAverage:
-      return first == Kind::kCurrency || first == Kind::kDate ? first : Kind::kDouble;
+    case ResultRule::kAverage: return first == Kind::kCurrency || first == Kind::kDate ? first : Kind::kDouble;
   }
   return f.result;
 }
@@ -31,8 +31,8 @@ Value Translator::Call(const Expr& e, Scope& scope) {
   if (n < f->minArgs || (f->maxArgs >= 0 && n > f->maxArgs)) {
     std::string expected = std::to_string(f->minArgs);
     if (f->maxArgs != f->minArgs) expected += f->maxArgs < 0 ? " or more" : " to " + std::to_string(f->maxArgs);
-    Fail(e.pos, "Wrong number of arguments used with function '" + std::string(f->name) + "': " +
-                    std::to_string(n) + " given, " + expected + " expected");
+    Fail(e.pos, "Wrong number of arguments used with function '" + std::string(f->name) + "': " + std::to_string(n) +
+                    " given, " + expected + " expected");
   }
   for (const auto& arg : e.args) {
     if (arg->type == ExprType::kStar && !(SameText(f->name, "Count") && n == 1)) {
@@ -48,7 +48,8 @@ Value Translator::Call(const Expr& e, Scope& scope) {
 }
 
 Value Translator::Aggregate(const FunctionSpec& f, const Expr& e, Scope& scope) {
-  if (scope.aggregateDepth > 0) Fail(e.pos, "Cannot have aggregate function in expression (" + e.text + " inside another aggregate)");
+  if (scope.aggregateDepth > 0)
+    Fail(e.pos, "Cannot have aggregate function in expression (" + e.text + " inside another aggregate)");
   scope.sawAggregate = true;
   if (e.args[0]->type == ExprType::kStar) return Computed("COUNT(*)", Kind::kLong);
   Value out;

@@ -11,8 +11,8 @@ namespace {
 
 // value [NOT] IN (set), compared as text where either side is text.
 Value InCondition(const std::string& value, bool text, bool negated, const std::string& set) {
-  return Condition("((" + value + ")" + (text ? " COLLATE access" : "") + (negated ? " NOT IN (" : " IN (") +
-                   set + "))");
+  return Condition("((" + value + ")" + (text ? " COLLATE access" : "") + (negated ? " NOT IN (" : " IN (") + set +
+                   "))");
 }
 
 bool IsComparison(const std::string& op) {
@@ -194,8 +194,8 @@ Value Translator::Logical(const Expr& e, Scope& scope) {
   const Value l = Translate(*e.args[0], scope);
   const Value r = Translate(*e.args[1], scope);
   const std::string& op = e.text;
-  const bool bitwise = IsWhole(l.kind) && IsWhole(r.kind) && l.kind != Kind::kBoolean &&
-                       r.kind != Kind::kBoolean && !l.condition && !r.condition;
+  const bool bitwise = IsWhole(l.kind) && IsWhole(r.kind) && l.kind != Kind::kBoolean && r.kind != Kind::kBoolean &&
+                       !l.condition && !r.condition;
   if (bitwise) {
     const Kind kind = l.kind > r.kind ? l.kind : r.kind;
     if (op == "AND") return Computed("(" + l.sql + " & " + r.sql + ")", kind);
@@ -264,8 +264,8 @@ Value Translator::Between(const Expr& e, Scope& scope) {
   MatchDate(v, low, e.pos);
   MatchDate(v, high, e.pos);
   const bool text = IsText(v.kind) || IsText(low.kind) || IsText(high.kind);
-  return Condition("((" + AsValue(v) + ")" + (text ? " COLLATE access" : "") + (e.negated ? " NOT" : "") +
-                   " BETWEEN " + AsValue(low) + " AND " + AsValue(high) + ")");
+  return Condition("((" + AsValue(v) + ")" + (text ? " COLLATE access" : "") + (e.negated ? " NOT" : "") + " BETWEEN " +
+                   AsValue(low) + " AND " + AsValue(high) + ")");
 }
 
 Value Translator::InList(const Expr& e, Scope& scope) {
@@ -306,8 +306,8 @@ Value Translator::Quantified(const Expr& e, Scope& scope) {
       Comparison(e.text, Translate(*e.args[0], scope), Computed(alias + ".\"c1\"", sub.columns[0].kind), e.pos).sql;
   const bool all = e.names[0] == "ALL";
   const std::string rows = "EXISTS (SELECT 1 FROM (" + sub.sql + ") AS " + alias + " WHERE ";
-  return Condition("(CASE WHEN " + rows + (all ? "NOT " : "") + compare + ") THEN " + (all ? "0" : "1") +
-                   " WHEN " + rows + compare + " IS NULL) THEN NULL ELSE " + (all ? "1" : "0") + " END)");
+  return Condition("(CASE WHEN " + rows + (all ? "NOT " : "") + compare + ") THEN " + (all ? "0" : "1") + " WHEN " +
+                   rows + compare + " IS NULL) THEN NULL ELSE " + (all ? "1" : "0") + " END)");
 }
 
 }  // namespace tablorn::engine::detail

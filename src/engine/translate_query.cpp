@@ -60,7 +60,9 @@ void Translator::Fail(size_t pos, const std::string& what) const {
   throw Error(what + " (at " + PositionText(sql_, pos) + " of " + where_ + ")");
 }
 
-std::string Translator::NextAlias(char prefix) { return "\"" + std::string(1, prefix) + std::to_string(++aliasCounter_) + "\""; }
+std::string Translator::NextAlias(char prefix) {
+  return "\"" + std::string(1, prefix) + std::to_string(++aliasCounter_) + "\"";
+}
 
 std::string Translator::AddTable(const TableRef& ref, Scope& scope) {
   const TableSchema* table = schema_.FindTable(ref.name);
@@ -257,8 +259,8 @@ struct SelectBuilder {
   }
 };
 
-QueryOut Translator::TranslateSelect(const Select& select, const std::vector<OrderItem>* orderBy,
-                                     const Scope* outer, bool unionMember) {
+QueryOut Translator::TranslateSelect(const Select& select, const std::vector<OrderItem>* orderBy, const Scope* outer,
+                                     bool unionMember) {
   SelectBuilder b{*this, select, orderBy, Scope{}, {}, {}, {}, {}, {}, false};
   b.scope.outer = outer;
   const std::string from = b.From();
@@ -303,7 +305,8 @@ std::vector<std::string> SelectBuilder::OrderKeys(bool byAlias) {
       for (size_t k = 0; k < items.size() && key.empty(); ++k) {
         if (items[k].sql == v.sql) key = ItemAlias(k);
       }
-      if (key.empty()) t.Fail(item.expr->pos, "ORDER BY clause conflicts with DISTINCT: the expression is not selected");
+      if (key.empty())
+        t.Fail(item.expr->pos, "ORDER BY clause conflicts with DISTINCT: the expression is not selected");
     } else {
       key = t.AsValue(v) + (IsText(v.kind) ? " COLLATE access" : "");
     }
@@ -343,8 +346,7 @@ std::string SelectBuilder::Top(const std::string& ranked, bool unionMember) cons
   const std::string n = NumberLiteral(select.top.count);
   const std::string condition =
       select.top.percent ? "(\"_rank\" - 1) * 100.0 < \"_count\" * " + n : "\"_rank\" <= " + n;
-  return "SELECT " + columns + " FROM (" + ranked + ") WHERE " + condition +
-         (unionMember ? "" : " ORDER BY \"_row\"");
+  return "SELECT " + columns + " FROM (" + ranked + ") WHERE " + condition + (unionMember ? "" : " ORDER BY \"_row\"");
 }
 
 std::string SelectBuilder::RankColumns(const std::vector<std::string>& keys) {
@@ -375,8 +377,8 @@ QueryOut SelectBuilder::Finish(const std::string& body, bool unionMember) {
   QueryOut out;
   std::string itemSql;
   for (size_t k = 0; k < items.size(); ++k) {
-    itemSql += (k == 0 ? "" : ", ") + t.AsValue(items[k]) + (IsText(items[k].kind) ? " COLLATE access" : "") +
-               " AS " + ItemAlias(k);
+    itemSql += (k == 0 ? "" : ", ") + t.AsValue(items[k]) + (IsText(items[k].kind) ? " COLLATE access" : "") + " AS " +
+               ItemAlias(k);
     out.columns.push_back(OutColumn{"", items[k].kind, items[k].field, items[k].columnName, items[k].qualifier});
   }
   NameColumns(out.columns, itemAliases);

@@ -16,10 +16,10 @@ namespace tablorn::engine::detail {
 struct Value {
   std::string sql;
   Kind kind = Kind::kValue;
-  bool condition = false;     // SQLite truth (1/0) rather than Access's -1/0
-  std::optional<FieldDesc> field;       // a column passed through unchanged
-  std::optional<std::string> literal;   // a string literal's value
-  std::string columnName;     // a plain column: its name and qualifier
+  bool condition = false;              // SQLite truth (1/0) rather than Access's -1/0
+  std::optional<FieldDesc> field;      // a column passed through unchanged
+  std::optional<std::string> literal;  // a string literal's value
+  std::string columnName;              // a plain column: its name and qualifier
   std::string qualifier;
 };
 
@@ -32,7 +32,7 @@ struct SourceColumn {
 };
 
 struct Source {
-  std::string name;     // alias, or the table's name
+  std::string name;  // alias, or the table's name
   std::string sqlAlias;
   std::vector<SourceColumn> columns;
 };

@@ -11,11 +11,13 @@ namespace {
 // Characters that, right after a backslash, form an escape sequence that is left alone.
 inline bool InEscapeSet(char c) {
   switch (c) {
+    // clang-format off
     case '"': case '%': case '\'': case '0': case 'Z': case '\\':
     case '_': case 'b': case 'n': case 'r': case 't': case 'z':
       return true;
     default:
       return false;
+      // clang-format on
   }
 }
 
@@ -24,10 +26,12 @@ inline bool InEscapeSet(char c) {
 // characters without an escape.
 inline bool IsPlainAscii(char c) {
   switch (c) {
+    // clang-format off
     case '.': case '-': case '\t': case '\n': case '\r': case '\x1a': case '"': case '\\':
       return false;
     default:
       return static_cast<unsigned char>(c) < 0x80;  // after a plain character a digit changes nothing
+      // clang-format on
   }
 }
 
@@ -200,12 +204,14 @@ size_t TScan::Step(const At& at) {
   const char c = t_[at.i];
   if (static_cast<unsigned char>(c) >= 0x80) return NonAscii(at.i, at.len, at.hasNext);
   switch (c) {
+    // clang-format off
     case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
       Put(c);
       return 1;
     case '.': return Point(at);
     case '-': return Minus(at);
     case '\t': case '\n': case '\r': case '\x1a': return Control(c, at);
+    // clang-format on
     case '"':
       if (!Flag(esEscapeDouble)) {
         Put(c);

@@ -6,7 +6,7 @@
 namespace tablorn {
 
 ColumnLists ColumnListsOf(const ExportSettings& settings) {
-  return {TFieldList(settings.pFields), TFieldList(settings.pKeys), TFieldList(settings.pLength0),
+  return {TFieldList(settings.pFields), TFieldList(settings.pKeys),  TFieldList(settings.pLength0),
           TFieldList(settings.pNull),   TFieldList(settings.pBools), settings.pNr12};
 }
 

@@ -23,10 +23,10 @@ struct ColumnLists {
 // Everything a writer reads of one export.
 struct ExportPlan {
   OutputType type;
-  std::string sql;             // the statement, echoed in INSERT comment lines
-  std::string table;           // target table of the INSERT statements
-  std::string projId;          // when not empty, an extra first column
-  int32_t rowsPerStatement;    // rows per INSERT statement; 0 fails at the first row
+  std::string sql;           // the statement, echoed in INSERT comment lines
+  std::string table;         // target table of the INSERT statements
+  std::string projId;        // when not empty, an extra first column
+  int32_t rowsPerStatement;  // rows per INSERT statement; 0 fails at the first row
   ColumnLists lists;
 };
 

@@ -136,7 +136,8 @@ bool TFieldList::MatchesItems(std::string_view value) const {
         break;
       }
       const size_t next = value.find(',', pos);
-      const std::string_view piece = value.substr(pos, next == std::string_view::npos ? std::string_view::npos : next - pos);
+      const std::string_view piece =
+          value.substr(pos, next == std::string_view::npos ? std::string_view::npos : next - pos);
       ok = PieceMatches(piece, items_[jj], kk);
       if (next == std::string_view::npos) break;
       pos = next + 1;
@@ -148,10 +149,8 @@ bool TFieldList::MatchesItems(std::string_view value) const {
 
 bool TFieldList::Matches(std::string_view Value, const CodePage& codePage) const {
   switch (kind_) {
-    case Kind::All:
-      return true;
-    case Kind::Numbers:
-      return MatchesItems(Value);
+    case Kind::All: return true;
+    case Kind::Numbers: return MatchesItems(Value);
     case Kind::Names: {
       if (MatchesItems(Value)) return true;
       char buf[kFieldNameMax];

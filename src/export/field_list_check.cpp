@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "export/export_plan.h"
-#include "records/record_source.h"
 #include "export/names.h"
+#include "records/record_source.h"
 #include "ulib/text.h"
 
 namespace tablorn {

@@ -2,10 +2,10 @@
 #include "export/field_selection.h"
 
 #include "export/export_plan.h"
+#include "export/names.h"
 #include "records/field.h"
 #include "records/field_type.h"
 #include "records/record_source.h"
-#include "export/names.h"
 #include "ulib/text.h"
 
 namespace tablorn {

@@ -11,6 +11,7 @@ namespace {
 // The reserved words of MySQL 8.0 (the keywords its manual marks as
 // reserved) and of MariaDB 10.11 in its default SQL mode, in upper case and
 // in byte order, so that a binary search can find them.
+// clang-format off
 constexpr std::string_view kReservedWords[] = {
     "ACCESSIBLE", "ADD", "ALL", "ALTER", "ANALYZE", "AND", "AS", "ASC", "ASENSITIVE", "BEFORE", "BETWEEN", "BIGINT",
     "BINARY", "BLOB", "BOTH", "BY", "CALL", "CASCADE", "CASE", "CHANGE", "CHAR", "CHARACTER", "CHECK", "COLLATE",
@@ -43,6 +44,7 @@ constexpr std::string_view kReservedWords[] = {
     "VALUES", "VARBINARY", "VARCHAR", "VARCHARACTER", "VARYING", "VIRTUAL", "WHEN", "WHERE", "WHILE", "WINDOW",
     "WITH", "WRITE", "XOR", "YEAR_MONTH", "ZEROFILL",
 };
+// clang-format on
 
 // Byte order of the upper-case forms; the table holds no lower-case letter.
 bool UpperLess(std::string_view a, std::string_view b) {

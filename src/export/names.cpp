@@ -12,11 +12,13 @@ inline bool IsWordSeparator(char c) { return c == ' ' || c == '-' || c == '.'; }
 
 // The ASCII stand-in of one Windows-1252 byte.
 char AsciiOf(unsigned char b) {
+  // clang-format off
   static constexpr char kHigh[] =
       "AAAAAAA" "C" "EEEE" "IIII"         // 192..207
       "D" "N" "OOOOOOO" "UUUU" "Y" ".."   // 208..223
       "aaaaaaa" "c" "eeee" "iiii"         // 224..239
       "d" "n" "ooooooo" "uuuu" "yyy";     // 240..255
+  // clang-format on
   static_assert(sizeof kHigh == 64 + 1);
   if (b <= 32) return ' ';
   if (b <= 126) return static_cast<char>(b);

@@ -13,9 +13,9 @@ namespace tablorn {
 // The writers a type text names and the words that shape their output.
 struct OutputType {
   std::vector<const WriterRow*> writers;  // in the order of the rows; empty when the text names none
-  bool head = false;       // TAB: a first line of column names ("HEAD")
-  bool ignore = false;     // INSERT ignore ("IGNORE")
-  bool duplicate = false;  // ON DUPLICATE KEY UPDATE ("DUPL")
+  bool head = false;                      // TAB: a first line of column names ("HEAD")
+  bool ignore = false;                    // INSERT ignore ("IGNORE")
+  bool duplicate = false;                 // ON DUPLICATE KEY UPDATE ("DUPL")
 
   bool operator==(const OutputType&) const = default;
 };

@@ -18,10 +18,12 @@ namespace {
 
 bool IsNumericKind(TFieldType kind) {
   switch (kind) {
+    // clang-format off
     case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftAutoInc: case ftLargeint:
       return true;
     default:
       return false;
+      // clang-format on
   }
 }
 

@@ -37,12 +37,12 @@ enum class WordMatch : uint8_t {
 
 // One output writer.
 struct WriterRow {
-  std::string_view word;   // the type word that names it
+  std::string_view word;  // the type word that names it
   WordMatch match;
   std::string_view forms;  // the type texts that name it, for the message about a type that names none
   WriterFunction run;
-  bool readsSource;        // needs the statement run on the open database
-  bool runsAlone;          // when named, the only writer of the export
+  bool readsSource;  // needs the statement run on the open database
+  bool runsAlone;    // when named, the only writer of the export
 };
 
 // Every writer, in the order they run when a type names several.

@@ -123,7 +123,8 @@ void PutDay(Context& ctx, size_t count, Level level) {
   const TDateTimeFields& f = ctx.fields;
   const TFormatSettings& s = ctx.settings;
   switch (count) {
-    case 1: case 2: ctx.out.PutNumber(f.day, static_cast<int>(count)); break;
+    case 1:
+    case 2: ctx.out.PutNumber(f.day, static_cast<int>(count)); break;
     case 3: ctx.out.Put(s.ShortDayNames[static_cast<size_t>(f.dayOfWeek - 1)]); break;
     case 4: ctx.out.Put(s.LongDayNames[static_cast<size_t>(f.dayOfWeek - 1)]); break;
     case 5: ExpandDate(ctx, s.ShortDateFormat, level); break;
@@ -222,25 +223,23 @@ size_t PutTokenRun(Context& ctx, std::string_view format, size_t i, Level level,
 size_t ExpandAt(Context& ctx, std::string_view format, size_t i, Level level, char& previous) {
   const char c = format[i];
   switch (c) {
-    case '"': case '\'':
-      return PutQuoted(ctx, format, i);
-    case '/':
-      ctx.out.Put(ctx.settings.DateSeparator);
-      return i + 1;
-    case ':':
-      ctx.out.Put(ctx.settings.TimeSeparator);
-      return i + 1;
+    case '"':
+    case '\'': return PutQuoted(ctx, format, i);
+    case '/': ctx.out.Put(ctx.settings.DateSeparator); return i + 1;
+    case ':': ctx.out.Put(ctx.settings.TimeSeparator); return i + 1;
     case ' ': {
       const size_t end = std::min(format.find_first_not_of(' ', i), format.size());
       ctx.out.PutAscii(format.substr(i, end - i));
       previous = ' ';
       return end;
     }
+    // clang-format off
     case 'a': case 'A':
       return i + PutAmPm(ctx, format, i);
     case 'c': case 'C': case 'd': case 'D': case 'f': case 'F': case 'h': case 'H': case 'm': case 'M':
     case 'n': case 'N': case 's': case 'S': case 't': case 'T': case 'y': case 'Y': case 'z': case 'Z':
       return PutTokenRun(ctx, format, i, level, previous);
+    // clang-format on
     default: {
       const size_t length = CharLen(format, i, ctx.out.utf8);
       ctx.out.Put(format.substr(i, length));

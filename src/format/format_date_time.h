@@ -16,11 +16,9 @@ namespace tablorn {
 std::string FormatDateTime(std::string_view format, TDateTime value, const RegionalSettings& regional);
 // Appends the text to `out` without any other allocation; the 255-character
 // limit counts only the appended text.
-void AppendFormatDateTime(std::string& out, std::string_view format, TDateTime value,
-                          const RegionalSettings& regional);
+void AppendFormatDateTime(std::string& out, std::string_view format, TDateTime value, const RegionalSettings& regional);
 
 std::string DateToStr(TDateTime value, const RegionalSettings& regional);      // "ddddd"
 std::string DateTimeToStr(TDateTime value, const RegionalSettings& regional);  // "c"
-
 
 }  // namespace tablorn

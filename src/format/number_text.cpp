@@ -99,5 +99,4 @@ std::string FloatToStr(double value, char decimalSeparator) {
   return out;
 }
 
-
 }  // namespace tablorn

@@ -8,8 +8,8 @@ namespace {
 // One step of a strftime format: either literal text or a conversion.
 struct Item {
   bool conversion = false;
-  char letter = 0;  // conversion letter
-  char flag = 0;    // '-', '_', '0', '^', '#' or 0
+  char letter = 0;        // conversion letter
+  char flag = 0;          // '-', '_', '0', '^', '#' or 0
   std::string_view text;  // the literal text, or the whole conversion
 };
 
@@ -170,7 +170,8 @@ std::string DatePictureFromStrftime(std::string_view expandedFormat, std::string
         }
         break;
       }
-      case 'b': case 'h': AppendToken(out, "MMM"); break;
+      case 'b':
+      case 'h': AppendToken(out, "MMM"); break;
       case 'B': AppendToken(out, "MMMM"); break;
       case 'a': AppendToken(out, "ddd"); break;
       case 'A': AppendToken(out, "dddd"); break;
@@ -187,8 +188,10 @@ bool HourHasLeadingZero(std::string_view expandedFormat) {
     const Item item = Next(expandedFormat, i);
     if (!item.conversion) continue;
     switch (item.letter) {
-      case 'H': case 'I': return item.flag != '-' && item.flag != '_';
-      case 'k': case 'l': return item.flag == '0';
+      case 'H':
+      case 'I': return item.flag != '-' && item.flag != '_';
+      case 'k':
+      case 'l': return item.flag == '0';
       default: break;
     }
   }

@@ -65,19 +65,18 @@ std::string NameText(const std::vector<char>& buffer, SQLSMALLINT length, size_t
 
 // A text attribute read into `room` bytes, again with the reported length
 // plus 1 when the first buffer was too small.
-std::string TextAttribute(const OdbcApi& api, SQLHSTMT stmt, SQLUSMALLINT column, SQLUSMALLINT attribute,
-                          size_t room, std::string_view message, MessageArg arg) {
+std::string TextAttribute(const OdbcApi& api, SQLHSTMT stmt, SQLUSMALLINT column, SQLUSMALLINT attribute, size_t room,
+                          std::string_view message, MessageArg arg) {
   std::vector<char> buffer(room + 8, 0);
   SQLSMALLINT length = kUnset;
-  SQLRETURN rc = api.ColAttribute(stmt, column, attribute, buffer.data(), static_cast<SQLSMALLINT>(room),
-                                  &length, nullptr);
+  SQLRETURN rc =
+      api.ColAttribute(stmt, column, attribute, buffer.data(), static_cast<SQLSMALLINT>(room), &length, nullptr);
   ODBCCheckResult(api, rc, SQL_HANDLE_STMT, stmt, message, {arg});
   if (length != kUnset && length >= static_cast<SQLSMALLINT>(room)) {
     room = static_cast<size_t>(length) + 1;
     buffer.assign(room + 8, 0);
     length = kUnset;
-    rc = api.ColAttribute(stmt, column, attribute, buffer.data(), static_cast<SQLSMALLINT>(room), &length,
-                          nullptr);
+    rc = api.ColAttribute(stmt, column, attribute, buffer.data(), static_cast<SQLSMALLINT>(room), &length, nullptr);
     ODBCCheckResult(api, rc, SQL_HANDLE_STMT, stmt, message, {arg});
   }
   return NameText(buffer, length, room);

@@ -9,8 +9,8 @@ namespace tablorn {
 
 OdbcConnection::OdbcConnection(OdbcConnectionSettings settings, OdbcTransaction* transaction)
     : settings_(std::move(settings)),
-      connection_(CreateConnectionString(settings_.driverName, settings_.userName, settings_.password,
-                                         settings_.params)),
+      connection_(
+          CreateConnectionString(settings_.driverName, settings_.userName, settings_.password, settings_.params)),
       transaction_(transaction),
       link_(std::make_shared<OdbcLink>()) {}
 
@@ -47,10 +47,10 @@ void OdbcConnection::Connect() {
   SQLSMALLINT outLength = 0;
   // The text is passed NUL-terminated as well: some drivers search it as a C string.
   const auto length = connection.text.size() <= 32767 ? static_cast<SQLSMALLINT>(connection.text.size())
-                                                       : static_cast<SQLSMALLINT>(SQL_NTS);
+                                                      : static_cast<SQLSMALLINT>(SQL_NTS);
   const SQLRETURN rc =
-      api.DriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connection.text.c_str())),
-                        length, out, sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
+      api.DriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connection.text.c_str())), length,
+                        out, sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
   try {
     ODBCCheckResult(api, rc, SQL_HANDLE_DBC, dbc, "Could not connect with connection string \"%s\".",
                     {connection.safe});

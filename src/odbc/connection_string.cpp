@@ -74,7 +74,8 @@ ConnectionString CreateConnectionString(std::string_view driverName, std::string
 
 std::string ScrubConnectionSecrets(std::string_view text, const ConnectionString& connection,
                                    std::string_view password) {
-  std::string scrubbed = connection.text.empty() ? std::string(text) : ReplaceAll(text, connection.text, connection.safe);
+  std::string scrubbed =
+      connection.text.empty() ? std::string(text) : ReplaceAll(text, connection.text, connection.safe);
   if (!password.empty()) scrubbed = ReplaceAll(scrubbed, password, "***");
   return scrubbed;
 }

@@ -28,8 +28,7 @@ TDateTime TimestampValue(const SQL_TIMESTAMP_STRUCT& ts) {
   const int64_t day = ValidDayNumber(ts.year, ts.month, ts.day);
   const int ms = static_cast<int>(ts.fraction / 1000000);
   if (ts.hour >= 24 || ts.minute >= 60 || ts.second >= 60 || ms >= 1000) {
-    throw Error(FormatMessage("%d:%d:%d.%d is not a valid time specification",
-                              {ts.hour, ts.minute, ts.second, ms}));
+    throw Error(FormatMessage("%d:%d:%d.%d is not a valid time specification", {ts.hour, ts.minute, ts.second, ms}));
   }
   const double fraction = (ts.hour * 3600000.0 + ts.minute * 60000.0 + ts.second * 1000.0 + ms) / 86400000.0;
   return day >= 0 ? static_cast<double>(day) + fraction : static_cast<double>(day) - fraction;

@@ -10,6 +10,7 @@ namespace tablorn {
 // The sixteen driver-manager calls the record source makes, resolved at run
 // time so that the program starts without unixODBC installed.
 struct OdbcApi {
+  // clang-format off
   SQLRETURN (*AllocHandle)(SQLSMALLINT, SQLHANDLE, SQLHANDLE*) = nullptr;
   SQLRETURN (*SetEnvAttr)(SQLHENV, SQLINTEGER, SQLPOINTER, SQLINTEGER) = nullptr;
   SQLRETURN (*DriverConnect)(SQLHDBC, SQLHWND, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*,
@@ -30,6 +31,7 @@ struct OdbcApi {
   SQLRETURN (*FreeHandle)(SQLSMALLINT, SQLHANDLE) = nullptr;
   SQLRETURN (*GetDiagRec)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLCHAR*, SQLINTEGER*, SQLCHAR*, SQLSMALLINT,
                           SQLSMALLINT*) = nullptr;
+  // clang-format on
 };
 
 // The message when no driver manager library can be loaded.

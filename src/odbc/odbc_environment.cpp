@@ -17,14 +17,13 @@ bool Resolve(void* library, const char* name, Fn& target) {
 
 bool ResolveAll(void* lib, OdbcApi& api) {
   return Resolve(lib, "SQLAllocHandle", api.AllocHandle) && Resolve(lib, "SQLSetEnvAttr", api.SetEnvAttr) &&
-         Resolve(lib, "SQLDriverConnect", api.DriverConnect) &&
-         Resolve(lib, "SQLSetConnectAttr", api.SetConnectAttr) && Resolve(lib, "SQLPrepare", api.Prepare) &&
-         Resolve(lib, "SQLExecute", api.Execute) && Resolve(lib, "SQLNumResultCols", api.NumResultCols) &&
-         Resolve(lib, "SQLDescribeCol", api.DescribeCol) && Resolve(lib, "SQLColAttribute", api.ColAttribute) &&
-         Resolve(lib, "SQLFetch", api.Fetch) && Resolve(lib, "SQLGetData", api.GetData) &&
-         Resolve(lib, "SQLFreeStmt", api.FreeStmt) && Resolve(lib, "SQLEndTran", api.EndTran) &&
-         Resolve(lib, "SQLDisconnect", api.Disconnect) && Resolve(lib, "SQLFreeHandle", api.FreeHandle) &&
-         Resolve(lib, "SQLGetDiagRec", api.GetDiagRec);
+         Resolve(lib, "SQLDriverConnect", api.DriverConnect) && Resolve(lib, "SQLSetConnectAttr", api.SetConnectAttr) &&
+         Resolve(lib, "SQLPrepare", api.Prepare) && Resolve(lib, "SQLExecute", api.Execute) &&
+         Resolve(lib, "SQLNumResultCols", api.NumResultCols) && Resolve(lib, "SQLDescribeCol", api.DescribeCol) &&
+         Resolve(lib, "SQLColAttribute", api.ColAttribute) && Resolve(lib, "SQLFetch", api.Fetch) &&
+         Resolve(lib, "SQLGetData", api.GetData) && Resolve(lib, "SQLFreeStmt", api.FreeStmt) &&
+         Resolve(lib, "SQLEndTran", api.EndTran) && Resolve(lib, "SQLDisconnect", api.Disconnect) &&
+         Resolve(lib, "SQLFreeHandle", api.FreeHandle) && Resolve(lib, "SQLGetDiagRec", api.GetDiagRec);
 }
 
 }  // namespace
@@ -48,8 +47,7 @@ OdbcEnvironment::OdbcEnvironment(std::initializer_list<const char*> libraries) {
   }
   env_ = env;
   try {
-    ODBCCheckResult(api_,
-                    api_.SetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+    ODBCCheckResult(api_, api_.SetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
                     SQL_HANDLE_ENV, env_, "Could not set ODBC version to 3.");
   } catch (const OdbcError&) {
     FreeOdbcHandle(api_, SQL_HANDLE_ENV, env_, FreeFailure::kIgnore);
@@ -80,7 +78,8 @@ void OdbcEnvironment::Unload() {
 
 OdbcEnvironment& SharedOdbcEnvironment() {
   static std::unique_ptr<OdbcEnvironment> shared;
-  if (!shared) shared = std::make_unique<OdbcEnvironment>(std::initializer_list<const char*>{"libodbc.so.2", "libodbc.so"});
+  if (!shared)
+    shared = std::make_unique<OdbcEnvironment>(std::initializer_list<const char*>{"libodbc.so.2", "libodbc.so"});
   return *shared;
 }
 

@@ -53,8 +53,8 @@ OdbcError MakeOdbcError(const OdbcApi& api, SQLRETURN code, SQLSMALLINT handleTy
     std::string messageText;
     if (problem.empty() && length > 0) {
       text.assign(static_cast<size_t>(length) + 1, 0);
-      rc = api.GetDiagRec(handleType, handle, record, state, &native, text.data(),
-                          static_cast<SQLSMALLINT>(length + 1), &length);
+      rc = api.GetDiagRec(handleType, handle, record, state, &native, text.data(), static_cast<SQLSMALLINT>(length + 1),
+                          &length);
       if (rc == SQL_INVALID_HANDLE) {
         problem = "Invalid handle passed to SQLGetDiagRec/Field";
       } else if (rc == SQL_ERROR) {

@@ -104,9 +104,7 @@ constexpr std::array<KindRead, ftWideMemo + 1> kReadOfKind = MakeReadTable();
 // Stores the value of a fixed-size read in the field's slot.
 void StoreFixed(char* slot, TFieldType kind, const unsigned char* value, SQLLEN length) {
   switch (kind) {
-    case ftBoolean:
-      slot[0] = value[0] != 0 ? 1 : 0;
-      break;
+    case ftBoolean: slot[0] = value[0] != 0 ? 1 : 0; break;
     case ftDate: {
       SQL_DATE_STRUCT date;
       std::memcpy(&date, value, sizeof date);
@@ -125,9 +123,7 @@ void StoreFixed(char* slot, TFieldType kind, const unsigned char* value, SQLLEN 
       Store(slot, TimestampValue(timestamp));
       break;
     }
-    default:
-      std::memcpy(slot, value, static_cast<size_t>(length));
-      break;
+    default: std::memcpy(slot, value, static_cast<size_t>(length)); break;
   }
 }
 
@@ -159,8 +155,8 @@ SQLRETURN RowReader::ReadFixed(int index, SQLSMALLINT cType, SQLLEN length, SQLL
   return api_.GetData(stmt_, column, cType, scratch_, length, &indicator);
 }
 
-ValueState RowReader::ReadChunks(int index, SQLSMALLINT cType, size_t firstRoom, size_t terminator,
-                                 bool longValue, std::string& out) {
+ValueState RowReader::ReadChunks(int index, SQLSMALLINT cType, size_t firstRoom, size_t terminator, bool longValue,
+                                 std::string& out) {
   const auto column = static_cast<SQLUSMALLINT>(set_.Fields(index).FieldNo());
   const size_t unit = cType == SQL_C_WCHAR ? 2 : 1;
   auto fit = [&](size_t room) {
@@ -172,19 +168,18 @@ ValueState RowReader::ReadChunks(int index, SQLSMALLINT cType, size_t firstRoom,
     if (chunk_.size() < room + kSpare) chunk_.resize(room + kSpare);
     std::memset(chunk_.data() + room, 0, kSpare);
     SQLLEN indicator = 0;
-    const SQLRETURN rc =
-        api_.GetData(stmt_, column, cType, chunk_.data(), static_cast<SQLLEN>(room), &indicator);
+    const SQLRETURN rc = api_.GetData(stmt_, column, cType, chunk_.data(), static_cast<SQLLEN>(room), &indicator);
     // Nothing (more) to read: on the first call an empty value, not NULL.
     if (rc == SQL_NO_DATA) return first ? ValueState::kEmpty : ValueState::kValue;
     if (!Succeeded(rc)) Fail(rc, index, first || !longValue ? kGetDataFailed : kPartialBlobFailed);
     if (indicator == SQL_NULL_DATA) return first ? ValueState::kNull : ValueState::kValue;
     const size_t capacity = room - terminator;
     const size_t got = indicator == SQL_NO_TOTAL ? capacity
-                       : indicator < 0       ? 0
-                                             : std::min(static_cast<size_t>(indicator), capacity);
+                       : indicator < 0           ? 0
+                                                 : std::min(static_cast<size_t>(indicator), capacity);
     out.append(chunk_.data(), got);
-    const bool more = rc == SQL_SUCCESS_WITH_INFO &&
-                      (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(room));
+    const bool more =
+        rc == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(room));
     if (!more) return ValueState::kValue;
     room = fit(indicator == SQL_NO_TOTAL ? std::max(room * 2, kLongChunk)
                                          : static_cast<size_t>(indicator) - got + terminator);
@@ -269,16 +264,20 @@ ValueState RowReader::LoadVariant(int index, char* slot) {
   char tag = 0;
   SQLSMALLINT readAs = 0;
   switch (cType) {
-    case SQL_C_SBIGINT: case SQL_C_ULONG: case SQL_C_USHORT: case SQL_C_SLONG: case SQL_C_SSHORT:
+    case SQL_C_SBIGINT:
+    case SQL_C_ULONG:
+    case SQL_C_USHORT:
+    case SQL_C_SLONG:
+    case SQL_C_SSHORT:
       tag = 1;
       readAs = SQL_C_SBIGINT;
       break;
-    case SQL_C_FLOAT: case SQL_C_DOUBLE:
+    case SQL_C_FLOAT:
+    case SQL_C_DOUBLE:
       tag = 2;
       readAs = SQL_C_DOUBLE;
       break;
-    default:
-      return ValueState::kNull;
+    default: return ValueState::kNull;
   }
   rc = ReadFixed(index, readAs, 8, indicator);
   if (rc == SQL_NO_DATA) return ValueState::kEmpty;

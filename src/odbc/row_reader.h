@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "odbc/column_description.h"
-#include "records/result_set.h"
 #include "odbc/wide_text.h"
+#include "records/result_set.h"
 
 namespace tablorn {
 

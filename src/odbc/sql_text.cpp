@@ -35,11 +35,13 @@ size_t SkipQuoted(std::string_view s, size_t pos) {
 
 bool EndsName(char c) {
   switch (c) {
+    // clang-format off
     case '\t': case '\n': case '\r': case ' ': case '(': case ')': case '*': case '+': case ',':
     case '-': case '/': case ';': case '=': case '[': case '\\': case ']': case '|':
       return true;
     default:
       return false;
+      // clang-format on
   }
 }
 

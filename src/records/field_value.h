@@ -12,10 +12,10 @@ namespace tablorn {
 // the value says which, so that writers render numbers, truth values and
 // dates themselves instead of reading them back from a text.
 enum class ValueType : uint8_t {
-  kNull,      // NULL, and every field while there is no current row
-  kEmpty,     // present but without content (a driver's empty answer)
-  kInteger,   // whole numbers of every width
-  kDouble,    // Single, Double, and Currency as both routes deliver it
+  kNull,     // NULL, and every field while there is no current row
+  kEmpty,    // present but without content (a driver's empty answer)
+  kInteger,  // whole numbers of every width
+  kDouble,   // Single, Double, and Currency as both routes deliver it
   kBoolean,
   kDateTime,  // days since 1899-12-30; the field's kind says date, time or both
   kText,      // text in the system's code page (GUIDs and Decimals written out)

@@ -13,9 +13,11 @@ namespace {
 uint32_t FixedWidth(TFieldType type) {
   switch (type) {
     case ftBoolean: return 1;
+    // clang-format off
     case ftSmallint: case ftWord: return 2;
     case ftInteger: case ftAutoInc: return 4;
     case ftLargeint: case ftFloat: case ftCurrency: case ftDate: case ftTime: case ftDateTime: return 8;
+    // clang-format on
     case ftVariant: return 9;  // a tag byte and 8 value bytes
     default: return 0;
   }

@@ -35,7 +35,9 @@ class ResultSet {
   // Building a row: fixed values go to FixedSlot, variable ones are appended
   // to VariableData in field order, then closed with EndVariable.
   void BeginRow();
-  void SetState(int index, ValueState state) { row_[fields_[static_cast<size_t>(index)].slot_.state] = static_cast<char>(state); }
+  void SetState(int index, ValueState state) {
+    row_[fields_[static_cast<size_t>(index)].slot_.state] = static_cast<char>(state);
+  }
   char* FixedSlot(int index) { return row_.data() + fields_[static_cast<size_t>(index)].slot_.offset; }
   std::string& VariableData() { return row_; }
   bool IsVariable(int index) const { return fields_[static_cast<size_t>(index)].slot_.variable; }

@@ -13,9 +13,9 @@ namespace tablorn {
 enum class ValueState : uint8_t { kValue = 0, kNull = 1, kEmpty = 2 };
 
 struct FieldSlot {
-  uint32_t state = 0;       // offset of the state byte
-  uint32_t offset = 0;      // offset of the value or of the end offset
-  uint32_t previousEnd = 0; // offset of the previous variable field's end, 0 for none
+  uint32_t state = 0;        // offset of the state byte
+  uint32_t offset = 0;       // offset of the value or of the end offset
+  uint32_t previousEnd = 0;  // offset of the previous variable field's end, 0 for none
   bool variable = false;
 };
 

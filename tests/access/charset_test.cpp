@@ -14,10 +14,9 @@ TEST(TextCharset, ConvertedOnlyWhenAsked) {
   const std::string path = dir.File("t.mdb");
   WriteMdb("#table T\nName:Text(20)\tNote:Memo\nMüller €\ta😀b\n", path);
   for (const auto& [charset, name, note] :
-       std::vector<std::tuple<std::string, std::string, std::string>>{
-           {"UTF-8", "Müller €", "a😀b"},
-           {"ISO-8859-15", "M\xFCller \xA4", "a?b"},
-           {"CP1252", "M\xFCller \x80", "a?b"}}) {
+       std::vector<std::tuple<std::string, std::string, std::string>>{{"UTF-8", "Müller €", "a😀b"},
+                                                                      {"ISO-8859-15", "M\xFCller \xA4", "a?b"},
+                                                                      {"CP1252", "M\xFCller \x80", "a?b"}}) {
     access::OpenOptions options;
     options.textCharset = charset;
     const access::Database db(path, options);

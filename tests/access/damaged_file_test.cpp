@@ -1,17 +1,17 @@
 // Files that are not Access databases, damaged, protected or changing
 // under the reader: a clear error naming the file, never a crash or hang.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "access/row_cursor.h"
-#include "support/test_data.h"
 #include "fixture_db.h"
 #include "oracle.h"
 #include "support/run_program.h"
+#include "support/test_data.h"
 #include "ulib/error.h"
 
 namespace tablorn::test {
@@ -27,7 +27,8 @@ void ReadAll(const std::string& path, const std::string& password, bool userTabl
   for (const std::string& name : db.TableNames(!userTablesOnly)) {
     access::RowCursor rows(db, db.Table(name));
     while (rows.Next()) {
-      for (int i = 0; i < static_cast<int>(rows.Table().columns.size()); ++i) access::AppendCanonicalText(rows, i, text);
+      for (int i = 0; i < static_cast<int>(rows.Table().columns.size()); ++i)
+        access::AppendCanonicalText(rows, i, text);
     }
   }
 }
@@ -62,7 +63,8 @@ TEST(DamagedFile, NotAnAccessDatabase) {
     EXPECT_EQ(ReadError(path), "\"" + path + "\" " + c.message);
   }
   EXPECT_EQ(ReadError(dir.Path()), "\"" + dir.Path() + "\": is a directory, not an Access database");
-  EXPECT_EQ(ReadError(dir.File("missing.mdb")), "\"" + dir.File("missing.mdb") + "\": cannot open: No such file or directory");
+  EXPECT_EQ(ReadError(dir.File("missing.mdb")),
+            "\"" + dir.File("missing.mdb") + "\": cannot open: No such file or directory");
 }
 
 TEST(DamagedFile, TruncatedFilesNameTheMissingPart) {

@@ -19,8 +19,7 @@ void SetJet4Password(const std::string& path, const std::u16string& password) {
   Store32(mask, static_cast<std::uint32_t>(static_cast<std::int32_t>(created)));
   for (int i = 0; i < kJet4Layout.passwordSize; ++i) {
     const std::size_t unit = static_cast<std::size_t>(i / 2);
-    const std::uint8_t plain =
-        unit < password.size() ? static_cast<std::uint8_t>(password[unit] >> (8 * (i % 2))) : 0;
+    const std::uint8_t plain = unit < password.size() ? static_cast<std::uint8_t>(password[unit] >> (8 * (i % 2))) : 0;
     p[kHeaderPasswordOffset + i] = plain ^ mask[i % 4];
   }
   Rc4(kHeaderMaskKey, 4, p + kHeaderMaskedOffset, static_cast<std::size_t>(kJet4Layout.headerMaskedSize));

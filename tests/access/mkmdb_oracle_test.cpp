@@ -11,7 +11,6 @@
 namespace tablorn::test {
 namespace {
 
-
 class MkmdbOracle : public ::testing::Test {
  protected:
   // Writes the table, compares it with mdb-reader and returns its texts.
@@ -103,18 +102,18 @@ TEST_F(MkmdbOracle, DeletedRowsAreSkipped) {
 
 TEST_F(MkmdbOracle, NumbersExact) {
   const auto rows = Check(
-      "#table T\nB:Byte\tI:Integer\tL:Long\tBig:BigInt\tC:Currency\tD:Decimal(28,6)\tS:Single\tF:Double\tG:GUID\tY:YesNo\n"
+      "#table "
+      "T\nB:Byte\tI:Integer\tL:Long\tBig:BigInt\tC:Currency\tD:Decimal(28,6)\tS:Single\tF:Double\tG:GUID\tY:YesNo\n"
       "255\t-32768\t-2147483648\t-9223372036854775808\t-922337203685477.5808\t-1234567890123456789012.123456\t0.1\t"
       "0.1\t{12345678-9ABC-DEF0-1234-56789ABCDEF0}\tyes\n"
       "0\t32767\t2147483647\t9223372036854775807\t922337203685477.5807\t0.000001\t3.4e38\t-1e-300\t\\N\tno\n",
       "T");
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"255", "-32768", "-2147483648", "-9223372036854775808",
-                                                "-922337203685477.5808", "-1234567890123456789012.123456", "0.1",
-                                                "0.1", "{12345678-9ABC-DEF0-1234-56789ABCDEF0}", "1"}));
+                                               "-922337203685477.5808", "-1234567890123456789012.123456", "0.1", "0.1",
+                                               "{12345678-9ABC-DEF0-1234-56789ABCDEF0}", "1"}));
   EXPECT_EQ(rows[1], (std::vector<std::string>{"0", "32767", "2147483647", "9223372036854775807",
-                                                "922337203685477.5807", "0.000001", "3.4e+38", "-1e-300", "\\N",
-                                                "0"}));
+                                               "922337203685477.5807", "0.000001", "3.4e+38", "-1e-300", "\\N", "0"}));
   EXPECT_EQ(access::Database(dir_.File("t.mdb")).Format(), access::FileFormat::Ace16);
 }
 

@@ -32,12 +32,13 @@ HelpValues With(std::initializer_list<Setting> settings) {
 
 // The help text as the golden file holds it, with the values filled in.
 std::string ExpectedHelp(bool verbose, const HelpValues& v) {
-  std::string text = test::ReadFile(std::string(TABLORN_GOLDEN_DIR) + (verbose ? "/help_verbose.txt" : "/help_short.txt"));
+  std::string text =
+      test::ReadFile(std::string(TABLORN_GOLDEN_DIR) + (verbose ? "/help_verbose.txt" : "/help_short.txt"));
   EXPECT_FALSE(text.empty()) << "golden help file missing";
   const std::pair<const char*, const std::string*> values[] = {
-      {"{output}", &v.output}, {"{driver}", &v.driver}, {"{config}", &v.config}, {"{mod}", &v.mod},
-      {"{user}", &v.user},     {"{mask}", &v.mask},     {"{mdb}", &v.mdb},       {"{ts}", &v.ts},
-      {"{projid}", &v.projid}};
+      {"{output}", &v.output}, {"{driver}", &v.driver}, {"{config}", &v.config},
+      {"{mod}", &v.mod},       {"{user}", &v.user},     {"{mask}", &v.mask},
+      {"{mdb}", &v.mdb},       {"{ts}", &v.ts},         {"{projid}", &v.projid}};
   for (const auto& [placeholder, value] : values) {
     const std::string key = placeholder;
     for (size_t at = 0; (at = text.find(key, at)) != std::string::npos; at += value->size()) {
@@ -57,7 +58,8 @@ std::string TodayText(const std::string& help) {
 }
 
 void ExpectBannerWithStartTime(const std::string& line) {
-  EXPECT_TRUE(std::regex_match(line, std::regex(R"(tablorn v0\.8  start:\d{1,2}/\d{1,2}/\d{2}( \d{1,2}:\d{2}:\d{2})?)")))
+  EXPECT_TRUE(
+      std::regex_match(line, std::regex(R"(tablorn v0\.8  start:\d{1,2}/\d{1,2}/\d{2}( \d{1,2}:\d{2}:\d{2})?)")))
       << line;
 }
 
@@ -203,7 +205,8 @@ TEST(Run, AnUnknownOptionIsWarnedOfWithTheNearestNames) {
 }
 
 TEST(Run, AppendCopiesTheStatementWithoutTouchingTheDatabase) {
-  const ProgramResult r = RunTablorn({"--sql=SELECT * FROM [K\xC3\xBCnden] WHERE a=\"x\"", "--type=APPEND", "missing.mdb"});
+  const ProgramResult r =
+      RunTablorn({"--sql=SELECT * FROM [K\xC3\xBCnden] WHERE a=\"x\"", "--type=APPEND", "missing.mdb"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "#\r\nSELECT * FROM [K\xC3\xBCnden] WHERE a=\"x\"\r\n\r\n");
   const std::vector<std::string> err = CrLfLines(r.err);

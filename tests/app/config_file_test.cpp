@@ -32,9 +32,8 @@ std::vector<std::string> Echoes(const ProgramResult& r) {
 }
 
 TEST(ConfigFile, CommandLineExportThenOneExportPerSection) {
-  const ProgramResult r = RunWithConfig(
-      "[One]\nSql=S1\n[Two]\nSql=S2\n[Three]\nSql=S3\n",
-      {"--type=APPEND", "--sql=S0", "db.mdb"});
+  const ProgramResult r =
+      RunWithConfig("[One]\nSql=S1\n[Two]\nSql=S2\n[Three]\nSql=S3\n", {"--type=APPEND", "--sql=S0", "db.mdb"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "#\r\nS0\r\n#\r\nS1\r\n#\r\nS2\r\n#\r\nS3\r\n\r\n");
   EXPECT_EQ(Echoes(r), (std::vector<std::string>{"S0", "S1", "S2", "S3"}));
@@ -61,8 +60,9 @@ TEST(ConfigFile, GlobalSettingsCarryOverPerExportSettingsDoNot) {
   std::vector<std::string> echoes = Echoes(r);
   ASSERT_FALSE(echoes.empty());
   EXPECT_TRUE(echoes[0].starts_with("Warning: config-file /")) << echoes[0];
-  EXPECT_TRUE(echoes[0].ends_with("/run.ini: section [config] of line 15 repeats the name of [Config] of line 2; its "
-                                  "keys are not run, those of line 2 are run again"))
+  EXPECT_TRUE(
+      echoes[0].ends_with("/run.ini: section [config] of line 15 repeats the name of [Config] of line 2; its "
+                          "keys are not run, those of line 2 are run again"))
       << echoes[0];
   echoes.erase(echoes.begin());
   EXPECT_EQ(echoes, (std::vector<std::string>{
@@ -94,8 +94,8 @@ TEST(ConfigFile, UnopenableFileIsAnUnexpectedFailure) {
   const ProgramResult r = test::RunProgram(TABLORN_EXE, {"--config=" + path, "--sql=S", "db.mdb"}, kEnv);
   ::close(fd);
   EXPECT_EQ(r.exitCode, 2);
-  const std::string report = "Exception at DoRun: FileOpenError:\nUnable to open file \"" + path +
-                             "\": No such device or address.\r\n";
+  const std::string report =
+      "Exception at DoRun: FileOpenError:\nUnable to open file \"" + path + "\": No such device or address.\r\n";
   EXPECT_EQ(r.out, report);
   EXPECT_TRUE(r.err.ends_with(report)) << r.err;
 }

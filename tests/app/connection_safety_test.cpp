@@ -20,7 +20,8 @@ class ConnectionSafety : public ::testing::Test {
     WriteMdb(kOther, dir_.File("other.mdb"));
   }
   ProgramResult Run(std::vector<std::string> args, const std::string& database = "shop.mdb") {
-    args.insert(args.begin(), {std::string("--driver=") + kOdbcAccessDriver, "--type=TAB", "--sql=SELECT Id FROM Kunden"});
+    args.insert(args.begin(),
+                {std::string("--driver=") + kOdbcAccessDriver, "--type=TAB", "--sql=SELECT Id FROM Kunden"});
     args.push_back("--file=" + database);
     return RunTablorn(args, "C", dir_.Path());
   }
@@ -94,8 +95,8 @@ TEST(DriverDiagnostics, AreShownWithoutThePasswordOrTheConnectionString) {
   ASSERT_EQ(err.size(), 4u) << r.err;
   EXPECT_EQ(err[3], "Could not connect with connection string \"" + safe +
                         "\". ODBC error details: LastReturnCode: SQL_ERROR; Record 1: SqlState: HY000; "
-                        "NativeError: 1; Message: Could not find Database parameter in '" + safe +
-                        "'; password ***;");
+                        "NativeError: 1; Message: Could not find Database parameter in '" +
+                        safe + "'; password ***;");
 }
 
 }  // namespace

@@ -22,8 +22,7 @@ TEST(DatabaseChange, AFileWrittenToWhileReadFailsTheRunAndWritesNothing) {
   const std::vector<std::string> err = ErrLines(r);
   ASSERT_EQ(err.size(), 4u) << r.err;
   EXPECT_EQ(err[3], "Error: the database file \"" + db.Path() + "\" changed while it was read (its size went from " +
-                        std::to_string(script.size()) + " to " + std::to_string(grown) +
-                        " bytes); nothing is written");
+                        std::to_string(script.size()) + " to " + std::to_string(grown) + " bytes); nothing is written");
   EXPECT_EQ(ReadFile(output), "previous\r\n");
 }
 

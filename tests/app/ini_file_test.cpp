@@ -61,8 +61,8 @@ TEST(IniFile, EveryLaterSectionOfARepeatedNameIsWarnedAbout) {
 
 TEST(IniFile, QuotedValuesLoseOnePairOfQuotes) {
   const Loaded l = Load("[S]\nSql=\"SELECT 1\"\nTable=\" x \"\nA='it'\nB=\"'x'\"\nC=\"x'\nD=\"\n");
-  EXPECT_EQ(Section(l, "S"), (std::vector<std::string>{"Sql=SELECT 1", "Table= x ", "A=it", "B='x'", "C=\"x'",
-                                                        "D=\""}));
+  EXPECT_EQ(Section(l, "S"),
+            (std::vector<std::string>{"Sql=SELECT 1", "Table= x ", "A=it", "B='x'", "C=\"x'", "D=\""}));
 }
 
 TEST(IniFile, CommentsAndLinesWithoutEquals) {
@@ -75,8 +75,7 @@ TEST(IniFile, CommentsAndLinesWithoutEquals) {
       "#Table=x\n"
       "Name = value = more\n");
   EXPECT_EQ(l.sections, (std::vector<std::string>{"S"}));
-  EXPECT_EQ(Section(l, "S"),
-            (std::vector<std::string>{";Sql=SELECT 1=", "Sql", "#Table=x", "Name=value = more"}));
+  EXPECT_EQ(Section(l, "S"), (std::vector<std::string>{";Sql=SELECT 1=", "Sql", "#Table=x", "Name=value = more"}));
 }
 
 TEST(IniFile, LeadingCommentStartsACommentSectionThatIsNotListed) {

@@ -13,9 +13,9 @@ TEST(EditDistance, CountsInsertionsRemovalsReplacementsAndSwaps) {
     std::string a, b;
     size_t distance;
   } cases[] = {
-      {"", "", 0},       {"", "sql", 3},         {"sql", "", 3},          {"TYPE", "type", 0},
+      {"", "", 0},         {"", "sql", 3},         {"sql", "", 3},        {"TYPE", "type", 0},
       {"tpye", "type", 1}, {"ouput", "output", 1}, {"tabel", "table", 1}, {"fiel", "field", 1},
-      {"fiel", "file", 1}, {"abc", "cba", 2},     {"ca", "abc", 3},        {"length0", "len0", 3},
+      {"fiel", "file", 1}, {"abc", "cba", 2},      {"ca", "abc", 3},      {"length0", "len0", 3},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EditDistance(c.a, c.b), c.distance) << c.a << " " << c.b;

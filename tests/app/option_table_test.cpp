@@ -62,8 +62,8 @@ TEST(CommandLine, ArgumentsBecomeEntries) {
 }
 
 TEST(OptionTable, EveryAliasSetsItsSetting) {
-  App a({"s=q", "t=tb", "f=1,2", "k=id", "bools=b", "l0=n", "nr12=nr", "o=out.txt", "d=drv", "u=usr", "m=5",
-         "p=pw", "ts=2015-12-24", "pid=7", "ty=INSERT", "null=*", "i=db.mdb"});
+  App a({"s=q", "t=tb", "f=1,2", "k=id", "bools=b", "l0=n", "nr12=nr", "o=out.txt", "d=drv", "u=usr", "m=5", "p=pw",
+         "ts=2015-12-24", "pid=7", "ty=INSERT", "null=*", "i=db.mdb"});
   TTablorn& t = *a.app;
   const PerExportSettings& e = t.Settings().perExport;
   const GlobalSettings& g = t.Settings().global;
@@ -119,9 +119,9 @@ TEST(OptionTable, EveryAliasNamesOneRowAndOnlyExportSettingsAreReset) {
   }
   for (const auto& [alias, rows] : rowsOfAlias) EXPECT_EQ(rows, 1) << alias;
   EXPECT_EQ(rowsOfAlias.size(), 48u);
-  EXPECT_EQ(perExport, (std::set<std::string>{"s", "sql", "t", "table", "f", "field", "fields", "k", "key", "keys",
-                                              "l0", "len0", "length0", "null", "empty-null", "bools", "booleans",
-                                              "boolfields", "nr12"}));
+  EXPECT_EQ(perExport,
+            (std::set<std::string>{"s", "sql", "t", "table", "f", "field", "fields", "k", "key", "keys", "l0", "len0",
+                                   "length0", "null", "empty-null", "bools", "booleans", "boolfields", "nr12"}));
 }
 
 TEST(OptionTable, WritersStartWithTheSettingsTheirTestsAssume) {

@@ -9,6 +9,7 @@ TEST(ParseInt32, AcceptsSignedDecimalHexBinaryAndOctal) {
   const struct {
     const char* text;
     int32_t value;
+    // clang-format off
   } cases[] = {
       {"500", 500},          {"0", 0},           {"-3", -3},           {"+7", 7},
       {"007", 7},            {"$10", 16},        {"x1f", 31},          {"X1F", 31},
@@ -16,6 +17,7 @@ TEST(ParseInt32, AcceptsSignedDecimalHexBinaryAndOctal) {
       {"-$10", -16},         {"2147483647", INT32_MAX},                {"-2147483648", INT32_MIN},
       {"$7FFFFFFF", INT32_MAX},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const auto value = ParseInt32(c.text);
     ASSERT_TRUE(value.has_value()) << c.text;
@@ -24,8 +26,8 @@ TEST(ParseInt32, AcceptsSignedDecimalHexBinaryAndOctal) {
 }
 
 TEST(ParseInt32, RejectsInvalidText) {
-  for (const char* text : {"", "abc", "-", "+", "$", "0x", "12a", "1 2", "2147483648", "-2147483649", "%102",
-                           "&8", "$80000000", "1.5", "99999999999"}) {
+  for (const char* text : {"", "abc", "-", "+", "$", "0x", "12a", "1 2", "2147483648", "-2147483649", "%102", "&8",
+                           "$80000000", "1.5", "99999999999"}) {
     EXPECT_FALSE(ParseInt32(text).has_value()) << text;
   }
 }

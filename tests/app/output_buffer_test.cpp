@@ -52,8 +52,8 @@ TEST(OutputBuffer, SpoolInAnotherDirectoryOrFileSystemIsCopied) {
   test::TempDir spoolDir;
   for (const std::string& base : {spoolDir.Path(), std::string("/dev/shm")}) {
     test::TempDir other;
-    const std::string target = base == "/dev/shm" ? "/dev/shm/tablorn-test-" + std::to_string(::getpid())
-                                                  : other.File("target.txt");
+    const std::string target =
+        base == "/dev/shm" ? "/dev/shm/tablorn-test-" + std::to_string(::getpid()) : other.File("target.txt");
     TOutputBuffer buffer(100);
     buffer.SpoolNear(spoolDir.File("x"));
     const std::string expected = Fill(buffer, 500);

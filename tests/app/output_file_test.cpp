@@ -54,8 +54,8 @@ TEST(OutputFile, ReplacesThePreviousFileWithTheBufferText) {
 
 TEST(OutputFile, RelativePathIsWrittenInTheWorkingDirectory) {
   test::TempDir dir;
-  const ProgramResult r = test::RunProgram(TABLORN_EXE, {"--type=APPEND", "--sql=S", "-o=rel.txt", "x.mdb"}, kEnv,
-                                           dir.Path());
+  const ProgramResult r =
+      test::RunProgram(TABLORN_EXE, {"--type=APPEND", "--sql=S", "-o=rel.txt", "x.mdb"}, kEnv, dir.Path());
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(test::ReadFile(dir.File("rel.txt")), "#\r\nS\r\n");
 }
@@ -145,10 +145,9 @@ TEST(OutputFile, FullFileSystemIsNoSpace) {
 TEST(OutputFile, TheReportShowsOnceWhereBothStreamsAreOneFile) {
   test::TempDir dir;
   const std::string path = dir.File("missing/out.txt");
-  const ProgramResult r =
-      test::RunProgram("/bin/bash", {"-c", "exec \"$0\" \"$@\" 2>&1", TABLORN_EXE, "--type=APPEND", "--sql=S",
-                                     "--output=" + path, "x.mdb"},
-                       kEnv);
+  const ProgramResult r = test::RunProgram(
+      "/bin/bash",
+      {"-c", "exec \"$0\" \"$@\" 2>&1", TABLORN_EXE, "--type=APPEND", "--sql=S", "--output=" + path, "x.mdb"}, kEnv);
   EXPECT_EQ(r.exitCode, 2);
   const std::string report = Report("FileCreateError", "create", path, "No such file or directory");
   EXPECT_TRUE(r.out.ends_with("\r\nS\r\n" + report)) << r.out;
@@ -175,11 +174,10 @@ TEST(OutputFile, FailedWriteLeavesThePreviousFileAndNoTemporaryFile) {
   test::WriteFile(path, "previous\r\n");
   // A file size limit of 1 KB makes the write fail like a full disk.
   const std::string sql = "SELECT '" + std::string(4000, 'x') + "'";
-  const ProgramResult r = test::RunProgram(
-      "/bin/bash",
-      {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", TABLORN_EXE, "--type=APPEND", "--sql=" + sql,
-       "--output=" + path, "x.mdb"},
-      kEnv);
+  const ProgramResult r = test::RunProgram("/bin/bash",
+                                           {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", TABLORN_EXE,
+                                            "--type=APPEND", "--sql=" + sql, "--output=" + path, "x.mdb"},
+                                           kEnv);
   ExpectReport(r, Report("FileWriteError", "write", path, "File too large"));
   EXPECT_EQ(test::ReadFile(path), "previous\r\n");
   EXPECT_EQ(DirectoryEntries(dir.Path()), std::vector<std::string>{"out.sql"});
@@ -202,8 +200,8 @@ TEST(OutputFile, AFileSizeLimitIsAWriteFailureReportedAsSuch) {
   };
   for (const auto& c : cases) {
     test::WriteFile(path, "previous\r\n");
-    std::vector<std::string> args = {"-c", "ulimit -f 1; exec \"$0\" \"$@\"", TABLORN_EXE, "--type=APPEND",
-                                     "--output=" + path, "x.mdb"};
+    std::vector<std::string> args = {
+        "-c", "ulimit -f 1; exec \"$0\" \"$@\"", TABLORN_EXE, "--type=APPEND", "--output=" + path, "x.mdb"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const ProgramResult r = test::RunProgram("/bin/bash", args, kEnv);
     EXPECT_EQ(r.exitCode, 2);
@@ -275,10 +273,10 @@ TEST(StandardOutput, AReportItCannotTakeGoesToStandardErrorToo) {
   for (const char* redirect : {">/dev/full", ">&-"}) {
     const ProgramResult r = test::RunProgram(
         "/bin/bash",
-        {"-c", std::string("exec \"$0\" \"$@\" ") + redirect, TABLORN_EXE, "--type=APPEND", "--sql=S", "x.mdb"},
-        kEnv);
+        {"-c", std::string("exec \"$0\" \"$@\" ") + redirect, TABLORN_EXE, "--type=APPEND", "--sql=S", "x.mdb"}, kEnv);
     EXPECT_EQ(r.exitCode, 2) << redirect;
-    EXPECT_TRUE(r.err.ends_with("\r\nS\r\nException at DoRun: StreamWriteError:\nUnable to write to standard output.\r\n"))
+    EXPECT_TRUE(
+        r.err.ends_with("\r\nS\r\nException at DoRun: StreamWriteError:\nUnable to write to standard output.\r\n"))
         << redirect << ": " << r.err;
   }
 }

@@ -81,29 +81,31 @@ TEST_F(UnusedSettings, PerExportOptionsOfACommandLineWithoutItsOwnExportAreNamed
 
 TEST_F(UnusedSettings, OptionsOfTheCommandLinesOwnExportAreUsedAndNotWarnedOf) {
   Config("[Kunden]\nSql=" + std::string(kSql) + "\nTable=k\n");
-  const ProgramResult r =
-      Run({"--config=run.ini", "--type=INSERT", "--sql=" + std::string(kSql), "--booleans=*", "--null=*",
-           "--table=k", "shop.mdb"});
+  const ProgramResult r = Run({"--config=run.ini", "--type=INSERT", "--sql=" + std::string(kSql), "--booleans=*",
+                               "--null=*", "--table=k", "shop.mdb"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(ErrLines(r), (Lines{kSql, kSql}));
   // The command line's export with its lists, then the section's without.
-  EXPECT_EQ(r.out, "# --2  # SELECT Id, Aktiv, Notiz FROM Kunden\r\n"
-                   "INSERT into k (Id,Aktiv,Notiz) VALUES \r\n (1,1,NULL),\r\n (2,0,\"x\");\r\n" +
-                       std::string(kPlainInsert) + "\r\n");
+  EXPECT_EQ(r.out,
+            "# --2  # SELECT Id, Aktiv, Notiz FROM Kunden\r\n"
+            "INSERT into k (Id,Aktiv,Notiz) VALUES \r\n (1,1,NULL),\r\n (2,0,\"x\");\r\n" +
+                std::string(kPlainInsert) + "\r\n");
 }
 
 TEST_F(UnusedSettings, PerExportKeysOfASectionWithoutAStatementAreNamed) {
   // The help's sample puts Null=* beside the global keys; a section of
   // global keys alone is warned of by no one.
-  Config("[Config]\nFile=shop.mdb\nNull=*\nType=INSERT\nBooleans=Aktiv\n"
-         "[Globals only]\nUser=admin\n"
-         "[Lists]\nFields=Id\nSql=\n"
-         "[Kunden]\nSql=" + std::string(kSql) + "\nTable=k\n");
+  Config(
+      "[Config]\nFile=shop.mdb\nNull=*\nType=INSERT\nBooleans=Aktiv\n"
+      "[Globals only]\nUser=admin\n"
+      "[Lists]\nFields=Id\nSql=\n"
+      "[Kunden]\nSql=" +
+      std::string(kSql) + "\nTable=k\n");
   const ProgramResult r = Run({"--config=run.ini"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(ErrLines(r), (Lines{NoStatement("Config"), SectionLeftover("Config", "Null"),
-                                SectionLeftover("Config", "Booleans"), NoStatement("Lists"),
-                                SectionLeftover("Lists", "Fields"), kSql}));
+  EXPECT_EQ(ErrLines(r),
+            (Lines{NoStatement("Config"), SectionLeftover("Config", "Null"), SectionLeftover("Config", "Booleans"),
+                   NoStatement("Lists"), SectionLeftover("Lists", "Fields"), kSql}));
   EXPECT_EQ(r.out, std::string(kPlainInsert) + "\r\n");
 }
 
@@ -143,8 +145,9 @@ TEST_F(UnusedSettings, InsertOutputWithoutATableNamesThePlaceholder) {
                    "Warning: section [A]: INSERT statements without a table name (Table=name): they insert into "
                    "xtablex",
                    "SELECT Id FROM Kunden"}));
-  EXPECT_EQ(r.out, "# --2  # SELECT Id FROM Kunden\r\nINSERT into xtablex (Id) VALUES \r\n (1),\r\n (2);\r\n"
-                   "# --2  # SELECT Id FROM Kunden\r\nINSERT into k (Id) VALUES \r\n (1),\r\n (2);\r\n\r\n");
+  EXPECT_EQ(r.out,
+            "# --2  # SELECT Id FROM Kunden\r\nINSERT into xtablex (Id) VALUES \r\n (1),\r\n (2);\r\n"
+            "# --2  # SELECT Id FROM Kunden\r\nINSERT into k (Id) VALUES \r\n (1),\r\n (2);\r\n\r\n");
 }
 
 }  // namespace

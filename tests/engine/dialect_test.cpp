@@ -99,7 +99,8 @@ TEST(Dialect, GroupsAndAggregates) {
       {"SELECT StDev(Betrag), VarP(Betrag) FROM Bestellungen WHERE Nr = 10", {"Null|0"}},
       {"SELECT First(Name), Last(Name), First(Stadt), Last(Stadt) FROM Kunden", {"Müller GmbH|Özdemir|Berlin|Null"}},
       {"SELECT Min(Name), Max(Seit) FROM Kunden", {"Meier AG|2031-01-01"}},
-      {"SELECT KundeId, Sum(Betrag) FROM Bestellungen GROUP BY KundeId HAVING Sum(Betrag) > 50 ORDER BY Sum(Betrag) DESC",
+      {"SELECT KundeId, Sum(Betrag) FROM Bestellungen GROUP BY KundeId HAVING Sum(Betrag) > 50 ORDER BY Sum(Betrag) "
+       "DESC",
        {"1|350.5", "2|75"}},
       {"SELECT Count(Stadt), Count(*) FROM Kunden", {"4|5"}},
       {"SELECT Sum(Umsatz) FROM Kunden WHERE Id > 10", {"Null"}},

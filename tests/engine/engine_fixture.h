@@ -17,8 +17,8 @@ namespace tablorn::engine::testing {
 
 // Where the tables of a fixture live.
 enum class Backend {
-  kMemory,      // loaded into an in-memory SQLite database (the translator alone)
-  kAccessFile,  // written to an Access file by mkmdb, run by the engine's record source
+  kMemory,                   // loaded into an in-memory SQLite database (the translator alone)
+  kAccessFile,               // written to an Access file by mkmdb, run by the engine's record source
   kAccessFileLookupsOnDisk,  // the same, with every lookup index in a temporary file
 };
 

@@ -32,6 +32,7 @@ void Check(const std::vector<Case>& cases) {
 }
 
 TEST(Functions, Text) {
+  // clang-format off
   Check({
       {"Len('Müller')", "6"}, {"Len(12)", "2"}, {"Len(S)", "Null"}, {"Len('')", "0"},
       {"Left('Access', 3)", "Acc"}, {"Left('Ab', 5)", "Ab"}, {"Left(S, 2)", "Null"},
@@ -55,9 +56,11 @@ TEST(Functions, Text) {
       {"Asc('A')", "65"}, {"Asc('é')", "233"}, {"Asc('€')", "128"}, {"Asc('')", "Error: Invalid procedure call"},
       {"Chr(65)", "A"}, {"Chr(233)", "é"}, {"Chr(128)", "€"}, {"Chr(256)", "Error: Invalid procedure call"},
   });
+  // clang-format on
 }
 
 TEST(Functions, NumbersAndOperators) {
+  // clang-format off
   Check({
       {"Int(-2.5)", "-3"}, {"Fix(-2.5)", "-2"}, {"Int(2.7)", "2"}, {"Abs(-3)", "3"},
       {"Int(N)", "Null"}, {"Abs(-9223372036854775807 - 1)", "Error: Overflow"},
@@ -77,9 +80,11 @@ TEST(Functions, NumbersAndOperators) {
       {"#1/2/2020# & ''", "1/2/20"}, {"#13:45:00# & ''", "13:45:00"}, {"'a' + 'b'", "ab"}, {"'a' + S", "Null"},
       {"#1/1/2024# + 1", "2024-01-02"}, {"#1/2/2024# - #1/1/2024#", "1"},
   });
+  // clang-format on
 }
 
 TEST(Functions, LikePatterns) {
+  // clang-format off
   Check({
       {"'Müller' LIKE 'm*'", "True"}, {"'Müller' LIKE 'M?ller'", "True"}, {"'MÜLLER' LIKE '*ü*'", "True"},
       {"'a1' LIKE 'a#'", "True"}, {"'aa' LIKE 'a#'", "False"}, {"'b' LIKE '[a-c]'", "True"},
@@ -90,9 +95,11 @@ TEST(Functions, LikePatterns) {
       {"S LIKE '*'", "Null"}, {"'ä' LIKE '[a-z]'", "True"}, {"'5%' LIKE '5[%]'", "True"},
       {"'abc' LIKE 'a%'", "True"}, {"'abc' LIKE 'a_c'", "True"}, {"#1/2/2020# LIKE '1/*'", "True"},
   });
+  // clang-format on
 }
 
 TEST(Functions, ConversionsAndTests) {
+  // clang-format off
   Check({
       {"Val('  1 2 3abc')", "123"}, {"Val('12.5e2x')", "1250"}, {"Val('&HFF')", "255"}, {"Val('&HFFFF')", "-1"},
       {"Val('abc')", "0"}, {"Val('-1.5')", "-1.5"}, {"Val(S)", "Error: Invalid use of Null"},
@@ -116,9 +123,11 @@ TEST(Functions, ConversionsAndTests) {
       {"Switch(1 > 2, 'a', 2 > 1, 'b')", "b"}, {"Switch(1 > 2, 'a')", "Null"},
       {"Choose(2, 'a', 'b', 'c')", "b"}, {"Choose(4, 'a', 'b')", "Null"}, {"Choose(2.4, 'a', 'b', 'c')", "b"},
   });
+  // clang-format on
 }
 
 TEST(Functions, Dates) {
+  // clang-format off
   Check({
       {"Year(#2/29/2024#)", "2024"}, {"Month(#2/29/2024#)", "2"}, {"Day(#2/29/2024#)", "29"},
       {"Hour(#13:45:30#)", "13"}, {"Minute(#13:45:30#)", "45"}, {"Second(#13:45:30#)", "30"},
@@ -149,9 +158,11 @@ TEST(Functions, Dates) {
       {"DatePart('ww', #1/4/2024#, 2, 2)", "1"}, {"DatePart('ww', #1/1/2021#, 2, 2)", "53"},
       {"DatePart('yyyy', D)", "Null"},
   });
+  // clang-format on
 }
 
 TEST(Functions, Format) {
+  // clang-format off
   Check({
       {"Format(#2/29/2024 13:45:30#, 'yyyy-mm-dd hh:nn:ss')", "2024-02-29 13:45:30"},
       {"Format(#2/29/2024#, 'dd.mm.yyyy')", "29.02.2024"}, {"Format(#2/29/2024#, 'mmmm d, yyyy')", "February 29, 2024"},
@@ -175,6 +186,7 @@ TEST(Functions, Format) {
       {"Format(N, '0')", "Null"}, {"Format(N, '0;0;0;\\N\\o\\n\\e')", "None"}, {"Format(1.5)", "1.5"},
       {"Format('x')", "x"}, {"Format(True)", "True"}, {"Format('abc', '0.00')", "abc"},
   });
+  // clang-format on
 }
 
 // Every registered function with awkward arguments (every pair for up to
@@ -182,9 +194,11 @@ TEST(Functions, Format) {
 // ends in a value or in an error of its own; SQLite's generic messages would
 // tell the user nothing. The sanitizer build runs the same calls.
 TEST(Functions, AwkwardArgumentsGiveAValueOrTheirOwnError) {
+  // clang-format off
   const std::vector<std::string> awkward = {
       "Null", "0", "-1", "0.5", "2147483648", "1e308", "-1e308", "''", "'x'", "String(300, 'é')",
       "#12/31/9999 23:59:59#", "#1/1/100#", "'yyyy-mm-dd hh:nn:ss AM/PM'", "'&H'", "True"};
+  // clang-format on
   const EngineFixture db(kTables, Backend::kMemory);
   const auto call = [&](const detail::FunctionSpec& f, const std::vector<std::string>& args) {
     std::string sql = std::string(f.name) + "(";

@@ -53,6 +53,7 @@ TEST(Locale, GermanSettingsInASingleByteCodePage) {
 }
 
 void CheckGerman(const EngineFixture& db, std::string (*encode)(std::string_view)) {
+  // clang-format off
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"CStr(1.5)", "1,5"}, {"1.5 & ''", "1,5"}, {"Str(1.5)", " 1.5"}, {"CDbl('1,5') * 2", "3"},
       {"Val('1,5')", "1"}, {"IsNumeric('1.234,5')", "True"}, {"Format(1234.5, '#,##0.00')", "1.234,50"},
@@ -61,6 +62,7 @@ void CheckGerman(const EngineFixture& db, std::string (*encode)(std::string_view
       {"CDate('1.2.2024')", "2024-02-01"}, {"CDate('5. März 2024')", "2024-03-05"},
       {"Format(#3/5/2024#, 'd. mmmm yyyy')", "5. März 2024"}, {"CDate(#5 März 2024#)", "2024-03-05"},
   };
+  // clang-format on
   for (const auto& [expression, expected] : cases) {
     EXPECT_EQ(db.Evaluate(encode(expression)), encode(expected)) << expression;
   }

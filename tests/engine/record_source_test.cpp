@@ -92,10 +92,12 @@ TEST_F(RecordSource, KindsAndTextsOfEveryType) {
   EXPECT_EQ(t.kinds, (std::vector<TFieldType>{ftString, ftString, ftWord, ftSmallint, ftInteger, ftFloat, ftFloat,
                                               ftFloat, ftMemo, ftDateTime, ftBoolean, ftBlob, ftMemo}));
   ASSERT_EQ(t.rows.size(), 3u);
-  EXPECT_EQ(t.rows[0], "Müller|line\nbreak|255|-32768|-2147483648|0.0500000007450581|1.5|-922337203685478|-12.3400|"
-                       "12/29/1899 6:00:00|True|\x00\xFF\x10|{12345678-9ABC-DEF0-1234-56789ABCDEF0}"s);
-  EXPECT_EQ(t.rows[1], "||0|32767|2147483647|-1.00000001504747E30|0|922337203685478|123456789012.1234|"
-                       "12/31/9999 23:59:59|False||Null");
+  EXPECT_EQ(t.rows[0],
+            "Müller|line\nbreak|255|-32768|-2147483648|0.0500000007450581|1.5|-922337203685478|-12.3400|"
+            "12/29/1899 6:00:00|True|\x00\xFF\x10|{12345678-9ABC-DEF0-1234-56789ABCDEF0}"s);
+  EXPECT_EQ(t.rows[1],
+            "||0|32767|2147483647|-1.00000001504747E30|0|922337203685478|123456789012.1234|"
+            "12/31/9999 23:59:59|False||Null");
   EXPECT_EQ(t.rows[2], "Null|Null|Null|Null|Null|Null|Null|Null|Null|Null|False|Null|Null");
   const Table big = Read(file_, "SELECT K FROM Big");
   EXPECT_EQ(big.kinds, std::vector<TFieldType>{ftLargeint});
@@ -132,8 +134,8 @@ TEST_F(RecordSource, FailuresNameTheirCause) {
   test::WriteMdb("#table T\nA:Long\n1\n", locked);
   test::SetJet4Password(locked, u"geheim");
   const std::vector<std::tuple<std::string, std::string, std::string, std::string>> cases = {
-      {dir_.File("missing.mdb"), "SELECT * FROM T", "", "The database file \"" + dir_.File("missing.mdb") +
-                                                         "\" does not exist."},
+      {dir_.File("missing.mdb"), "SELECT * FROM T", "",
+       "The database file \"" + dir_.File("missing.mdb") + "\" does not exist."},
       {text, "SELECT * FROM T", "", "\"" + text + "\" is not an Access database"},
       {locked, "SELECT * FROM T", "", "\"" + locked + "\": the database has a password; give it with --password"},
       {locked, "SELECT * FROM T", "falsch", "\"" + locked + "\": wrong database password"},
@@ -141,8 +143,9 @@ TEST_F(RecordSource, FailuresNameTheirCause) {
       {file_, "SELECT * FROM Nichts", "", "The table or query 'Nichts' does not exist in the database (at position 15"},
       {file_, "SELECT Nichts FROM Alle", "", "Unknown column 'Nichts' (at position 8"},
       {file_, "SELECT 1 / (B - 255) FROM Alle", "", "Division by zero"},
-      {file_, "SELECT Abs(I) FROM Alle", "", "Overflow: the value 32768 of column 'Expr1000' does not fit its type "
-                                             "Smallint."},
+      {file_, "SELECT Abs(I) FROM Alle", "",
+       "Overflow: the value 32768 of column 'Expr1000' does not fit its type "
+       "Smallint."},
   };
   for (const auto& [file, sql, password, message] : cases) {
     const std::string got = Failure(file, sql, password);
@@ -162,18 +165,30 @@ TEST(RecordSourceCharset, SystemCharacterSet) {
   const std::string file = dir.File("latin1.mdb");
   test::WriteMdb("#table Größe\nStraße:Text(20)\tNr:Long\nMüller\t1\nЖ€x\t2\n", file);
   for (const bool directRead : {true, false}) {
-    const Table t = Read(file, "SELECT Stra\xDF" "e FROM Gr\xF6\xDF" "e", directRead, latin1);
-    EXPECT_EQ(t.names, std::vector<std::string>{"Stra\xDF" "e"});
+    const Table t = Read(file,
+                         "SELECT Stra\xDF"
+                         "e FROM Gr\xF6\xDF"
+                         "e",
+                         directRead, latin1);
+    EXPECT_EQ(t.names, std::vector<std::string>{"Stra\xDF"
+                                                "e"});
     EXPECT_EQ(t.rows, (std::vector<std::string>{"M\xFCller", "?EURx"}));
   }
   // Month names of the locale, read and written by functions inside SQLite
   // and by the translator; numbers with its decimal comma.
-  const Table months = Read(file, "SELECT Format(#3/5/2024#, 'd. mmmm'), Month(CDate('5. M\xE4rz 2024')), "
-                                  "CStr(Nr / 4) FROM Gr\xF6\xDF" "e WHERE Nr = 1 AND #1 M\xE4rz 2024# < Now()",
-                                  true, latin1);
+  const Table months = Read(file,
+                            "SELECT Format(#3/5/2024#, 'd. mmmm'), Month(CDate('5. M\xE4rz 2024')), "
+                            "CStr(Nr / 4) FROM Gr\xF6\xDF"
+                            "e WHERE Nr = 1 AND #1 M\xE4rz 2024# < Now()",
+                            true, latin1);
   EXPECT_EQ(months.rows, std::vector<std::string>{"5. M\xE4rz|3|0,25"});
   const std::string message = "Unknown column 'M\xFCll'";
-  EXPECT_EQ(Failure(file, "SELECT M\xFCll FROM Gr\xF6\xDF" "e", "", latin1).substr(0, message.size()), message);
+  EXPECT_EQ(Failure(file,
+                    "SELECT M\xFCll FROM Gr\xF6\xDF"
+                    "e",
+                    "", latin1)
+                .substr(0, message.size()),
+            message);
 }
 
 }  // namespace

@@ -268,11 +268,13 @@ TEST_F(RouteDiff, EveryTypeOfAnMkmdbFile) {
       "Z:DateTime\tY:YesNo\tO:OLE\tG:GUID\n"
       "M\xC3\xBCller\tline\\nbreak\t255\t-32768\t-2147483648\t0.05\t1.5\t-12.3456\t-1.500\t2024-02-29 13:45:10\tyes\t"
       "00FF\t{12345678-9abc-def0-1234-56789abcdef0}\n"
-      "\\e\t" + longMemo + "\t0\t32767\t2147483647\t1e30\t-2.5e-7\t922337203685477.5807\t123456789012345.678\t"
-      "1899-12-30 06:00:00\tno\t\\e\t\\N\n"
-      "\\N\t\\N\t\\N\t\\N\t\\N\t\\N\t\\N\t\\N\t\\N\t\\N\tno\t\\N\t\\N\n"
-      "\xF0\x9F\x98\x80 x\t\xF0\x9F\x98\x80\t1\t1\t1\t1\t1\t1\t1\t2000-01-01\tyes\t01\t\\N\n"
-      "#table Alt\nId:Long\tWann:DateTime\n1\t1899-12-29 12:00:00\n",
+      "\\e\t" +
+          longMemo +
+          "\t0\t32767\t2147483647\t1e30\t-2.5e-7\t922337203685477.5807\t123456789012345.678\t"
+          "1899-12-30 06:00:00\tno\t\\e\t\\N\n"
+          "\\N\t\\N\t\\N\t\\N\t\\N\t\\N\t\\N\t\\N\t\\N\t\\N\tno\t\\N\t\\N\n"
+          "\xF0\x9F\x98\x80 x\t\xF0\x9F\x98\x80\t1\t1\t1\t1\t1\t1\t1\t2000-01-01\tyes\t01\t\\N\n"
+          "#table Alt\nId:Long\tWann:DateTime\n1\t1899-12-29 12:00:00\n",
       path);
   CompareFile(path);
   const std::string big = dir_.File("big.mdb");

@@ -22,6 +22,7 @@ std::string Rebuilt(const std::vector<QueryRow>& rows) {
 
 TEST(SavedQuerySql, RebuildsEachClause) {
   const QueryRow select{1, 1, N, N, N};
+  // clang-format off
   const std::vector<std::pair<std::vector<QueryRow>, std::string>> cases = {
       {{select, {6, 0, "Name", N, N}, {6, 0, "Id*2", "Twice", N}, {5, 0, N, "Kunden", N}},
        "SELECT Name, Id*2 AS [Twice] FROM [Kunden]"},
@@ -46,6 +47,7 @@ TEST(SavedQuerySql, RebuildsEachClause) {
       {{select, {5, 0, N, "A", N}, {7, 1, "A.x = Q.x", "A", "Q"}}, "Error: a join names 'Q', which is not among"},
       {{{6, 0, "x", N, N}}, "Error: its definition has no type row"},
   };
+  // clang-format on
   for (const auto& [rows, expected] : cases) {
     const std::string got = Rebuilt(rows);
     EXPECT_EQ(got.substr(0, expected.size()), expected);
@@ -113,7 +115,8 @@ TEST(SavedQuery, NamedLikeTables) {
       {"SELECT * FROM [Umsatz je Kunde] ORDER BY Summe", {"Meier|75", "Müller|350.5"}},
       {"SELECT Id, Summe FROM [Berliner mit Umsatz]", {"1|350.5"}},
       {"SELECT * FROM [alle namen]", {"Schmidt", "Müller", "Meier", "Hamburg", "Berlin"}},
-      {"SELECT Kunden.Name FROM Kunden INNER JOIN Berliner ON Kunden.Id = Berliner.Id ORDER BY 1", {"Müller", "Schmidt"}},
+      {"SELECT Kunden.Name FROM Kunden INNER JOIN Berliner ON Kunden.Id = Berliner.Id ORDER BY 1",
+       {"Müller", "Schmidt"}},
   };
   for (const auto& [sql, rows] : cases) {
     try {
@@ -130,8 +133,9 @@ TEST(SavedQuery, ErrorsSayWhichQueryAndWhy) {
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"SELECT * FROM Erhöhen", "The saved query 'Erhöhen' cannot be used: it is an update query"},
       {"SELECT * FROM Kaputt", "The saved query 'Kaputt' cannot be used: Unknown column 'Nachname'"},
-      {"SELECT * FROM Kreis", "The saved query 'Kreis' cannot be used: The saved query 'Kreis2' cannot be used: "
-                              "The saved query 'Kreis' cannot be used: it refers to itself"},
+      {"SELECT * FROM Kreis",
+       "The saved query 'Kreis' cannot be used: The saved query 'Kreis2' cannot be used: "
+       "The saved query 'Kreis' cannot be used: it refers to itself"},
       {"SELECT * FROM Gibtsnicht", "The table or query 'Gibtsnicht' does not exist in the database"},
   };
   for (const auto& [sql, message] : cases) {

@@ -21,9 +21,9 @@ std::string Failure(const EngineFixture& db, const char* sql) {
 TEST(Translate, TableColumnsKeepTheOdbcKinds) {
   const EngineFixture db(kTables);
   const auto columns = db.Run("SELECT * FROM Kunden").columns;
-  const std::vector<std::pair<std::string, TFieldType>> expected = {
-      {"Id", ftInteger}, {"Name", ftString}, {"Stadt", ftString},
-      {"Seit", ftDateTime}, {"Aktiv", ftBoolean}, {"Umsatz", ftFloat}};
+  const std::vector<std::pair<std::string, TFieldType>> expected = {{"Id", ftInteger},    {"Name", ftString},
+                                                                    {"Stadt", ftString},  {"Seit", ftDateTime},
+                                                                    {"Aktiv", ftBoolean}, {"Umsatz", ftFloat}};
   ASSERT_EQ(columns.size(), expected.size());
   for (size_t k = 0; k < expected.size(); ++k) {
     EXPECT_EQ(columns[k].name, expected[k].first);
@@ -38,6 +38,7 @@ TEST(Translate, ExpressionKindsAndNames) {
     const char* sql;
     std::vector<std::pair<std::string, TFieldType>> columns;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"SELECT Id + 1, Name, Id * 2, Id / 2 AS Half FROM Kunden",
        {{"Expr1000", ftLargeint}, {"Name", ftString}, {"Expr1001", ftLargeint}, {"Half", ftFloat}}},
@@ -53,6 +54,7 @@ TEST(Translate, ExpressionKindsAndNames) {
        {{"Expr1000", ftDateTime}, {"Expr1001", ftFloat}, {"Expr1002", ftSmallint}, {"Expr1003", ftInteger}}},
       {"SELECT x.Name FROM (SELECT Name FROM Kunden) AS x", {{"Name", ftString}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sql);
     const auto columns = db.Run(c.sql).columns;
@@ -71,19 +73,24 @@ TEST(Translate, ErrorsNameTheProblemAndWhere) {
       {"SELECT Nope FROM Kunden", "Unknown column 'Nope' (at position 8"},
       {"SELECT k.Nope FROM Kunden AS k", "Unknown column 'k.Nope'"},
       {"SELECT Foo(Id) FROM Kunden", "Undefined function 'Foo' in expression (at position 8"},
-      {"SELECT Id FROM Kunden WHERE", "Syntax error in SQL statement at position 28: expected an expression, found the end"},
-      {"SELECT Id, FROM Kunden", "Syntax error in SQL statement at position 12: expected an expression, found \"FROM\""},
+      {"SELECT Id FROM Kunden WHERE",
+       "Syntax error in SQL statement at position 28: expected an expression, found the end"},
+      {"SELECT Id, FROM Kunden",
+       "Syntax error in SQL statement at position 12: expected an expression, found \"FROM\""},
       {"SELECT Id FROM Kunden ORDER Id", "Syntax error in SQL statement at position 29: expected BY"},
       {"SELECT 'abc FROM Kunden", "Syntax error in SQL statement at position 8: unterminated string"},
       {"SELECT [Name FROM Kunden", "unterminated name"},
-      {"SELECT #13/45/2020# FROM One", "Syntax error in date in SQL statement at position 8: #13/45/2020# is not a date"},
+      {"SELECT #13/45/2020# FROM One",
+       "Syntax error in date in SQL statement at position 8: #13/45/2020# is not a date"},
       {"SELECT Id FROM Kunden; SELECT 1", "unexpected text after the end of the statement"},
-      {"DELETE FROM Kunden", "Only SELECT statements can run in the built-in Access engine; the statement starts with DELETE"},
+      {"DELETE FROM Kunden",
+       "Only SELECT statements can run in the built-in Access engine; the statement starts with DELETE"},
       {"SELECT Id INTO x FROM Kunden", "SELECT ... INTO changes the database"},
       {"SELECT id FROM table1, table2", "The column name 'id' could refer to more than one table"},
       {"SELECT Name, Count(*) FROM Kunden", "does not include the specified expression 'Name' as part of an aggregate"},
       {"SELECT Stadt, Name FROM Kunden GROUP BY Stadt", "specified expression 'Name'"},
-      {"SELECT Id FROM Kunden WHERE Seit > 'nodate'", "Data type mismatch in criteria expression: 'nodate' is not a date"},
+      {"SELECT Id FROM Kunden WHERE Seit > 'nodate'",
+       "Data type mismatch in criteria expression: 'nodate' is not a date"},
       {"SELECT Left(Name) FROM Kunden", "Wrong number of arguments used with function 'Left': 1 given, 2 expected"},
       {"SELECT TOP 0 Id FROM Kunden", "TOP needs a whole number above 0"},
       {"SELECT TOP 150 PERCENT Id FROM Kunden", "TOP needs a whole number above 0"},
@@ -116,19 +123,17 @@ TEST(Translate, ErrorsNameTheProblemAndWhere) {
 TEST(Translate, ColumnFlagsShapeTheField) {
   using access::ColumnKind;
   struct Schema : SchemaProvider {
-    TableSchema table{"T", "T",
-                      {ColumnSchema{"D", ColumnKind::DateTime, 0, true},
-                       ColumnSchema{"S", ColumnKind::Text, 20, true},
+    TableSchema table{"T",
+                      "T",
+                      {ColumnSchema{"D", ColumnKind::DateTime, 0, true}, ColumnSchema{"S", ColumnKind::Text, 20, true},
                        ColumnSchema{"Dec", ColumnKind::Numeric, 0, false, 3},
                        ColumnSchema{"Calc", ColumnKind::Numeric, 0, false, 3, true},
-                       ColumnSchema{"X", ColumnKind::DateTimeExtended},
-                       ColumnSchema{"C", ColumnKind::Complex}}};
+                       ColumnSchema{"X", ColumnKind::DateTimeExtended}, ColumnSchema{"C", ColumnKind::Complex}}};
     const TableSchema* FindTable(std::string_view name) const override { return name == "T" ? &table : nullptr; }
   } schema;
   const auto columns = Translate("SELECT * FROM T", schema, RegionalSettings{}).columns;
-  const std::vector<ResultColumn> expected = {{"D", ftDate, 0, -1},      {"S", ftString, 20, -1},
-                                              {"Dec", ftMemo, 0, 3},     {"Calc", ftFloat, 0, -1},
-                                              {"X", ftMemo, 0, -1},      {"C", ftMemo, 0, -1}};
+  const std::vector<ResultColumn> expected = {{"D", ftDate, 0, -1},     {"S", ftString, 20, -1}, {"Dec", ftMemo, 0, 3},
+                                              {"Calc", ftFloat, 0, -1}, {"X", ftMemo, 0, -1},    {"C", ftMemo, 0, -1}};
   ASSERT_EQ(columns.size(), expected.size());
   for (size_t k = 0; k < expected.size(); ++k) {
     SCOPED_TRACE(expected[k].name);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "support/text_mode.h"
 #include "export/escape.h"
+#include "support/text_mode.h"
 
 namespace tablorn {
 namespace {
@@ -133,9 +133,9 @@ TABLORN_BOTH_MODES(EscapeOracle);
 
 TEST_P(EscapeOracle, OnePassScanEqualsTheLiteralScan) {
   const std::vector<std::string> pieces = {
-      "\"", "\"", "'", "'", "`", "\\", "\\", "\t", "\n", "\r", "\x1a", "\x01", " ", " ", "  ", "0", "42", ".", "-",
-      "-", "#", "/", "*", ";", "%", "_", "n", "Z", "a", "x", "U", "union ", "UNION ", "&",
-      Enc("é"), Enc("€"), Enc("“"), Enc("”"), Enc("Ä")};
+      "\"", "\"", "'", "'",  "`", "\\",     "\\",     "\t", "\n",     "\r",     "\x1a",   "\x01",   " ",
+      " ",  "  ", "0", "42", ".", "-",      "-",      "#",  "/",      "*",      ";",      "%",      "_",
+      "n",  "Z",  "a", "x",  "U", "union ", "UNION ", "&",  Enc("é"), Enc("€"), Enc("“"), Enc("”"), Enc("Ä")};
   const std::vector<std::string> utf8Only = {"😀", "Ω", "\xE2\x80", "\xE9", "\x93"};
   const int32_t bits[] = {esTrim, esUnquoteDouble, esUnquoteSingle, esEscapeDouble, esEscapeControl, esQuoteAuto};
   std::mt19937 rng(99);

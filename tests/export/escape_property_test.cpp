@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "support/text_mode.h"
 #include "export/escape.h"
+#include "support/text_mode.h"
 
 namespace tablorn {
 namespace {
@@ -70,9 +70,10 @@ TABLORN_BOTH_MODES(EscapeProperty);
 
 TEST_P(EscapeProperty, ProgramCallAlwaysGivesOneCompleteValue) {
   const std::vector<std::string> pieces = {
-      "\"", "'", "`", "\\", "\\", "\t", "\n", "\r", "\r\n", "\x1a", std::string(1, '\0'), "\x01",
-      " ", "  ", "0", "7", "42", ".", "-", "--", "#", "/*", ";", "%", "_", "n", "Z", "a", "x",
-      Enc("é"), Enc("€"), Enc("“"), Enc("”"), Enc("Ä"),
+      "\"",     "'", "`",  "\\", "\\", "\t", "\n", "\r",     "\r\n",   "\x1a",   std::string(1, '\0'),
+      "\x01",   " ", "  ", "0",  "7",  "42", ".",  "-",      "--",     "#",      "/*",
+      ";",      "%", "_",  "n",  "Z",  "a",  "x",  Enc("é"), Enc("€"), Enc("“"), Enc("”"),
+      Enc("Ä"),
   };
   // Characters only UTF-8 has, and bytes that are not UTF-8.
   const std::vector<std::string> utf8Only = {"😀", "Ω", "\xE2\x80", "\xE9", "\x93", "\xC0\xA2"};

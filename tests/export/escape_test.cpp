@@ -76,7 +76,9 @@ TEST_P(EscapeTable, ProgramCall) {
       {"a\rb", R"("a\nb")"},
       {"a\nb", R"("a\nb")"},
       {"a\r\n\r\nb", R"("a\n\nb")"},
-      {"x\x1a" "y", R"("x\Zy")"},
+      {"x\x1a"
+       "y",
+       R"("x\Zy")"},
       {R"(line\n)", R"("line\n")"},
       {R"(\N)", R"("\\N")"},
       {R"(back\slash)", R"("back\\slash")"},
@@ -135,18 +137,18 @@ class EscapeUtf8 : public ::testing::Test {};
 
 TEST_F(EscapeUtf8, MultiByteCharactersStayWhole) {
   const Case cases[] = {
-      {"€\"", R"('€\"')"},                    // three-byte character before a quote
+      {"€\"", R"('€\"')"},  // three-byte character before a quote
       {"\"€", R"('\"€')"},
-      {"“€”", R"('\"€\"')"},                  // typographic quotes around it
-      {"a\\€", R"("a\\€")"},                  // backslash before a three-byte character is doubled
-      {"😀", R"("😀")"},                      // a single four-byte character is text
+      {"“€”", R"('\"€\"')"},  // typographic quotes around it
+      {"a\\€", R"("a\\€")"},  // backslash before a three-byte character is doubled
+      {"😀", R"("😀")"},        // a single four-byte character is text
       {"😀'", R"("😀'")"},
-      {"é", R"("é")"},                        // one character long, whatever its bytes
+      {"é", R"("é")"},  // one character long, whatever its bytes
       {"ÄRGER", R"("ÄRGER")"},
-      {"\xE9\"", "'\xE9\\\"'"},               // a stray byte passes unchanged
-      {"\xE2\x80\"", "'\xE2\x80\\\"'"},       // a cut-short sequence does not swallow the quote
-      {"\xC0\xA2", "\"\xC0\xA2\""},           // an overlong quote is no quote
-      {"\x93x\x94", "\"\x93x\x94\""},         // Windows-1252 quote bytes are stray bytes here
+      {"\xE9\"", "'\xE9\\\"'"},          // a stray byte passes unchanged
+      {"\xE2\x80\"", "'\xE2\x80\\\"'"},  // a cut-short sequence does not swallow the quote
+      {"\xC0\xA2", "\"\xC0\xA2\""},      // an overlong quote is no quote
+      {"\x93x\x94", "\"\x93x\x94\""},    // Windows-1252 quote bytes are stray bytes here
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SimpleEscapeStr(c.text, esSqlValue, kNoLengthLimit, TextMode::Utf8), c.result) << c.text;
@@ -160,9 +162,16 @@ TEST_F(EscapeUtf8, LengthCutCountsCharacters) {
 }
 
 TEST(EscapeSingleByte, TypographicQuotesAreBytes147And148) {
-  EXPECT_EQ(SimpleEscapeStr("\x93" "a\x94", esSqlValue, kNoLengthLimit, TextMode::SingleByte), R"('\"a\"')");
+  EXPECT_EQ(SimpleEscapeStr("\x93"
+                            "a\x94",
+                            esSqlValue, kNoLengthLimit, TextMode::SingleByte),
+            R"('\"a\"')");
   // Without the quote flags they are characters like any other.
-  EXPECT_EQ(SimpleEscapeStr("\x93" "1\x94", esQuoteAuto, 0, TextMode::SingleByte), "\x93" "1\x94");
+  EXPECT_EQ(SimpleEscapeStr("\x93"
+                            "1\x94",
+                            esQuoteAuto, 0, TextMode::SingleByte),
+            "\x93"
+            "1\x94");
   EXPECT_EQ(SimpleEscapeStr("\xE9", esQuoteAuto, 0, TextMode::SingleByte), "\"\xE9\"");
 }
 

@@ -18,9 +18,9 @@ TEST(ExportRun, SectionsExportInOrderIntoOneOutput) {
             "[Numbers]\nSql=SELECT N\nType=TAB\n"
             "[Names]\nFile=b.script\nSql=SELECT Name\nType=INSERT\nTable=kunden\n"
             "[Appended]\nSql=DELETE FROM kunden\nType=APPEND\n");
-  const ProgramResult r = RunTablorn({"--config=run.ini", "--sql=SELECT first", "--type=TAB/HEAD", "a.script",
-                                      "--driver=Tablorn Script"},
-                                     "C", dir.Path());
+  const ProgramResult r =
+      RunTablorn({"--config=run.ini", "--sql=SELECT first", "--type=TAB/HEAD", "a.script", "--driver=Tablorn Script"},
+                 "C", dir.Path());
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(ErrLines(r), (std::vector<std::string>{"SELECT first", "SELECT N", "SELECT Name", "DELETE FROM kunden",
@@ -46,21 +46,20 @@ TEST(ExportRun, FailureOfTheSecondExportWritesNothing) {
     const ProgramResult r = RunTablorn(args, "C", dir.Path());
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(ErrLines(r),
-              (std::vector<std::string>{
-                  "SELECT 1", "SELECT 2", "tablorn v0.8",
-                  "Syntax: tablorn [options] (database.mdb)  (help -? more --help)",
-                  "Could not fetch new row from result set. ODBC error details: LastReturnCode: SQL_ERROR; "
-                  "Record 1: SqlState: HY000; NativeError: 7; Message: disk %s gone %d;"}));
+    EXPECT_EQ(
+        ErrLines(r),
+        (std::vector<std::string>{
+            "SELECT 1", "SELECT 2", "tablorn v0.8", "Syntax: tablorn [options] (database.mdb)  (help -? more --help)",
+            "Could not fetch new row from result set. ODBC error details: LastReturnCode: SQL_ERROR; "
+            "Record 1: SqlState: HY000; NativeError: 7; Message: disk %s gone %d;"}));
     EXPECT_EQ(ReadFile(dir.File("out.txt")), "previous\r\n");
   }
 }
 
 // Enough rows that the output is spooled to a temporary file.
 constexpr int kLargeRows = 200000;
-const std::string kLargeScript =
-    "column N type=INTEGER\ncolumn T type=VARCHAR size=40\ngenerate " + std::to_string(kLargeRows) +
-    " {n} \"text \\\"{n}\\\" \xC3\xA4\"\n";
+const std::string kLargeScript = "column N type=INTEGER\ncolumn T type=VARCHAR size=40\ngenerate " +
+                                 std::to_string(kLargeRows) + " {n} \"text \\\"{n}\\\" \xC3\xA4\"\n";
 
 std::string LargeTabText() {
   std::string text;
@@ -114,8 +113,8 @@ TEST(ExportRun, ProgressLineOnlyOnATerminalAndErasedAtTheEnd) {
   // The first fetch pauses, so the export runs for more than a second at any
   // speed.
   WriteFile(dir.File("long.script"), "column N type=INTEGER\npause 1200\ngenerate 8000000 {n}\n");
-  const std::string command = std::string("'") + TABLORN_EXE +
-                              "' '--driver=Tablorn Script' --type=TAB --fields=- --sql=S long.script >out.txt";
+  const std::string command =
+      std::string("'") + TABLORN_EXE + "' '--driver=Tablorn Script' --type=TAB --fields=- --sql=S long.script >out.txt";
 
   // `script` gives the program a terminal as standard error.
   const ProgramResult tty = RunProgram("/usr/bin/script", {"-qfec", command, "/dev/null"}, OdbcEnv(), dir.Path());

@@ -2,14 +2,11 @@
 
 #include <gtest/gtest.h>
 
-
-
 namespace tablorn::test {
 
 std::map<std::string, std::string> OdbcEnv(const std::string& locale) {
-  return {{"LC_ALL", locale},
-          {"ODBCSYSINI", TABLORN_ODBC_DIR},
-          {"ODBCINI", std::string(TABLORN_ODBC_DIR) + "/odbc.ini"}};
+  return {
+      {"LC_ALL", locale}, {"ODBCSYSINI", TABLORN_ODBC_DIR}, {"ODBCINI", std::string(TABLORN_ODBC_DIR) + "/odbc.ini"}};
 }
 
 ScriptDb::ScriptDb(const std::string& script, const std::string& name) : path_(dir_.File(name)) {

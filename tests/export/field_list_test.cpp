@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/text_mode.h"
 #include "export/names.h"
+#include "support/text_mode.h"
 #include "ulib/text.h"
 
 namespace tablorn {
@@ -76,9 +76,9 @@ TEST(FieldList, HugeSpansAreDecidedWithoutWritingThemOut) {
       {"0-2000000000", 2000000000, true},
       {"0-2000000000", 0, true},
       {"0-2000000000", 2000000001, false},
-      {"1-99999999999", 1, true},        // upper bound oversized: -1, nothing between
+      {"1-99999999999", 1, true},  // upper bound oversized: -1, nothing between
       {"1-99999999999", 5, false},
-      {"99999999999-3", 2, true},        // lower bound oversized: -1, run 0..2
+      {"99999999999-3", 2, true},  // lower bound oversized: -1, run 0..2
       {"0..2147483647", 2147483647, true},
       {"0..2147483647", 2147483646, true},
       {"0..2147483648", 2147483647, false},  // 2147483648 does not fit: -1
@@ -157,8 +157,9 @@ TEST(FieldListOracle, RandomListsMatchTheWrittenOutExpansion) {
   std::mt19937 rng(20261215);
   auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
   const std::vector<std::string> numberTokens = {"0", "1", "2", "7", "12", "05", "003", "99", "123", "99999999999",
-                                                 ",", ",", "-", "-", "..", ".", "x", " ", "...", "-,"};
-  const std::vector<std::string> nameTokens = {"a", "B", "ab", "Kunden Nr", "kundennr", ",", ",", " ", "-", "*", "3", "_"};
+                                                 ",", ",", "-", "-", "..", ".",  "x",   " ",  "...", "-,"};
+  const std::vector<std::string> nameTokens = {"a", "B", "ab", "Kunden Nr", "kundennr", ",",
+                                               ",", " ", "-",  "*",         "3",        "_"};
   int checked = 0;
   for (int round = 0; round < 4000; ++round) {
     const bool numbers = round % 3 != 0;
@@ -175,7 +176,8 @@ TEST(FieldListOracle, RandomListsMatchTheWrittenOutExpansion) {
       const std::string name = values[pick(values.size())];
       const bool expected = isdigit(static_cast<unsigned char>(list[0])) ? OracleIsInRange(std::to_string(nr), list)
                                                                          : OracleIsInRange(name, list);
-      ASSERT_EQ(parsed.Contains(nr, name, CodePage{}), expected) << "list [" << list << "] nr " << nr << " name [" << name << ']';
+      ASSERT_EQ(parsed.Contains(nr, name, CodePage{}), expected)
+          << "list [" << list << "] nr " << nr << " name [" << name << ']';
     }
   }
   EXPECT_GT(checked, 2000);

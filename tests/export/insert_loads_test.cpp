@@ -41,8 +41,7 @@ class InsertLoads : public ::testing::Test {
 };
 
 TEST_F(InsertLoads, IdentifiersTextsAndDatesAreTheSameInEveryLocale) {
-  const std::string expected =
-      kComment + "INSERT into kunden " + kColumns + " VALUES \r\n" + kTuples + ";\r\n\r\n";
+  const std::string expected = kComment + "INSERT into kunden " + kColumns + " VALUES \r\n" + kTuples + ";\r\n\r\n";
   for (const char* locale : {"C", "de_DE.UTF-8", "en_US.UTF-8", "sv_SE.UTF-8"}) {
     const ProgramResult r = Run({"--type=INSERT", "--table=kunden"}, locale);
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -61,14 +60,16 @@ TEST_F(InsertLoads, UpdateClausesAndTableNames) {
     std::string head;
     std::string clause;
   } cases[] = {
-      {{"--type=INSERT DUPLICATE", "--keys=Id", "--table=order"}, "INSERT into `order` ",
+      {{"--type=INSERT DUPLICATE", "--keys=Id", "--table=order"},
+       "INSERT into `order` ",
        "\r\n ON DUPLICATE KEY UPDATE `\xD0\x98\xD0\xBC\xD1\x8F`=values(`\xD0\x98\xD0\xBC\xD1\x8F`),"
        "`\xD0\xA4\xD0\xB0\xD0\xBC\xD0\xB8\xD0\xBB\xD0\xB8\xD1\x8F`="
        "values(`\xD0\xA4\xD0\xB0\xD0\xBC\xD0\xB8\xD0\xBB\xD0\xB8\xD1\x8F`),`Default`=values(`Default`),"
        "`Numeric`=values(`Numeric`),`Key`=values(`Key`),`Order`=values(`Order`),KundenNr=values(KundenNr),"
        "KundenNr_1=values(KundenNr_1),Plz=values(Plz),Seit=values(Seit),Bis=values(Bis)"},
       // Every column a key: a clause that leaves existing rows alone.
-      {{"--type=insert duplicate", "--keys=*", "--table=shop.kunden"}, "INSERT into shop.kunden ",
+      {{"--type=insert duplicate", "--keys=*", "--table=shop.kunden"},
+       "INSERT into shop.kunden ",
        "\r\n ON DUPLICATE KEY UPDATE Id=Id"},
       {{"--type=Insert Ignore", "--table=Kunden 2015"}, "INSERT ignore into `Kunden 2015` ", ""},
   };

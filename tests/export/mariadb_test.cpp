@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "export_test_support.h"
 #include "export/mysql_reserved.h"
+#include "export_test_support.h"
 
 extern char** environ;
 
@@ -45,9 +45,9 @@ class MariaDb {
     const std::string tmp = dir_.File("tmp");
     std::filesystem::create_directory(tmp);
     const std::string user = ::getpwuid(::geteuid())->pw_name;
-    const ProgramResult init = RunProgram(
-        "/usr/bin/mariadb-install-db", {"--no-defaults", "--datadir=" + data, "--tmpdir=" + tmp, "--user=" + user,
-                                        "--auth-root-authentication-method=normal", "--skip-test-db"});
+    const ProgramResult init = RunProgram("/usr/bin/mariadb-install-db",
+                                          {"--no-defaults", "--datadir=" + data, "--tmpdir=" + tmp, "--user=" + user,
+                                           "--auth-root-authentication-method=normal", "--skip-test-db"});
     if (init.exitCode != 0) {
       error_ = "mariadb-install-db failed: " + init.err;
       return;
@@ -181,8 +181,8 @@ TEST_P(MariaDbAcceptance, YesNoLoadsInStrictAndNonStrictMode) {
       CreateDatabase("yn");
       ASSERT_EQ(server.Client({"yn", "-e", "CREATE TABLE yn (Id INT, Aktiv BOOLEAN)"}).exitCode, 0);
       const ProgramResult load = server.Client(
-          {"yn", "-e", "SET SESSION sql_mode = '" + std::string(mode) + "'; source " + dir.File("yn.sql") +
-                           "; SHOW WARNINGS"});
+          {"yn", "-e",
+           "SET SESSION sql_mode = '" + std::string(mode) + "'; source " + dir.File("yn.sql") + "; SHOW WARNINGS"});
       ASSERT_EQ(load.exitCode, 0) << load.err << ReadFile(dir.File("yn.sql"));
       EXPECT_EQ(load.out, "") << ReadFile(dir.File("yn.sql"));
       const ProgramResult rows = server.Client({"yn", "-e", "SELECT Id, Aktiv FROM yn ORDER BY Id"});

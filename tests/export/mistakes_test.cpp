@@ -61,9 +61,8 @@ TEST_F(Mistakes, OutputFileThatIsTheDatabaseIsRefused) {
   std::filesystem::create_directory(Path("sub"));
   ASSERT_EQ(::link(Path("shop.mdb").c_str(), Path("hard.mdb").c_str()), 0);
   std::filesystem::create_symlink(Path("shop.mdb"), Path("soft.mdb"));
-  for (const std::string& output :
-       {std::string("shop.mdb"), std::string("./shop.mdb"), std::string("sub/../shop.mdb"), Path("shop.mdb"),
-        std::string("hard.mdb"), std::string("soft.mdb")}) {
+  for (const std::string& output : {std::string("shop.mdb"), std::string("./shop.mdb"), std::string("sub/../shop.mdb"),
+                                    Path("shop.mdb"), std::string("hard.mdb"), std::string("soft.mdb")}) {
     for (const char* type : {"INSERT", "TAB", "APPEND"}) {
       const ProgramResult r =
           Run({std::string("--type=") + type, "--sql=SELECT * FROM Kunden", "--output=" + output, "shop.mdb"});
@@ -82,8 +81,9 @@ TEST_F(Mistakes, OutputFileThatIsTheDatabaseIsRefused) {
   WriteFile(Path("late.ini"), "[Export]\nSql=SELECT Id FROM Kunden\nFile=shop.mdb\n[Settings]\nOutput=shop.mdb\n");
   const ProgramResult late = Run({"--config=late.ini"});
   EXPECT_EQ(late.exitCode, 2);
-  EXPECT_EQ(ErrLines(late).back(), "The output file \"shop.mdb\" is the database \"shop.mdb\", which the output "
-                                   "would overwrite; choose another output file");
+  EXPECT_EQ(ErrLines(late).back(),
+            "The output file \"shop.mdb\" is the database \"shop.mdb\", which the output "
+            "would overwrite; choose another output file");
   EXPECT_TRUE(ReadFile(Path("shop.mdb")) == database_);
 
   // Another file, also one that does not exist yet, is written.
@@ -114,8 +114,7 @@ TEST_F(Mistakes, OptionsThatDoNothingAreWarnedOfAndChangeNothing) {
       {{"--fields=Id,Name,Plz,Nmae,*", "--keys=Idd", "--null=-,Plz,9", "--booleans=Aktiv", "--length0=name"},
        {},
        {"Warning: fields: \"Nmae\" names no column of the result",
-        "Warning: keys: \"Idd\" names no column of the result",
-        "Warning: null: \"9\" names no column of the result",
+        "Warning: keys: \"Idd\" names no column of the result", "Warning: null: \"9\" names no column of the result",
         "Warning: booleans: \"Aktiv\" names no column of the result"}},
       {{"--keys=1,3-5,0", "--nr12=Nr"},
        {},

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/text_mode.h"
 #include "export/mysql_reserved.h"
+#include "support/text_mode.h"
 
 namespace tablorn {
 namespace {
@@ -18,6 +18,7 @@ TEST(MySqlReservedWord, WordsOfBothServersInAnyCase) {
   const struct {
     const char* word;
     bool reserved;
+    // clang-format off
   } cases[] = {
       // The first and last entries, and neighbours that differ only after
       // an underscore or a digit, which a badly ordered table would miss.
@@ -32,6 +33,7 @@ TEST(MySqlReservedWord, WordsOfBothServersInAnyCase) {
       {"General", false}, {"Date", false}, {"Text", false}, {"Name", false}, {"Key_1", false}, {"", false},
       {"ORDERS", false}, {"ORDE", false}, {"_", false}, {"`Order`", false},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(IsMySqlReservedWord(c.word), c.reserved) << c.word;
 }
 
@@ -39,11 +41,13 @@ TEST(MySqlIdentifier, PlainNamesStayOthersAreBackquoted) {
   const struct {
     const char* name;
     const char* identifier;
+    // clang-format off
   } cases[] = {
       {"Kunden", "Kunden"}, {"_x", "_x"},       {"a$b1", "a$b1"}, {"Order", "`Order`"}, {"order", "`order`"},
       {"2015", "`2015`"},   {"3d", "`3d`"},     {"$a", "`$a`"},   {"a b", "`a b`"},     {"a`b", "`a``b`"},
       {"", "``"},           {"\xD0\x98\xD0\xBC\xD1\x8F", "`\xD0\x98\xD0\xBC\xD1\x8F`"},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(MySqlIdentifier(c.name), c.identifier) << c.name;
 }
 
@@ -105,8 +109,12 @@ TEST(MySqlColumnList, NamesWithoutLettersAToZAreTheirOwnNames) {
   const CodePage utf8;
   // Имя, Фамилия, 日付; the record source made repeated names unique with
   // "_1", and a suffix never takes such a name.
-  const Names names = {"\xD0\x98\xD0\xBC\xD1\x8F", "\xD0\xA4\xD0\xB0\xD0\xBC\xD0\xB8\xD0\xBB\xD0\xB8\xD1\x8F",
-                       "\xE6\x97\xA5\xE4\xBB\x98", "\xE2\x84\x96", "\xE2\x84\x96", "\xE2\x84\x96_1"};
+  const Names names = {"\xD0\x98\xD0\xBC\xD1\x8F",
+                       "\xD0\xA4\xD0\xB0\xD0\xBC\xD0\xB8\xD0\xBB\xD0\xB8\xD1\x8F",
+                       "\xE6\x97\xA5\xE4\xBB\x98",
+                       "\xE2\x84\x96",
+                       "\xE2\x84\x96",
+                       "\xE2\x84\x96_1"};
   EXPECT_EQ(MySqlColumnList(names, utf8),
             (Names{"`\xD0\x98\xD0\xBC\xD1\x8F`", "`\xD0\xA4\xD0\xB0\xD0\xBC\xD0\xB8\xD0\xBB\xD0\xB8\xD1\x8F`",
                    "`\xE6\x97\xA5\xE4\xBB\x98`", "`\xE2\x84\x96`", "`\xE2\x84\x96_2`", "`\xE2\x84\x96_1`"}));

@@ -105,6 +105,7 @@ TEST_P(NamesTable, StrToIdentifier) {
     int32_t max;
     const char* result;
   };
+  // clang-format off
   const Case cases[] = {
       {"123abc", 1, 128, "abc"},   {"1a2", 1, 128, "a2"},       {"123abc", 0, 128, "123abc"},
       {"_x-y:z", 0, 128, "xyz"},   {"_x-y:z", 2, 128, "_xyz"},  {"_x-y:z", 4, 128, "x-y:z"},
@@ -113,6 +114,7 @@ TEST_P(NamesTable, StrToIdentifier) {
       {"Hello World!", 1, 128, "HelloWorld"},
       {"ééabc", 1, 3, "a"},  // characters read, not bytes
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(StrToIdentifier(Enc(c.text), c.flag, c.max, Cp()), c.result) << c.text << ' ' << c.flag << ' ' << c.max;
   }
@@ -154,7 +156,9 @@ TEST_P(NamesTable, StrFieldNameIsTheCompositionOfItsSteps) {
     std::string s;
     for (size_t k = 0, n = rng() % 12; k < n; ++k) s += Enc(parts[rng() % parts.size()]);
     if (round % 50 == 0) s = std::string(126 + rng() % 4, 'q') + s;  // around the 128 limit
-    EXPECT_EQ(StrFieldName(s, Cp()), StrToIdentifier(StrToASCII(StrNameCase(s, Cp()), Cp()), idNoLeadingDigit, 128, Cp())) << s;
+    EXPECT_EQ(StrFieldName(s, Cp()),
+              StrToIdentifier(StrToASCII(StrNameCase(s, Cp()), Cp()), idNoLeadingDigit, 128, Cp()))
+        << s;
   }
 }
 
@@ -164,12 +168,9 @@ TEST_P(NamesTable, FieldInStr) {
     const char* words[8];  // N = -3 .. 4
   };
   const Row rows[] = {
-      {"a,b,c", {"a", "b", "c", "", "a", "b", "c", ""}},
-      {"a,,b", {"a", "", "b", "", "a", "", "b", ""}},
-      {",a", {"", "", "a", "", "", "a", "", ""}},
-      {"a,", {"", "a", "", "", "a", "", "", ""}},
-      {"a", {"", "", "a", "", "a", "", "", ""}},
-      {"", {"", "", "", "", "", "", "", ""}},
+      {"a,b,c", {"a", "b", "c", "", "a", "b", "c", ""}},   {"a,,b", {"a", "", "b", "", "a", "", "b", ""}},
+      {",a", {"", "", "a", "", "", "a", "", ""}},          {"a,", {"", "a", "", "", "a", "", "", ""}},
+      {"a", {"", "", "a", "", "a", "", "", ""}},           {"", {"", "", "", "", "", "", "", ""}},
       {"é,“ü”", {"", "é", "“ü”", "", "é", "“ü”", "", ""}},
   };
   for (const Row& r : rows) {
@@ -209,11 +210,11 @@ TEST_F(NamesUtf8, CaseMappingKeepsEverySequenceWhole) {
     const char* result;
   };
   const Case cases[] = {
-      {"ΑΘΗΝΑ ΠΟΛΗ", "Αθηνα Πολη"},   // two-byte letters outside Windows-1252
+      {"ΑΘΗΝΑ ΠΟΛΗ", "Αθηνα Πολη"},    // two-byte letters outside Windows-1252
       {"аБВ", "Абв"},                  // Cyrillic
       {"xİ", "Xİ"},                    // İ lowers to i, a shorter sequence: left alone
       {"ıx", "ıx"},                    // ı uppers to I: left alone
-      {"😀a b", "😀a B"},              // no case; the word goes on
+      {"😀a b", "😀a B"},                // no case; the word goes on
       {"\xE9t\xE9 x", "\xE9t\xE9 X"},  // stray bytes pass through unchanged
   };
   for (const Case& c : cases) EXPECT_EQ(StrNameCase(c.text, testing::CodePageOf(TextMode::Utf8)), c.result) << c.text;

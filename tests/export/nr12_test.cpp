@@ -14,12 +14,12 @@ TEST(ShortenNr12, KeepsTwelveIdentifierCharacters) {
       {"123456", ""},
       {"Model X 200 Turbo", "ModelTurbo"},
       {"Supercalifragilistic", "lifragilisti"},
-      {"Supercalifra", "Supercalifra"},           // exactly 12: unchanged
-      {"Short Abcdefghijklm", "Abcdefghijkl"},    // last word of 13: its first 12
-      {"First Abcdefghijkl", "Abcdefghijkl"},     // last word of exactly 12: all of it
-      {"Abcdefghijklmn 2024", "Abcdefhijklm"},    // last word without letters
-      {"Abcdefg 2024", "Abcdefg2024"},            // short enough as a whole
-      {"Abc-defgh ijk 99", "Abcdefbcdefg"},       // no last word: first word's windows
+      {"Supercalifra", "Supercalifra"},         // exactly 12: unchanged
+      {"Short Abcdefghijklm", "Abcdefghijkl"},  // last word of 13: its first 12
+      {"First Abcdefghijkl", "Abcdefghijkl"},   // last word of exactly 12: all of it
+      {"Abcdefghijklmn 2024", "Abcdefhijklm"},  // last word without letters
+      {"Abcdefg 2024", "Abcdefg2024"},          // short enough as a whole
+      {"Abc-defgh ijk 99", "Abcdefbcdefg"},     // no last word: first word's windows
       {"\xC3\x84nderung des Vertrags", "AndeVertrags"},
   };
   for (const auto& c : cases) EXPECT_EQ(ShortenNr12(c.text, CodePage{}), c.shortened) << c.text;

@@ -78,8 +78,8 @@ TEST(QuoteField, TextKindsAreAlwaysStringLiterals) {
     const char* text;
     const char* sql;
   } values[] = {
-      {"01307", "\"01307\""}, {"007", "\"007\""}, {"-12.5", "\"-12.5\""},   {".5", "\".5\""},
-      {" 42 ", "\"42\""},     {"\"0042\"", "\"0042\""}, {"'9'", "\"9\""}, {"", "\"\""},
+      {"01307", "\"01307\""}, {"007", "\"007\""},       {"-12.5", "\"-12.5\""}, {".5", "\".5\""},
+      {" 42 ", "\"42\""},     {"\"0042\"", "\"0042\""}, {"'9'", "\"9\""},       {"", "\"\""},
   };
   for (TFieldType kind : textKinds) {
     for (const auto& v : values) EXPECT_EQ(Quote({kind, v.text, "", ""}), v.sql) << v.text << " kind " << kind;

@@ -75,16 +75,19 @@ TEST_P(RealDriver, InsertTypes) {
 
 TEST_P(RealDriver, AppendAndAConfigurationFile) {
   WriteFile(dir_.File("shop.ini"),
-            "[Settings]\nFile=shop.mdb\nOutput=shop.sql\nDriver=" + std::string(GetParam()) + "\n"
-            "[Namen]\nType=TAB\nSql=SELECT Id, [Kunden Name] FROM Kunden\n"
-            "[Preise]\nType=INSERT\nSql=SELECT Id, Preis FROM Kunden WHERE Id = 1\nTable=preise\n"
-            "[Ende]\nType=APPEND\nSql=COMMIT;\n");
+            "[Settings]\nFile=shop.mdb\nOutput=shop.sql\nDriver=" + std::string(GetParam()) +
+                "\n"
+                "[Namen]\nType=TAB\nSql=SELECT Id, [Kunden Name] FROM Kunden\n"
+                "[Preise]\nType=INSERT\nSql=SELECT Id, Preis FROM Kunden WHERE Id = 1\nTable=preise\n"
+                "[Ende]\nType=APPEND\nSql=COMMIT;\n");
   const ProgramResult r = RunTablorn({"--config=shop.ini"}, "C", dir_.Path());
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(ReadFile(dir_.File("shop.sql")),
-            "1\tM\xC3\xBC" "ller \"Max\"\t\r\n2\tO'Brien\t\r\n"
-            "# --1  # SELECT Id, Preis FROM Kunden WHERE Id = 1\r\nINSERT into preise (Id,Preis) VALUES \r\n (1,12.5);\r\n"
-            "#\r\nCOMMIT;\r\n");
+  EXPECT_EQ(
+      ReadFile(dir_.File("shop.sql")),
+      "1\tM\xC3\xBC"
+      "ller \"Max\"\t\r\n2\tO'Brien\t\r\n"
+      "# --1  # SELECT Id, Preis FROM Kunden WHERE Id = 1\r\nINSERT into preise (Id,Preis) VALUES \r\n (1,12.5);\r\n"
+      "#\r\nCOMMIT;\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, RealDriver, ::testing::Values(kEngineDriver, kOdbcAccessDriver),
@@ -111,17 +114,18 @@ TEST(RouteFailures, OdbcRouteEndsTheRunWithTheDriversMessage) {
   TempDir dir;
   WriteMdb(kShop, dir.File("shop.mdb"));
   const std::string odbc = std::string("--driver=") + kOdbcAccessDriver;
-  ExpectFailures(dir.Path(),
-                 {{{odbc, "--sql=SELECT * FROM Nope", "shop.mdb"},
-                   "Could not execute statement. ODBC error details: LastReturnCode: SQL_ERROR; "
-                   "Record 1: SqlState: ; NativeError: 1; Message: Couldn't parse SQL\n;"},
-                  {{odbc, "--sql=SELECT * FROM Kunden", "missing.mdb"},
-                   "Could not connect with connection string "
-                   "\"DBQ=missing.mdb;DRIVER=MDBTools Access Driver;\". ODBC error details: LastReturnCode: SQL_ERROR;"},
-                  {{"--sql=SELECT * FROM Kunden", "--driver=No Such Driver", "--user=u", "--password=secret", "shop.mdb"},
-                   "Could not connect with connection string \"DBQ=shop.mdb;UID=u;DRIVER=No Such Driver;UID=u;PWD=***;\". "
-                   "ODBC error details: LastReturnCode: SQL_ERROR; Record 1: SqlState: 01000; NativeError: 0; "
-                   "Message: [unixODBC][Driver Manager]Can't open lib 'No Such Driver' : file not found;"}});
+  ExpectFailures(
+      dir.Path(),
+      {{{odbc, "--sql=SELECT * FROM Nope", "shop.mdb"},
+        "Could not execute statement. ODBC error details: LastReturnCode: SQL_ERROR; "
+        "Record 1: SqlState: ; NativeError: 1; Message: Couldn't parse SQL\n;"},
+       {{odbc, "--sql=SELECT * FROM Kunden", "missing.mdb"},
+        "Could not connect with connection string "
+        "\"DBQ=missing.mdb;DRIVER=MDBTools Access Driver;\". ODBC error details: LastReturnCode: SQL_ERROR;"},
+       {{"--sql=SELECT * FROM Kunden", "--driver=No Such Driver", "--user=u", "--password=secret", "shop.mdb"},
+        "Could not connect with connection string \"DBQ=shop.mdb;UID=u;DRIVER=No Such Driver;UID=u;PWD=***;\". "
+        "ODBC error details: LastReturnCode: SQL_ERROR; Record 1: SqlState: 01000; NativeError: 0; "
+        "Message: [unixODBC][Driver Manager]Can't open lib 'No Such Driver' : file not found;"}});
 }
 
 TEST(RouteFailures, EngineNamesTheFileTheTableOrThePlace) {

@@ -75,7 +75,7 @@ TEST(TabWriter, FieldListsProjectIdAndRejectedRows) {
 TEST(TabWriter, HeaderNamesAreNeverEmptyOrRepeated) {
   const ScriptDb db(
       "column \"\xD0\x98\xD0\xBC\xD1\x8F\" type=VARCHAR size=5\n"  // Имя
-      "column \"\xE6\x97\xA5\xE4\xBB\x98\" type=INTEGER\n"          // 日付
+      "column \"\xE6\x97\xA5\xE4\xBB\x98\" type=INTEGER\n"         // 日付
       "column \"Kunden Nr\" type=INTEGER\n"
       "column \"Kunden-Nr\" type=INTEGER\n"
       "column ProjId type=INTEGER\n");

@@ -74,6 +74,7 @@ TEST(TabWriterInProcess, FieldListsProjectIdAndRejectedRows) {
   const struct {
     Adjust adjust;
     Lines lines;
+    // clang-format off
   } cases[] = {
       {[](ExportSettings& s) { s.pType = "TAB"; s.pFields = "1,3-4"; },
        {"1\tBern\t\t", "2\tChur\t7000\t", "3\t\t\t"}},
@@ -90,6 +91,7 @@ TEST(TabWriterInProcess, FieldListsProjectIdAndRejectedRows) {
       {[](ExportSettings& s) { s.pType = "tab/head"; },
        {"Id\tName\tOrt\tPlz\t", "1\tAnna\tBern\t\t", "2\t\tChur\t7000\t", "3\t \t\t\t"}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     MemorySource people = People();
     const Lines lines = Tab(people, c.adjust);
@@ -110,6 +112,7 @@ TEST(InsertWriterInProcess, StatementsTuplesAndClauses) {
   const struct {
     Adjust adjust;
     std::string statement;
+    // clang-format off
   } cases[] = {
       {[](ExportSettings& s) { s.pType = "INSERT"; }, "INSERT into t (A,B,C) VALUES \r\n" + tuples + ";"},
       {[](ExportSettings& s) { s.pType = "INSERT IGNORE"; }, "INSERT ignore into t (A,B,C) VALUES \r\n" + tuples + ";"},
@@ -129,6 +132,7 @@ TEST(InsertWriterInProcess, StatementsTuplesAndClauses) {
       {[](ExportSettings& s) { s.pType = "INSERT"; s.pTable = "shop.order"; s.pFields = "3"; },
        "INSERT into shop.`order` (C) VALUES \r\n (\"y\"),\r\n (\"\");"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(Insert(abc, c.adjust), (Lines{"# --2  # S", c.statement})) << c.statement;
   }
@@ -160,12 +164,14 @@ TEST(InsertWriterInProcess, ColumnNamesStayUsableIdentifiers) {
 }
 
 TEST(InsertWriterInProcess, NoColumnToWriteIsAnError) {
+  // clang-format off
   const Adjust adjusts[] = {
       [](ExportSettings& s) { s.pFields = "-"; },
       [](ExportSettings& s) { s.pFields = "Nmae"; s.pProjId = "7"; },
       // A column of a kind that is never written.
       [](ExportSettings& s) { s.pFields = "W"; },
   };
+  // clang-format on
   for (const Adjust& adjust : adjusts) {
     MemorySource rows({{"A", ftInteger}, {"W", ftWideMemo}}, {{"1", "x"}});
     std::string fields;

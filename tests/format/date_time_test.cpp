@@ -82,7 +82,8 @@ TEST(CalendarDates, DayNumbersAndEncodingRoundTrip) {
   EXPECT_DOUBLE_EQ(EncodeDateTime(-1, 43200000), -1.5);
   EXPECT_DOUBLE_EQ(EncodeDateTime(42362, 37800000), 42362.4375);
 
-  const int dates[][3] = {{1, 1, 1}, {1600, 2, 29}, {1899, 12, 29}, {1899, 12, 30}, {1970, 1, 1}, {2015, 12, 24}, {9999, 12, 31}};
+  const int dates[][3] = {{1, 1, 1},    {1600, 2, 29},  {1899, 12, 29}, {1899, 12, 30},
+                          {1970, 1, 1}, {2015, 12, 24}, {9999, 12, 31}};
   for (const auto& d : dates) {
     for (int64_t ms : {int64_t{0}, int64_t{1}, int64_t{43200000}, int64_t{86399999}}) {
       const TDateTimeFields f = DecodeDateTime(EncodeDateTime(DateToDayNumber(d[0], d[1], d[2]), ms));

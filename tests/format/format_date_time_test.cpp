@@ -39,6 +39,7 @@ class FormatDateTimeTest : public testing::Test {
 
 TEST_F(FormatDateTimeTest, TokensWithDefaultSettings) {
   const TDateTime v = At(2015, 1, 5, 9, 5, 3, 7);  // a Monday
+  // clang-format off
   const FormatCase cases[] = {
       {"d", "5"}, {"dd", "05"}, {"ddd", "Mon"}, {"dddd", "Monday"}, {"ddddd", "1/5/15"},
       {"dddddd", "January 5, 2015"}, {"DDDDDDD", "January 5, 2015"},
@@ -58,6 +59,7 @@ TEST_F(FormatDateTimeTest, TokensWithDefaultSettings) {
       {"h:nn ampm", "9:05 AM"}, {"hh AM/PM", "09 AM"}, {"h am/pm", "9 am"}, {"h a/p", "9 a"},
       {"h A/P", "9 A"}, {"h 'ampm'", "9 ampm"},
   };
+  // clang-format on
   for (const FormatCase& c : cases) EXPECT_EQ(FormatDateTime(c.format, v), c.text) << "format " << c.format;
 }
 
@@ -123,10 +125,12 @@ TEST_F(FormatDateTimeTest, SeparatorsAndLeadingZeroComeFromTheSettings) {
 TEST_F(FormatDateTimeTest, ShortDatePictures) {
   const TDateTime v = At(2015, 12, 24);
   TFormatSettings s;
+  // clang-format off
   const FormatCase cases[] = {
       {"dd.MM.yyyy", "24.12.2015"}, {"M/d/yyyy", "12-24-2015"}, {"yyyy-MM-dd", "2015-12-24"},
       {"d. MMMM y", "24. December 15"}, {"dddd, d MMM yyyy", "Thursday, 24 Dec 2015"},
   };
+  // clang-format on
   s.DateSeparator = "-";
   for (const FormatCase& c : cases) {
     s.ShortDateFormat = c.format;

@@ -28,7 +28,9 @@ TEST(StrftimePicture, DateFormatsBecomePictures) {
       {"%a %h %e", " ", "ddd MMM d"},
       {"%Ey/%Om/%Od", "/", "yy/MM/dd"},
       {"%C%y-%m", "-", "yyyy-MM"},
-      {"%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5", "\xE5\xB9\xB4", "yyyy\xE5\xB9\xB4MM\xE6\x9C\x88" "dd\xE6\x97\xA5"},
+      {"%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5", "\xE5\xB9\xB4",
+       "yyyy\xE5\xB9\xB4MM\xE6\x9C\x88"
+       "dd\xE6\x97\xA5"},
       // Literal text that FormatDateTime would read as tokens is quoted.
       {"%d de %B de %Y", " de ", "dd\" de \"MMMM\" de \"yyyy"},
       {"%d.%m/%Y", ".", "dd.MM\"/\"yyyy"},

@@ -35,8 +35,8 @@ void CheckHelp(const tablorn::TSettings& settings) {
   for (bool verbose : {false, true}) {
     for (const std::string& line : tablorn::OptionHelpLines(settings, verbose)) {
       if (!tablorn::StartsWith(line, " -p|--password:")) continue;
-      const std::string expected = std::string(" -p|--password: access database with password: \"") +
-                                   (password.empty() ? "" : "***") + "\"";
+      const std::string expected =
+          std::string(" -p|--password: access database with password: \"") + (password.empty() ? "" : "***") + "\"";
       if (line != expected) __builtin_trap();
     }
   }

@@ -6,10 +6,10 @@
 // running for ever.
 #include <sqlite3.h>
 
+#include <strings.h>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <strings.h>
 #include <vector>
 
 #include "engine/functions.h"
@@ -25,6 +25,7 @@ using tablorn::engine::TableSchema;
 class Schema : public tablorn::engine::SchemaProvider {
  public:
   Schema() {
+    // clang-format off
     tables_.push_back(TableSchema{"Kunden", "Kunden",
                                   {ColumnSchema{"Id", ColumnKind::Long},
                                    ColumnSchema{"Name", ColumnKind::Text, 100},
@@ -36,6 +37,7 @@ class Schema : public tablorn::engine::SchemaProvider {
                                    ColumnSchema{"KundeId", ColumnKind::Long},
                                    ColumnSchema{"Betrag", ColumnKind::Double},
                                    ColumnSchema{"Notiz", ColumnKind::Memo}}});
+    // clang-format on
   }
   const TableSchema* FindTable(std::string_view name) const override {
     for (const TableSchema& t : tables_) {

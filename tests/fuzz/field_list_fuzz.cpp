@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "ulib/codepage.h"
 #include "export/field_list.h"
 #include "export/names.h"
+#include "ulib/codepage.h"
 
 namespace {
 
@@ -72,7 +72,8 @@ std::optional<std::string> ReferenceExpand(std::string_view range) {
   return text;
 }
 
-std::optional<bool> ReferenceIsInRange(std::string_view value, std::string_view range, const tablorn::CodePage& codePage) {
+std::optional<bool> ReferenceIsInRange(std::string_view value, std::string_view range,
+                                       const tablorn::CodePage& codePage) {
   std::string list;
   for (char c : range) {
     if (c != ' ') list += c;
@@ -114,9 +115,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t number = -1; number <= 40; ++number) (void)list.Contains(number, name, codePage);
     return 0;
   }
+  // clang-format off
   const int32_t numbers[] = {-1, 0, 1, 2, 3, 5, 9, 10, 11, 12, 15, 16, 99, 100, 101, 999, 1000,
                              65535, 2147483646, std::numeric_limits<int32_t>::max(),
                              std::numeric_limits<int32_t>::min()};
+  // clang-format on
   for (int32_t number : numbers) {
     const std::optional<bool> expected = ReferenceIsFieldInRange(number, name, range, codePage);
     if (!expected) break;

@@ -297,9 +297,8 @@ std::string Schema(const std::string& mdb) { return RunCommand("mdb-schema " + Q
 TableResult CompareTable(const std::string& mdb, const std::string& table, const std::string& columns = "*") {
   TableResult result;
   const std::vector<std::string> singles = SchemaColumns(Schema(mdb), table, "Single");
-  const std::vector<std::string> lines =
-      Lines(RunCommand("LC_ALL=C mdb-json -D '%Y-%m-%d' -T '%Y-%m-%d %H:%M:%S' " + Quote(mdb) + " " + Quote(table) +
-                " 2>/dev/null"));
+  const std::vector<std::string> lines = Lines(RunCommand("LC_ALL=C mdb-json -D '%Y-%m-%d' -T '%Y-%m-%d %H:%M:%S' " +
+                                                          Quote(mdb) + " " + Quote(table) + " 2>/dev/null"));
   Export db(kAccessDriver, mdb);
   db.Open("SELECT " + columns + " FROM [" + table + "]");
   RecordSource& q = *db.query;
@@ -405,9 +404,10 @@ namespace {
 TEST(CompatFailures, MissingFileAndUnparsableStatement) {
   TempDir dir;
   const std::string missing = dir.File("missing.mdb");
-  EXPECT_EQ(ErrorOf([&] { Export(kAccessDriver, missing).Open("SELECT * FROM Table1"); }),
-            "Could not connect with connection string \"DBQ=" + missing +
-                ";DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};\". ODBC error details: LastReturnCode: SQL_ERROR;");
+  EXPECT_EQ(
+      ErrorOf([&] { Export(kAccessDriver, missing).Open("SELECT * FROM Table1"); }),
+      "Could not connect with connection string \"DBQ=" + missing +
+          ";DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};\". ODBC error details: LastReturnCode: SQL_ERROR;");
 
   const std::string mdb = test::CopyCompatFile("testV2003.mdb", dir.Path());
   Export db(kAccessDriver, mdb);

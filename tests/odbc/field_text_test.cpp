@@ -1,6 +1,6 @@
+#include "support/field_text.h"
 #include "export_fixture.h"
 #include "format/format_settings.h"
-#include "support/field_text.h"
 #include "ulib/codepage.h"
 
 namespace tablorn::testing {
@@ -22,7 +22,11 @@ TEST_F(FieldText, TextOfEveryKind) {
       {"type=VARCHAR size=9", "\"\"", ""},
       {"type=LONGVARCHAR", "\"ab\\0cd\"", std::string("ab\0cd", 5)},
       {"type=GUID", "\"{6B29FC40-CA47-1067-B31D-00DD010662DA}\"", "{6B29FC40-CA47-1067-B31D-00DD010662DA}"},
-      {"type=WVARCHAR size=20", "\"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xE6\xBC\xA2\"", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xE6\xBC\xA2"},
+      {"type=WVARCHAR size=20",
+       "\"Gr\xC3\xBC\xC3\x9F"
+       "e \xE2\x82\xAC \xE6\xBC\xA2\"",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e \xE2\x82\xAC \xE6\xBC\xA2"},
       {"type=WCHAR size=4", "x\"410000004200\"", "A"},
       {"type=WLONGVARCHAR", "x\"410000004200\"", std::string("A\0B", 3)},
       {"type=WVARCHAR size=9", "x\"4100 00D8 4200\"", "A?B"},
@@ -78,19 +82,25 @@ TEST_F(FieldText, NumbersFollowTheDecimalSeparator) {
   TFormatSettings german;
   german.DecimalSeparator = ',';
   german.ShortDateFormat = "dd.MM.yyyy";
-  ScriptExport run("column f type=DOUBLE\ncolumn c type=DECIMAL money\ncolumn d type=TIMESTAMP\n"
-                   "row 2.5 12.3 \"2015-12-24 10:30:00\"\n");
+  ScriptExport run(
+      "column f type=DOUBLE\ncolumn c type=DECIMAL money\ncolumn d type=TIMESTAMP\n"
+      "row 2.5 12.3 \"2015-12-24 10:30:00\"\n");
   run.db.Open("SELECT * FROM t");
-  EXPECT_EQ(ReadRows(*run.db.query, RegionalSettings{german, CodePage{}}), (std::vector<std::vector<std::string>>{{"2,5", "12,3", "24.12.2015 10:30:00"}}));
+  EXPECT_EQ(ReadRows(*run.db.query, RegionalSettings{german, CodePage{}}),
+            (std::vector<std::vector<std::string>>{{"2,5", "12,3", "24.12.2015 10:30:00"}}));
 }
 
 TEST_F(FieldText, WideTextIsConvertedToASingleByteCodePage) {
-  ScriptExport run("column w type=WVARCHAR size=20\ncolumn m type=WLONGVARCHAR\n"
-                   "row \"Gr\xC3\xBC\xC3\x9F" "e \xE6\xBC\xA2\" \"caf\xC3\xA9 \xF0\x9F\x98\x80\"\n",
-                   "", "", CodePage{TextMode::SingleByte, "ISO-8859-1"});
+  ScriptExport run(
+      "column w type=WVARCHAR size=20\ncolumn m type=WLONGVARCHAR\n"
+      "row \"Gr\xC3\xBC\xC3\x9F"
+      "e \xE6\xBC\xA2\" \"caf\xC3\xA9 \xF0\x9F\x98\x80\"\n",
+      "", "", CodePage{TextMode::SingleByte, "ISO-8859-1"});
   run.db.Open("SELECT * FROM t");
   // A character the code page lacks becomes "?" (or a similar character).
-  EXPECT_EQ(test::TextOf(run.db.query->Fields(0)), "Gr\xFC\xDF" "e ?");
+  EXPECT_EQ(test::TextOf(run.db.query->Fields(0)),
+            "Gr\xFC\xDF"
+            "e ?");
   EXPECT_EQ(test::TextOf(run.db.query->Fields(1)), "caf\xE9 ?");
 }
 

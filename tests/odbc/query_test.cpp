@@ -20,6 +20,7 @@ TEST(Query, ExportMakesTheCallsInOrderAndNeverCommits) {
   run.db.Disconnect();
   // Line breaks go out as CR LF, without the trailing ";"; one SQLGetData per
   // field; rollback before the statement and the connection are freed.
+  // clang-format off
   EXPECT_EQ(run.Trace(),
             "SQLDriverConnect DBQ=" + run.path + ";DRIVER=Tablorn Script;\n"
             "SQLSetConnectAttr attr=102 value=0\n"
@@ -42,6 +43,7 @@ TEST(Query, ExportMakesTheCallsInOrderAndNeverCommits) {
             "SQLEndTran ROLLBACK\n"
             "SQLFreeHandle STMT\n"
             "SQLDisconnect\n");
+  // clang-format on
 }
 
 TEST(Query, TwoExportsInOneRunEachHaveTheirOwnConnection) {
@@ -73,11 +75,14 @@ TEST(Query, ConnectFailuresShowTheSafeConnectionStringAndDiagnostics) {
   const std::string missing = dir.File("missing.txt");
   EXPECT_EQ(ErrorOf([&] { Export(kScriptDriver, missing).Open("SELECT * FROM t"); }),
             "Could not connect with connection string \"DBQ=" + missing +
-                ";DRIVER=Tablorn Script;\". ODBC error details: LastReturnCode: SQL_ERROR; Record 1: SqlState: HY000; NativeError: 7; "
-                "Message: [Script] cannot open " + missing + ";");
+                ";DRIVER=Tablorn Script;\". ODBC error details: LastReturnCode: SQL_ERROR; Record 1: SqlState: HY000; "
+                "NativeError: 7; "
+                "Message: [Script] cannot open " +
+                missing + ";");
   EXPECT_EQ(ErrorOf([&] { Export("No Such Driver", missing, "bob", "p;w}").Open("SELECT * FROM t"); }),
             "Could not connect with connection string \"DBQ=" + missing +
-                ";UID=bob;DRIVER=No Such Driver;UID=bob;PWD=***;\". ODBC error details: LastReturnCode: SQL_ERROR; Record 1: SqlState: 01000; "
+                ";UID=bob;DRIVER=No Such Driver;UID=bob;PWD=***;\". ODBC error details: LastReturnCode: SQL_ERROR; "
+                "Record 1: SqlState: 01000; "
                 "NativeError: 0; Message: [unixODBC][Driver Manager]Can't open lib 'No Such Driver' : file not "
                 "found;");
 }
@@ -96,7 +101,8 @@ TEST(Query, DriverDiagnosticsNeverShowTheConnectionStringOrThePassword) {
                 connect.path + ";UID=bob;DRIVER=Tablorn Script;UID=bob;PWD=***;';");
 
   ScriptExport fetch(
-      "column ID type=INTEGER\nrow 1\nrow 2\nfail SQLFetch row=2 rc=-1\ndiag 08S01 5 \"lost s3cr;et at {connection}\"\n",
+      "column ID type=INTEGER\nrow 1\nrow 2\nfail SQLFetch row=2 rc=-1\ndiag 08S01 5 \"lost s3cr;et at "
+      "{connection}\"\n",
       "bob", "s3cr;et");
   const std::string message = ErrorOf([&] { OpenAndWalk(fetch.db, "SELECT * FROM t"); });
   EXPECT_EQ(message.find("s3cr;et"), std::string::npos) << message;
@@ -179,7 +185,8 @@ TEST(Query, NoDataFromExecuteLeavesTheDecisionToTheColumnCount) {
   EXPECT_EQ(ErrorOf([&] { update.db.Open("UPDATE t SET a = 1"); }), "Cannot open a non-select statement");
   // The statement ran; it is rolled back, never committed.
   update.db.Disconnect();
-  EXPECT_NE(update.Trace().find("SQLExecute\n  -> injected rc=100\nSQLNumResultCols\nSQLEndTran ROLLBACK\n"), std::string::npos)
+  EXPECT_NE(update.Trace().find("SQLExecute\n  -> injected rc=100\nSQLNumResultCols\nSQLEndTran ROLLBACK\n"),
+            std::string::npos)
       << update.Trace();
 }
 

@@ -68,17 +68,16 @@ TEST(ResultSet, KindAndSizeOfEverySqlType) {
   run.db.Open("SELECT * FROM t");
   // The BIGINT reports the auto-unique attribute first, so the INTEGER after
   // it stays ftInteger.
-  EXPECT_EQ(Describe(*run.db.query),
-            (std::vector<Described>{{"c1", ftFixedChar, 10},     {"c2", ftString, 32767},  {"c3", ftString, 4464},
-                                    {"c4", ftMemo, 0},           {"c5", ftFixedWideChar, 10}, {"c6", ftWideString, 14464},
-                                    {"c7", ftWideMemo, 0},       {"c8", ftWideMemo, 0},    {"c9", ftFloat, 0},
-                                    {"c10", ftCurrency, 0},      {"c11", ftFloat, 0},      {"c12", ftFloat, 0},
-                                    {"c13", ftCurrency, 0},      {"c14", ftInteger, 0},    {"c15", ftLargeint, 0},
-                                    {"c16", ftInteger, 0},       {"c17", ftSmallint, 0},   {"c18", ftWord, 0},
-                                    {"c19", ftBoolean, 0},       {"c20", ftBytes, 4},      {"c21", ftVarBytes, 300},
-                                    {"c22", ftBlob, 0},          {"c23", ftDate, 0},       {"c24", ftTime, 0},
-                                    {"c25", ftTime, 0},          {"c26", ftDateTime, 0},   {"c27", ftGuid, 38},
-                                    {"c28", ftVariant, 0}}));
+  EXPECT_EQ(
+      Describe(*run.db.query),
+      (std::vector<Described>{
+          {"c1", ftFixedChar, 10},     {"c2", ftString, 32767},     {"c3", ftString, 4464}, {"c4", ftMemo, 0},
+          {"c5", ftFixedWideChar, 10}, {"c6", ftWideString, 14464}, {"c7", ftWideMemo, 0},  {"c8", ftWideMemo, 0},
+          {"c9", ftFloat, 0},          {"c10", ftCurrency, 0},      {"c11", ftFloat, 0},    {"c12", ftFloat, 0},
+          {"c13", ftCurrency, 0},      {"c14", ftInteger, 0},       {"c15", ftLargeint, 0}, {"c16", ftInteger, 0},
+          {"c17", ftSmallint, 0},      {"c18", ftWord, 0},          {"c19", ftBoolean, 0},  {"c20", ftBytes, 4},
+          {"c21", ftVarBytes, 300},    {"c22", ftBlob, 0},          {"c23", ftDate, 0},     {"c24", ftTime, 0},
+          {"c25", ftTime, 0},          {"c26", ftDateTime, 0},      {"c27", ftGuid, 38},    {"c28", ftVariant, 0}}));
   EXPECT_TRUE(run.db.query->Eof());
 }
 
@@ -242,7 +241,8 @@ TEST(ResultSet, NoValueIsCut) {
       "column m type=VARCHAR size=0\n"
       "column l type=LONGVARCHAR\n"
       "column o type=LONGVARBINARY\n"
-      "row \"abcdefghij\" \"0123456789\"!notal \"\xE2\x82\xACuro\" \"Gr\xC3\xBC\xC3\x9F" "e\" x\"01020304\" \"memo\" \"" +
+      "row \"abcdefghij\" \"0123456789\"!notal \"\xE2\x82\xACuro\" \"Gr\xC3\xBC\xC3\x9F"
+      "e\" x\"01020304\" \"memo\" \"" +
       memo + "\" x\"" + std::string(3000, '0') + "656e64\"\n");
   run.db.Open("SELECT * FROM t");
   const Rows rows = ReadRows(*run.db.query);
@@ -250,7 +250,9 @@ TEST(ResultSet, NoValueIsCut) {
   EXPECT_EQ(rows[0][0], "abcdefghij");
   EXPECT_EQ(rows[0][1], "0123456789");
   EXPECT_EQ(rows[0][2], "\xE2\x82\xACuro");  // first cut inside the euro sign
-  EXPECT_EQ(rows[0][3], "Gr\xC3\xBC\xC3\x9F" "e");
+  EXPECT_EQ(rows[0][3],
+            "Gr\xC3\xBC\xC3\x9F"
+            "e");
   EXPECT_EQ(rows[0][4], std::string("\x01\x02\x03\x04"));
   EXPECT_EQ(rows[0][5], "memo");
   EXPECT_EQ(rows[0][6], memo);
@@ -305,8 +307,8 @@ TEST(ResultSet, DriverDefectsAreMet) {
       "row 2.5 1 -5 3.5000 12345678901234567890.5\n"
       "row 0.1 0 7 -0.25 \" 42 \"\n");
   run.db.Open("SELECT * FROM t");
-  EXPECT_EQ(ReadRows(*run.db.query),
-            (Rows{{"2.5", "True", "-5", "3.5", FloatToStr(12345678901234567890.5, '.')}, {"0.100000001490116", "False", "7", "-0.25", "42"}}));
+  EXPECT_EQ(ReadRows(*run.db.query), (Rows{{"2.5", "True", "-5", "3.5", FloatToStr(12345678901234567890.5, '.')},
+                                           {"0.100000001490116", "False", "7", "-0.25", "42"}}));
   // Decimals are asked for as text.
   EXPECT_NE(run.Trace().find("SQLGetData col=4 ctype=1 len=64\n"), std::string::npos);
 }

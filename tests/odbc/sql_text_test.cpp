@@ -46,9 +46,7 @@ TEST(SqlText, StatementForDriverDropsTrailingBlanksAndOneSemicolon) {
   EXPECT_EQ(StatementForDriver("  SELECT 1"), "  SELECT 1");
 }
 
-TEST(SqlText, LineBreaksBecomeCrLf) {
-  EXPECT_EQ(JoinSqlLines("a\nb\r\nc\rd\n\ne"), "a\r\nb\r\nc\r\nd\r\n\r\ne");
-}
+TEST(SqlText, LineBreaksBecomeCrLf) { EXPECT_EQ(JoinSqlLines("a\nb\r\nc\rd\n\ne"), "a\r\nb\r\nc\r\nd\r\n\r\ne"); }
 
 }  // namespace
 }  // namespace tablorn

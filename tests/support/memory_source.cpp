@@ -26,9 +26,9 @@ T Parse(const std::string& text) {
 TDateTime ParseDate(const std::string& text) {
   int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0, ms = 0;
   const bool timeOnly = text.find('-', 1) == std::string::npos;
-  if (timeOnly ? std::sscanf(text.c_str(), "%d:%d:%d.%d", &hour, &minute, &second, &ms) < 2
-               : std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d.%d", &year, &month, &day, &hour, &minute, &second,
-                             &ms) < 3) {
+  if (timeOnly
+          ? std::sscanf(text.c_str(), "%d:%d:%d.%d", &hour, &minute, &second, &ms) < 2
+          : std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d.%d", &year, &month, &day, &hour, &minute, &second, &ms) < 3) {
     throw std::invalid_argument("no date: " + text);
   }
   return EncodeDateTime(DateToDayNumber(year, month, day), ((hour * 60 + minute) * 60 + second) * 1000 + ms);
@@ -80,11 +80,15 @@ void MemorySource::StoreFixed(int index, const std::string& text) {
   switch (set_.Fields(index).DataType()) {
     case ftSmallint: Store(slot, Parse<int16_t>(text)); break;
     case ftWord: Store(slot, Parse<uint16_t>(text)); break;
-    case ftInteger: case ftAutoInc: Store(slot, Parse<int32_t>(text)); break;
+    case ftInteger:
+    case ftAutoInc: Store(slot, Parse<int32_t>(text)); break;
     case ftLargeint: Store(slot, Parse<int64_t>(text)); break;
-    case ftFloat: case ftCurrency: Store(slot, Parse<double>(text)); break;
+    case ftFloat:
+    case ftCurrency: Store(slot, Parse<double>(text)); break;
     case ftBoolean: slot[0] = text == "1" ? 1 : 0; break;
-    case ftDate: case ftTime: case ftDateTime: Store(slot, ParseDate(text)); break;
+    case ftDate:
+    case ftTime:
+    case ftDateTime: Store(slot, ParseDate(text)); break;
     default: throw std::invalid_argument("no fixed-size kind");
   }
 }

@@ -87,7 +87,8 @@ std::vector<std::string> CrLfLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t lf; (lf = text.find('\n', start)) != std::string::npos; start = lf + 1) {
-    if (lf == start || text[lf - 1] != '\r') throw std::runtime_error("line without CR: " + text.substr(start, lf - start));
+    if (lf == start || text[lf - 1] != '\r')
+      throw std::runtime_error("line without CR: " + text.substr(start, lf - start));
     lines.push_back(text.substr(start, lf - start - 1));
   }
   if (start != text.size()) throw std::runtime_error("last line without CR LF");

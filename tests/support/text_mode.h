@@ -40,7 +40,7 @@ inline std::string ModeName(const ::testing::TestParamInfo<TextMode>& info) {
 
 }  // namespace tablorn::testing
 
-#define TABLORN_BOTH_MODES(Suite)                                                                        \
-  INSTANTIATE_TEST_SUITE_P(Modes, Suite,                                                                 \
+#define TABLORN_BOTH_MODES(Suite)                                                                         \
+  INSTANTIATE_TEST_SUITE_P(Modes, Suite,                                                                  \
                            ::testing::Values(::tablorn::TextMode::SingleByte, ::tablorn::TextMode::Utf8), \
                            ::tablorn::testing::ModeName)

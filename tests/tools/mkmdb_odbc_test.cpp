@@ -34,7 +34,9 @@ TEST(MkmdbOdbc, DriverReadsTablesWrittenByMkmdb) {
       "#table Kunden Liste\n"
       "Id:Long\tName:Text(50)\tPreis:Currency\tSeit:DateTime\tAktiv:YesNo\tNotiz:Memo\n"
       "1\tMüller\t12.5\t2024-01-31 13:45:07\tyes\tkurz\n"
-      "2\tΕλληνικά 日本\t-3.25\t1999-12-31\tno\t" + long_memo + "\n"
+      "2\tΕλληνικά 日本\t-3.25\t1999-12-31\tno\t" +
+      long_memo +
+      "\n"
       "#table Zahlen\nN:Long\n";
   for (int i = 0; i < 1000; ++i) description += std::to_string(i) + "\n";
   std::istringstream in(description);
@@ -48,8 +50,14 @@ TEST(MkmdbOdbc, DriverReadsTablesWrittenByMkmdb) {
     return RunCommand(command);
   };
   EXPECT_EQ(query("SELECT * FROM [Kunden Liste]"),
-            "1\x1fMüller\x1f" "12.5000\x1f" "2024-01-31 13:45:07\x1f" "1\x1fkurz\n"
-            "2\x1fΕλληνικά 日本\x1f-3.2500\x1f" "1999-12-31 00:00:00\x1f" "0\x1f" + long_memo + "\n");
+            "1\x1fMüller\x1f"
+            "12.5000\x1f"
+            "2024-01-31 13:45:07\x1f"
+            "1\x1fkurz\n"
+            "2\x1fΕλληνικά 日本\x1f-3.2500\x1f"
+            "1999-12-31 00:00:00\x1f"
+            "0\x1f" +
+                long_memo + "\n");
   EXPECT_EQ(query("SELECT COUNT(*) FROM Zahlen"), "1000\n");
   EXPECT_EQ(query("SELECT N FROM Zahlen WHERE N = 777"), "777\n");
 }

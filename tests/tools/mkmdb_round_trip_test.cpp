@@ -48,7 +48,8 @@ std::vector<std::vector<std::string>> Export(const std::string& db, const std::s
   int status = 0;
   const std::string out = RunCommand(
       "mdb-export -H -Q -d \"$(printf '\\037')\" -R \"$(printf '\\036')\" -0 '<NULL>' -b hex "
-      "-T '%Y-%m-%d %H:%M:%S' " + ShellQuote(db) + " " + ShellQuote(table),
+      "-T '%Y-%m-%d %H:%M:%S' " +
+          ShellQuote(db) + " " + ShellQuote(table),
       &status);
   EXPECT_EQ(status, 0) << "mdb-export " << table;
   std::vector<std::vector<std::string>> rows;
@@ -109,9 +110,10 @@ class MkmdbRoundTrip : public ::testing::Test {
 std::vector<TypeCase> Cases() {
   // Long memos: one on a shared long-value page, chains of two and of many
   // pages; mixed with umlauts, CJK and line breaks.
-  const std::string memo_page = Repeat("Grüße, ", 250);            // 3500 bytes UTF-16
+  const std::string memo_page = Repeat("Grüße, ", 250);             // 3500 bytes UTF-16
   const std::string memo_two_pages = Repeat("日本語とäöü\n", 500);  // 8500 bytes
   const std::string memo_many = Repeat("Zeile mit \"Quotes\" und\ttab\r\n", 3000);
+  // clang-format off
   return {
       {"Text", "Text(20)", Shown::kText,
        {{"plain", "plain"},
@@ -170,6 +172,7 @@ std::vector<TypeCase> Cases() {
         {"0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0", "{0F1E2D3C-4B5A-6978-8796A5B4C3D2E1F0}"},
         {std::nullopt, std::nullopt}}},
   };
+  // clang-format on
 }
 
 TEST_F(MkmdbRoundTrip, EveryTypeAndNullComesBackThroughBothReaders) {
@@ -227,11 +230,11 @@ TEST_F(MkmdbRoundTrip, TablesAndSchemaAreListedWithTheirTypes) {
 
   EXPECT_EQ(RunCommand("mdb-tables -1 " + ShellQuote(db)), "Kunden Übersicht\nLeer\n");
   const std::string schema = RunCommand("mdb-schema " + ShellQuote(db));
-  for (const char* line : {"CREATE TABLE [Kunden Übersicht]", "[Kunden Nr]\t\t\tLong Integer", "[Name]\t\t\tText (50)",
-                           "[Notiz]\t\t\tMemo/Hyperlink (255)", "[Preis]\t\t\tCurrency",
-                           "[Menge]\t\t\tNumeric (12, 3)", "[Seit]\t\t\tDateTime", "[Aktiv]\t\t\tBoolean",
-                           "[Bild]\t\t\tOLE (255)", "[Schlüssel]\t\t\tReplication ID", "[Klein]\t\t\tByte",
-                           "[Mittel]\t\t\tInteger", "[S]\t\t\tSingle", "[D]\t\t\tDouble", "CREATE TABLE [Leer]"}) {
+  for (const char* line :
+       {"CREATE TABLE [Kunden Übersicht]", "[Kunden Nr]\t\t\tLong Integer", "[Name]\t\t\tText (50)",
+        "[Notiz]\t\t\tMemo/Hyperlink (255)", "[Preis]\t\t\tCurrency", "[Menge]\t\t\tNumeric (12, 3)",
+        "[Seit]\t\t\tDateTime", "[Aktiv]\t\t\tBoolean", "[Bild]\t\t\tOLE (255)", "[Schlüssel]\t\t\tReplication ID",
+        "[Klein]\t\t\tByte", "[Mittel]\t\t\tInteger", "[S]\t\t\tSingle", "[D]\t\t\tDouble", "CREATE TABLE [Leer]"}) {
     EXPECT_NE(schema.find(line), std::string::npos) << line << "\n" << schema;
   }
   EXPECT_EQ(RunCommand("mdb-export " + ShellQuote(db) + " Leer"), "A\n");
@@ -277,7 +280,8 @@ TEST_F(MkmdbRoundTrip, TwoHundredFiftyFiveColumnsWithLongNames) {
   const char* types[] = {"Long", "Text(5)", "Byte", "YesNo", "Double", "Memo"};
   std::vector<Column> columns;
   for (int i = 0; i < 255; ++i) {
-    columns.push_back(ParseColumnSpec("Spalte mit einem recht langen Namen Nr. " + std::to_string(i) + ":" + types[i % 6]));
+    columns.push_back(
+        ParseColumnSpec("Spalte mit einem recht langen Namen Nr. " + std::to_string(i) + ":" + types[i % 6]));
   }
   auto value = [&](int row, int col) -> std::string {
     switch (col % 6) {
@@ -344,8 +348,8 @@ TEST_F(MkmdbRoundTrip, SampleDatabaseHoldsTheDocumentedRows) {
   WriteSampleDatabase(db, 1500);
   const auto rows = Export(db, "Sample");
   ASSERT_EQ(rows.size(), 1500u);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"0", "Kunde 0 Müller", "Köln", "0", "0.0000", "0",
-                                               "2020-01-01 00:00:00", "1", "Bestellung 0, bitte \"prüfen\"", "0"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"0", "Kunde 0 Müller", "Köln", "0", "0.0000", "0", "2020-01-01 00:00:00",
+                                               "1", "Bestellung 0, bitte \"prüfen\"", "0"}));
   EXPECT_EQ(rows[1449], (std::vector<std::string>{"1449", "Kunde 1449 Müller", "Ørsted", "449", "14.4900", "181.125",
                                                   "2020-01-02 00:09:00", "1", kNull, "169"}));
   EXPECT_EQ(rows[1003][2], "Łódź");
@@ -357,8 +361,14 @@ TEST_F(MkmdbRoundTrip, CharactersOutsideTheBmpAreStoredAsSurrogatePairs) {
   WriteDescription(in, db);
   std::ifstream file(db, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  EXPECT_NE(bytes.find(std::string("a\0\x3D\xD8\x00\xDE" "b\0", 8)), std::string::npos);
-  EXPECT_NE(bytes.find(std::string("x\0\x34\xD8\x1E\xDD" "y\0", 8)), std::string::npos);
+  EXPECT_NE(bytes.find(std::string("a\0\x3D\xD8\x00\xDE"
+                                   "b\0",
+                                   8)),
+            std::string::npos);
+  EXPECT_NE(bytes.find(std::string("x\0\x34\xD8\x1E\xDD"
+                                   "y\0",
+                                   8)),
+            std::string::npos);
   // mdbtools converts from UCS-2 and shows each half of the pair as '?'.
   const auto exported = Export(db, "E");
   ASSERT_EQ(exported.size(), 1u);

@@ -1,11 +1,11 @@
 #include "mkmdb_test_support.h"
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
-#include <sys/wait.h>
 
 namespace tablorn::mkmdb::test {
 namespace {

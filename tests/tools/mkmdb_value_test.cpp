@@ -32,6 +32,7 @@ TEST(MkmdbValue, ColumnTypesParseInEverySpelling) {
     const char* text;
     ColumnType type;
     int size, precision, scale;
+    // clang-format off
   } cases[] = {
       {"Text(50)", ColumnType::kText, 50, 0, 0},   {"text", ColumnType::kText, 255, 0, 0},
       {"Long Integer", ColumnType::kLong, 0, 0, 0}, {"long", ColumnType::kLong, 0, 0, 0},
@@ -39,6 +40,7 @@ TEST(MkmdbValue, ColumnTypesParseInEverySpelling) {
       {"OLE Object", ColumnType::kOle, 0, 0, 0},   {"Replication ID", ColumnType::kGuid, 0, 0, 0},
       {"Decimal(10, 2)", ColumnType::kDecimal, 0, 10, 2}, {"Numeric", ColumnType::kDecimal, 0, 18, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const Column col = ParseColumnType(c.text);
     EXPECT_EQ(col.type, c.type) << c.text;
@@ -48,8 +50,8 @@ TEST(MkmdbValue, ColumnTypesParseInEverySpelling) {
   }
   const Column named = ParseColumnSpec("Zeit: von:bis:DateTime");
   EXPECT_EQ(named.name, "Zeit: von:bis");
-  for (const char* bad : {"Text(0)", "Text(256)", "Text(x)", "Decimal(29,0)", "Decimal(5,6)", "Long(4)", "Varchar2",
-                          "Memo(10)"}) {
+  for (const char* bad :
+       {"Text(0)", "Text(256)", "Text(x)", "Decimal(29,0)", "Decimal(5,6)", "Long(4)", "Varchar2", "Memo(10)"}) {
     EXPECT_THROW(ParseColumnType(bad), Error) << bad;
   }
   EXPECT_THROW(ParseColumnSpec("NoType"), Error);
@@ -84,6 +86,7 @@ TEST(MkmdbValue, NumbersAreStoredLittleEndianAndExact) {
 }
 
 TEST(MkmdbValue, ValuesOutsideTheirColumnAreRejected) {
+  // clang-format off
   const std::pair<const char*, const char*> bad[] = {
       {"Byte", "256"},          {"Byte", "-1"},         {"Integer", "32768"},       {"Long", "2147483648"},
       {"Long", "1.5"},          {"Long", "12abc"},      {"Double", "1,5"},          {"Double", "inf"},
@@ -92,6 +95,7 @@ TEST(MkmdbValue, ValuesOutsideTheirColumnAreRejected) {
       {"DateTime", "2024-13-01"}, {"DateTime", "31.01.2024"}, {"DateTime", "2024-01-01 24:00"},
       {"GUID", "{12345678-9ABC-DEF0-1234-56789ABCDEF}"}, {"GUID", "12345678-9ABC-DEF0-1234-56789ABCDEFG"},
   };
+  // clang-format on
   for (const auto& [type, text] : bad) {
     EXPECT_THROW(Encode(type, text), Error) << type << " " << text;
   }

@@ -14,18 +14,18 @@ TEST(Utf8CharLen, WholeSequencesAndStrayBytes) {
   };
   const Case cases[] = {
       {"a", 1},
-      {"\xC3\xA9", 2},              // é
-      {"\xE2\x82\xAC", 3},          // €
-      {"\xF0\x9F\x98\x80", 4},      // emoji
-      {"\xC3", 1},                  // cut short
-      {"\xE2\x82", 1},              // cut short
-      {"\xE2\x80\"", 1},            // a quote is no continuation byte
-      {"\xC0\xA2", 1},              // overlong form of a double quote
-      {"\xE0\x80\xA2", 1},          // overlong
-      {"\xED\xA0\x80", 1},          // surrogate
-      {"\xF4\x90\x80\x80", 1},      // above U+10FFFF
-      {"\x93", 1},                  // Windows-1252 quote byte, not UTF-8
-      {"\xA9", 1},                  // lone continuation byte
+      {"\xC3\xA9", 2},          // é
+      {"\xE2\x82\xAC", 3},      // €
+      {"\xF0\x9F\x98\x80", 4},  // emoji
+      {"\xC3", 1},              // cut short
+      {"\xE2\x82", 1},          // cut short
+      {"\xE2\x80\"", 1},        // a quote is no continuation byte
+      {"\xC0\xA2", 1},          // overlong form of a double quote
+      {"\xE0\x80\xA2", 1},      // overlong
+      {"\xED\xA0\x80", 1},      // surrogate
+      {"\xF4\x90\x80\x80", 1},  // above U+10FFFF
+      {"\x93", 1},              // Windows-1252 quote byte, not UTF-8
+      {"\xA9", 1},              // lone continuation byte
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8CharLen(c.text, 0), c.len) << c.text;
 }
@@ -37,11 +37,11 @@ TEST(CharClass, Windows1252RepertoireAndTheRest) {
   };
   const Case cases[] = {
       {"A", 'A'},
-      {"\xC3\xA9", 233},          // é
-      {"\xE2\x82\xAC", 128},      // €
-      {"\xE2\x80\x9C", 147},      // “
-      {"\xE2\x80\x9D", 148},      // ”
-      {"\xC5\xB8", 159},          // Ÿ
+      {"\xC3\xA9", 233},                      // é
+      {"\xE2\x82\xAC", 128},                  // €
+      {"\xE2\x80\x9C", 147},                  // “
+      {"\xE2\x80\x9D", 148},                  // ”
+      {"\xC5\xB8", 159},                      // Ÿ
       {"\xC4\x80", kOtherCharClass},          // Ā, not in the repertoire
       {"\xF0\x9F\x98\x80", kOtherCharClass},  // emoji
       {"\xE9", kOtherCharClass},              // invalid byte

@@ -57,8 +57,8 @@ void DescribeTable(const access::Database& db, const std::string& table, std::FI
   for (const access::Column& c : t.columns) {
     std::string kind(access::ColumnKindName(c.kind));
     if (c.kind == access::ColumnKind::Unknown) kind += " (type " + std::to_string(c.typeCode) + ")";
-    std::fprintf(out, "%s\t%s\tsize %u\tprecision %u\tscale %u\t%s%s%s%s\t%s\n", c.name.c_str(), kind.c_str(),
-                 c.size, c.precision, c.scale, c.nullable ? "NULL" : "NOT NULL", c.autoNumber ? " AutoNumber" : "",
+    std::fprintf(out, "%s\t%s\tsize %u\tprecision %u\tscale %u\t%s%s%s%s\t%s\n", c.name.c_str(), kind.c_str(), c.size,
+                 c.precision, c.scale, c.nullable ? "NULL" : "NOT NULL", c.autoNumber ? " AutoNumber" : "",
                  c.calculated ? " calculated" : "", c.hyperlink ? " hyperlink" : "", c.format.c_str());
   }
 }

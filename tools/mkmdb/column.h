@@ -9,20 +9,20 @@ namespace tablorn::mkmdb {
 
 // The Access column types the writer can store.
 enum class ColumnType {
-  kText,      // Text(n), n = 1..255 characters
+  kText,  // Text(n), n = 1..255 characters
   kMemo,
   kByte,
-  kInteger,   // 16 bits
-  kLong,      // Long Integer, 32 bits
+  kInteger,  // 16 bits
+  kLong,     // Long Integer, 32 bits
   kSingle,
   kDouble,
   kCurrency,
   kDateTime,
   kYesNo,
-  kOle,       // OLE Object (long binary)
-  kGuid,      // Replication ID
-  kDecimal,   // Decimal(p,s)
-  kBigInt,    // Large Number (64 bits; makes the file an ACE 16 database)
+  kOle,      // OLE Object (long binary)
+  kGuid,     // Replication ID
+  kDecimal,  // Decimal(p,s)
+  kBigInt,   // Large Number (64 bits; makes the file an ACE 16 database)
 };
 
 struct Column {

@@ -73,8 +73,8 @@ std::string QueryObjectFlags(const std::vector<std::vector<std::optional<std::st
 
 std::vector<Column> QueryColumns() {
   std::vector<Column> c;
-  for (const char* spec : {"ObjectId:Long", "Attribute:Byte", "Expression:Memo", "Flag:Integer", "Name1:Text(255)",
-                           "Name2:Text(255)"}) {
+  for (const char* spec :
+       {"ObjectId:Long", "Attribute:Byte", "Expression:Memo", "Flag:Integer", "Name1:Text(255)", "Name2:Text(255)"}) {
     c.push_back(ParseColumnSpec(spec));
   }
   return c;
@@ -177,8 +177,7 @@ void DatabaseWriter::Finish() {
   const std::uint32_t queries_page = WriteQueries();
 
   TableWriter catalog(*file_, *maps_, "MSysObjects", CatalogColumns(), true, kCatalogPage);
-  auto add = [&](std::uint32_t id, std::uint32_t parent, const std::string& name, const char* type,
-                 const char* flags) {
+  auto add = [&](std::uint32_t id, std::uint32_t parent, const std::string& name, const char* type, const char* flags) {
     const std::string id_text = std::to_string(static_cast<std::int32_t>(id));
     const std::string parent_text = std::to_string(static_cast<std::int32_t>(parent));
     const FieldText row[] = {id_text, parent_text, name, type, kCreated, kCreated, flags, kNoProperties};

@@ -1,9 +1,9 @@
 #include "mkmdb/page_file.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include "ulib/error.h"
 

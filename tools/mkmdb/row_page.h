@@ -39,8 +39,6 @@ class RowPage {
 };
 
 // A row's address: page number in the upper 24 bits, row in the low byte.
-inline std::uint32_t RowPointer(std::uint32_t page, int row) {
-  return (page << 8) | static_cast<std::uint32_t>(row);
-}
+inline std::uint32_t RowPointer(std::uint32_t page, int row) { return (page << 8) | static_cast<std::uint32_t>(row); }
 
 }  // namespace tablorn::mkmdb

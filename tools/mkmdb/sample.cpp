@@ -32,8 +32,10 @@ void WriteSampleDatabase(const std::string& path, std::uint64_t rows) {
     std::strftime(ordered, sizeof ordered, "%Y-%m-%d %H:%M:%S", &tm);
     std::snprintf(note, sizeof note, "Bestellung %llu, bitte \"prüfen\"", n);
     std::snprintf(category, sizeof category, "%llu", n % 256);
+    // clang-format off
     const FieldText row[] = {id, name, kCities[n % 5], quantity, price, weight, ordered, n % 3 == 0 ? "1" : "0",
                              n % 10 == 9 ? FieldText() : FieldText(note), category};
+    // clang-format on
     db.AddRow(row);
   }
   db.Finish();

@@ -46,7 +46,8 @@ void CheckName(const std::string& name, const std::string& what) {
 
 // A reader takes text that starts with the bytes FF FE as compressed text.
 void CheckNotMarked(const std::string& utf16, const Column& column) {
-  if (utf16.size() >= 2 && static_cast<unsigned char>(utf16[0]) == 0xFF && static_cast<unsigned char>(utf16[1]) == 0xFE) {
+  if (utf16.size() >= 2 && static_cast<unsigned char>(utf16[0]) == 0xFF &&
+      static_cast<unsigned char>(utf16[1]) == 0xFE) {
     throw Error("column \"" + column.name + "\": text starting with U+FEFF cannot be stored");
   }
 }

@@ -23,8 +23,8 @@ class TableWriter {
  public:
   // tdef_page: the page the definition must live on (the catalog's fixed
   // place), or 0 to allocate it here.
-  TableWriter(PageFile& file, MapStore& maps, std::string name, std::vector<Column> columns,
-              bool system_table = false, std::uint32_t tdef_page = 0);
+  TableWriter(PageFile& file, MapStore& maps, std::string name, std::vector<Column> columns, bool system_table = false,
+              std::uint32_t tdef_page = 0);
 
   void AddRow(std::span<const FieldText> values);
   // Writes what is left; returns the page of the table definition.

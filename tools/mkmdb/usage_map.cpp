@@ -7,7 +7,7 @@
 namespace tablorn::mkmdb {
 namespace {
 
-constexpr std::size_t kInlineBitmapBytes = 64;            // as Access writes them
+constexpr std::size_t kInlineBitmapBytes = 64;  // as Access writes them
 constexpr std::uint32_t kPagesPerMapPage = (kPageSize - 4) * 8;
 constexpr std::size_t kMinMapPagePointers = 17;
 

@@ -128,10 +128,12 @@ std::size_t AppendUtf16(std::string_view utf8, std::string& out) {
     }
     int extra = 0;
     unsigned min = 0;
+    // clang-format off
     if ((c & 0xE0) == 0xC0) { extra = 1; c &= 0x1F; min = 0x80; }
     else if ((c & 0xF0) == 0xE0) { extra = 2; c &= 0x0F; min = 0x800; }
     else if ((c & 0xF8) == 0xF0) { extra = 3; c &= 0x07; min = 0x10000; }
     else throw Error("invalid UTF-8 in \"" + std::string(utf8) + "\"");
+    // clang-format on
     if (end - p <= extra) throw Error("truncated UTF-8 in \"" + std::string(utf8) + "\"");
     for (int i = 1; i <= extra; ++i) {
       if ((p[i] & 0xC0) != 0x80) throw Error("invalid UTF-8 in \"" + std::string(utf8) + "\"");
@@ -167,7 +169,8 @@ std::string DecodeHex(std::string_view text) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     int hi = HexDigit(text[2 * i]);
     int lo = HexDigit(text[2 * i + 1]);
-    if (hi < 0 || lo < 0) throw Error("OLE value is not hexadecimal near \"" + std::string(text.substr(2 * i, 8)) + "\"");
+    if (hi < 0 || lo < 0)
+      throw Error("OLE value is not hexadecimal near \"" + std::string(text.substr(2 * i, 8)) + "\"");
     out[i] = static_cast<char>(hi * 16 + lo);
   }
   return out;
@@ -249,7 +252,8 @@ void EncodeFixed(const Column& column, std::string_view text, std::uint8_t* out)
       if (!SplitDecimal(text, d) || !ScaledMagnitude(d, 4, 19, magnitude)) {
         Bad(column, text, "not a Currency value (at most 4 decimals)");
       }
-      const unsigned __int128 limit = static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max()) + (d.negative ? 1 : 0);
+      const unsigned __int128 limit =
+          static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max()) + (d.negative ? 1 : 0);
       if (magnitude > limit) Bad(column, text, "Currency value out of range");
       const std::uint64_t m = static_cast<std::uint64_t>(magnitude);
       PutLe(out, d.negative ? ~m + 1 : m, 8);
@@ -302,8 +306,7 @@ void EncodeFixed(const Column& column, std::string_view text, std::uint8_t* out)
       }
       return;
     }
-    default:
-      Bad(column, text, "not a fixed-size type");
+    default: Bad(column, text, "not a fixed-size type");
   }
 }
 

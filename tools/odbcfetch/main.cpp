@@ -83,9 +83,7 @@ Column Plan(SQLHSTMT stmt, SQLUSMALLINT col, SQLSMALLINT sqlType, SQLULEN size) 
     case SQL_BINARY:
     case SQL_VARBINARY: return {Read::kChunks, SQL_C_BINARY, low16, 0};
     case SQL_LONGVARBINARY: return {Read::kChunks, SQL_C_BINARY, kLongChunk, 0};
-    default:
-      std::fprintf(stderr, "odbcfetch: column %d has the unsupported SQL type %d\n", col, sqlType);
-      std::exit(2);
+    default: std::fprintf(stderr, "odbcfetch: column %d has the unsupported SQL type %d\n", col, sqlType); std::exit(2);
   }
 }
 
@@ -107,8 +105,7 @@ int main(int argc, char** argv) {
   SQLCHAR out[1024];
   SQLSMALLINT outLength = 0;
   Check(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(connection.data()),
-                         static_cast<SQLSMALLINT>(connection.size()), out, sizeof out, &outLength,
-                         SQL_DRIVER_NOPROMPT),
+                         static_cast<SQLSMALLINT>(connection.size()), out, sizeof out, &outLength, SQL_DRIVER_NOPROMPT),
         "SQLDriverConnect", SQL_HANDLE_DBC, dbc);
   Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), "SQLAllocHandle(STMT)", SQL_HANDLE_DBC, dbc);
   std::string sql = argv[2];
@@ -169,7 +166,8 @@ int main(int argc, char** argv) {
                            : indicator < 0           ? 0
                                                      : std::min(static_cast<size_t>(indicator), capacity);
         bytes += static_cast<long long>(got);
-        const bool more = rc == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(room));
+        const bool more =
+            rc == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(room));
         if (!more) break;
         room = fit(indicator == SQL_NO_TOTAL ? std::max(room * 2, kLongChunk)
                                              : static_cast<size_t>(indicator) - got + c.terminator);

@@ -69,8 +69,7 @@ void Trace(Dbc* dbc, const std::string& line) {
 }
 
 // A scripted failure for this call, if one matches; records its diagnostics.
-bool Injected(Handle* handle, Dbc* dbc, const char* call, int col, int64_t row, int attr, int ctype,
-              SQLRETURN& rc) {
+bool Injected(Handle* handle, Dbc* dbc, const char* call, int col, int64_t row, int attr, int ctype, SQLRETURN& rc) {
   if (dbc == nullptr || !dbc->script) return false;
   for (script::Failure& f : dbc->script->failures) {
     if (f.call != call || f.count == 0) continue;
@@ -146,7 +145,9 @@ std::string Utf16(const std::string& utf8) {
   return out;
 }
 
-bool IsWide(int sqlType) { return sqlType == SQL_WCHAR || sqlType == SQL_WVARCHAR || sqlType == SQL_WLONGVARCHAR || sqlType == -152; }
+bool IsWide(int sqlType) {
+  return sqlType == SQL_WCHAR || sqlType == SQL_WVARCHAR || sqlType == SQL_WLONGVARCHAR || sqlType == -152;
+}
 
 int64_t ToInt(const std::string& text) {
   int64_t v = 0;
@@ -254,8 +255,9 @@ EXPORT SQLRETURN SQLDriverConnect(SQLHDBC handle, SQLHWND, SQLCHAR* in, SQLSMALL
                                   SQLSMALLINT outMax, SQLSMALLINT* outLength, SQLUSMALLINT) {
   auto* dbc = static_cast<Dbc*>(handle);
   dbc->diags.clear();
-  const std::string text = inLength == SQL_NTS ? std::string(reinterpret_cast<char*>(in))
-                                               : std::string(reinterpret_cast<char*>(in), static_cast<size_t>(inLength));
+  const std::string text = inLength == SQL_NTS
+                               ? std::string(reinterpret_cast<char*>(in))
+                               : std::string(reinterpret_cast<char*>(in), static_cast<size_t>(inLength));
   // Attributes separated by ";", values optionally in braces with "}}" for "}".
   std::string dbq;
   for (size_t i = 0; i < text.size();) {
@@ -322,16 +324,15 @@ EXPORT SQLRETURN SQLDisconnect(SQLHDBC handle) {
 EXPORT SQLRETURN SQLSetConnectAttr(SQLHDBC handle, SQLINTEGER attribute, SQLPOINTER value, SQLINTEGER) {
   auto* dbc = static_cast<Dbc*>(handle);
   dbc->diags.clear();
-  Trace(dbc, "SQLSetConnectAttr attr=" + std::to_string(attribute) + " value=" +
-                 std::to_string(reinterpret_cast<SQLULEN>(value)));
+  Trace(dbc, "SQLSetConnectAttr attr=" + std::to_string(attribute) +
+                 " value=" + std::to_string(reinterpret_cast<SQLULEN>(value)));
   SQLRETURN rc;
   if (Injected(dbc, dbc, "SQLSetConnectAttr", -1, -1, attribute, -1, rc)) return rc;
   if (attribute == SQL_ATTR_AUTOCOMMIT) dbc->autocommit = reinterpret_cast<SQLULEN>(value);
   return SQL_SUCCESS;
 }
 
-EXPORT SQLRETURN SQLGetConnectAttr(SQLHDBC handle, SQLINTEGER attribute, SQLPOINTER value, SQLINTEGER,
-                                   SQLINTEGER*) {
+EXPORT SQLRETURN SQLGetConnectAttr(SQLHDBC handle, SQLINTEGER attribute, SQLPOINTER value, SQLINTEGER, SQLINTEGER*) {
   auto* dbc = static_cast<Dbc*>(handle);
   if (attribute == SQL_ATTR_AUTOCOMMIT && value != nullptr) {
     *static_cast<SQLUINTEGER*>(value) = static_cast<SQLUINTEGER>(dbc->autocommit);
@@ -340,8 +341,7 @@ EXPORT SQLRETURN SQLGetConnectAttr(SQLHDBC handle, SQLINTEGER attribute, SQLPOIN
   return SQL_ERROR;
 }
 
-EXPORT SQLRETURN SQLGetInfo(SQLHDBC, SQLUSMALLINT type, SQLPOINTER value, SQLSMALLINT length,
-                            SQLSMALLINT* outLength) {
+EXPORT SQLRETURN SQLGetInfo(SQLHDBC, SQLUSMALLINT type, SQLPOINTER value, SQLSMALLINT length, SQLSMALLINT* outLength) {
   switch (type) {
     case SQL_DRIVER_ODBC_VER: {
       bool truncated;
@@ -511,8 +511,8 @@ EXPORT SQLRETURN SQLFetch(SQLHSTMT handle) {
   return SQL_SUCCESS;
 }
 
-EXPORT SQLRETURN SQLGetData(SQLHSTMT handle, SQLUSMALLINT col, SQLSMALLINT cType, SQLPOINTER target,
-                            SQLLEN length, SQLLEN* indicator) {
+EXPORT SQLRETURN SQLGetData(SQLHSTMT handle, SQLUSMALLINT col, SQLSMALLINT cType, SQLPOINTER target, SQLLEN length,
+                            SQLLEN* indicator) {
   auto* stmt = static_cast<Stmt*>(handle);
   stmt->diags.clear();
   Dbc* dbc = stmt->dbc;
@@ -564,7 +564,7 @@ EXPORT SQLRETURN SQLGetData(SQLHSTMT handle, SQLUSMALLINT col, SQLSMALLINT cType
       }
       const bool more = n < remaining;
       if (indicator != nullptr) {
-        *indicator = v.indicator ? static_cast<SQLLEN>(*v.indicator)
+        *indicator = v.indicator         ? static_cast<SQLLEN>(*v.indicator)
                      : more && v.noTotal ? SQL_NO_TOTAL
                                          : static_cast<SQLLEN>(remaining);
       }
@@ -664,9 +664,8 @@ EXPORT SQLRETURN SQLFreeStmt(SQLHSTMT handle, SQLUSMALLINT option) {
 
 EXPORT SQLRETURN SQLSetStmtAttr(SQLHSTMT, SQLINTEGER, SQLPOINTER, SQLINTEGER) { return SQL_SUCCESS; }
 
-EXPORT SQLRETURN SQLGetDiagRec(SQLSMALLINT, SQLHANDLE handle, SQLSMALLINT record, SQLCHAR* state,
-                               SQLINTEGER* native, SQLCHAR* message, SQLSMALLINT messageMax,
-                               SQLSMALLINT* messageLength) {
+EXPORT SQLRETURN SQLGetDiagRec(SQLSMALLINT, SQLHANDLE handle, SQLSMALLINT record, SQLCHAR* state, SQLINTEGER* native,
+                               SQLCHAR* message, SQLSMALLINT messageMax, SQLSMALLINT* messageLength) {
   auto* h = static_cast<Handle*>(handle);
   if (record < 1) return SQL_ERROR;
   if (static_cast<size_t>(record) > h->diags.size()) return SQL_NO_DATA;
@@ -682,8 +681,8 @@ EXPORT SQLRETURN SQLGetDiagRec(SQLSMALLINT, SQLHANDLE handle, SQLSMALLINT record
   return truncated ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
 }
 
-EXPORT SQLRETURN SQLGetDiagField(SQLSMALLINT, SQLHANDLE handle, SQLSMALLINT record, SQLSMALLINT field,
-                                 SQLPOINTER value, SQLSMALLINT max, SQLSMALLINT* length) {
+EXPORT SQLRETURN SQLGetDiagField(SQLSMALLINT, SQLHANDLE handle, SQLSMALLINT record, SQLSMALLINT field, SQLPOINTER value,
+                                 SQLSMALLINT max, SQLSMALLINT* length) {
   auto* h = static_cast<Handle*>(handle);
   if (record == 0) {
     if (field == SQL_DIAG_NUMBER) {

@@ -10,11 +10,11 @@ namespace {
 
 const std::map<std::string, int>& TypeCodes() {
   static const std::map<std::string, int> codes{
-      {"CHAR", 1},         {"VARCHAR", 12},       {"LONGVARCHAR", -1}, {"WCHAR", -8},       {"WVARCHAR", -9},
-      {"WLONGVARCHAR", -10}, {"NUMERIC", 2},      {"DECIMAL", 3},      {"INTEGER", 4},      {"SMALLINT", 5},
-      {"FLOAT", 6},        {"REAL", 7},           {"DOUBLE", 8},       {"TINYINT", -6},     {"BIGINT", -5},
-      {"BIT", -7},         {"BINARY", -2},        {"VARBINARY", -3},   {"LONGVARBINARY", -4}, {"DATE", 91},
-      {"TIME", 92},        {"TIMESTAMP", 93},     {"GUID", -11},       {"VARIANT", -150},   {"XML", -152},
+      {"CHAR", 1},           {"VARCHAR", 12},   {"LONGVARCHAR", -1}, {"WCHAR", -8},         {"WVARCHAR", -9},
+      {"WLONGVARCHAR", -10}, {"NUMERIC", 2},    {"DECIMAL", 3},      {"INTEGER", 4},        {"SMALLINT", 5},
+      {"FLOAT", 6},          {"REAL", 7},       {"DOUBLE", 8},       {"TINYINT", -6},       {"BIGINT", -5},
+      {"BIT", -7},           {"BINARY", -2},    {"VARBINARY", -3},   {"LONGVARBINARY", -4}, {"DATE", 91},
+      {"TIME", 92},          {"TIMESTAMP", 93}, {"GUID", -11},       {"VARIANT", -150},     {"XML", -152},
       {"TIME2", -154}};
   return codes;
 }
