@@ -27,6 +27,8 @@ struct ExportSettings {
   std::string pNull;     // columns whose empty text becomes NULL
   std::string pBools;    // columns whose True/False become 1/0
   std::string pNr12;     // one column name: values shortened to 12 characters
+  std::string pSeparator = ",";   // CSV field separator (export/csv_options.h)
+  std::string pCsvDates = "iso";  // CSV dates: iso or locale
 
   bool operator==(const ExportSettings&) const = default;
 };
