@@ -33,6 +33,8 @@ struct GlobalSettings {
   std::string pUser;
   std::string pPassword;
   std::string pType;       // output type
+  std::string pSeparator;  // CSV field separator
+  std::string pCsvDates;   // CSV dates: iso or locale
   std::string pProjId;     // put in place of %projid, and an extra column
   std::string configFile;  // the configuration file, from the command line only
   bool help = false;       // help mode: the banner goes with the help

@@ -16,7 +16,8 @@ ExportPlan PlanExport(const ExportSettings& settings) {
           settings.pTable,
           settings.pProjId,
           settings.pMod,
-          ColumnListsOf(settings)};
+          ColumnListsOf(settings),
+          ParseCsvOptions(settings.pSeparator, settings.pCsvDates)};
 }
 
 }  // namespace tablorn

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "export/csv_options.h"
 #include "export/export_settings.h"
 #include "export/field_list.h"
 #include "export/output_type.h"
@@ -28,11 +29,14 @@ struct ExportPlan {
   std::string projId;        // when not empty, an extra first column
   int32_t rowsPerStatement;  // rows per INSERT statement; 0 fails at the first row
   ColumnLists lists;
+  CsvOptions csv;  // separator and date form of the CSV output
 };
 
 ColumnLists ColumnListsOf(const ExportSettings& settings);
 
 // The plan of the settings, the type read against the writer registry.
+// Throws a run error for a CSV option that cannot be used (ParseCsvOptions),
+// whatever the type, so that a mistaken value never goes unnoticed.
 ExportPlan PlanExport(const ExportSettings& settings);
 
 }  // namespace tablorn

@@ -39,9 +39,8 @@ void AppendTime(std::string& out, const TDateTimeFields& f) {
 
 bool IsDateTimeKind(TFieldType kind) { return kind == ftDate || kind == ftTime || kind == ftDateTime; }
 
-void AppendMySqlDateTime(std::string& out, TFieldType kind, TDateTime value) {
+void AppendMySqlDateTimeText(std::string& out, TFieldType kind, TDateTime value) {
   const TDateTimeFields f = DecodeDateTime(value);
-  out += '\'';
   if (kind == ftTime) {
     AppendTime(out, f);
   } else {
@@ -52,6 +51,11 @@ void AppendMySqlDateTime(std::string& out, TFieldType kind, TDateTime value) {
       AppendTime(out, f);
     }
   }
+}
+
+void AppendMySqlDateTime(std::string& out, TFieldType kind, TDateTime value) {
+  out += '\'';
+  AppendMySqlDateTimeText(out, kind, value);
   out += '\'';
 }
 

@@ -10,10 +10,13 @@ namespace tablorn {
 // The date and time kinds: their values are written as MySQL literals.
 bool IsDateTimeKind(TFieldType kind);
 
-// Appends the MySQL literal of a date or time value, whatever the locale:
-// 'YYYY-MM-DD' for ftDate, 'HH:MM:SS' for ftTime, and for ftDateTime the
-// date followed by a blank and the time unless the time is exactly
-// midnight; a time with milliseconds gets them as ".fff".
+// Appends the ISO 8601 text of a date or time value, whatever the locale:
+// YYYY-MM-DD for ftDate, HH:MM:SS for ftTime, and for ftDateTime the date
+// followed by a blank and the time unless the time is exactly midnight; a
+// time with milliseconds gets them as ".fff".
+void AppendMySqlDateTimeText(std::string& out, TFieldType kind, TDateTime value);
+
+// The same text between single quotes: the MySQL literal.
 void AppendMySqlDateTime(std::string& out, TFieldType kind, TDateTime value);
 
 }  // namespace tablorn

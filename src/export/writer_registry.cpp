@@ -2,6 +2,7 @@
 #include "export/writer_registry.h"
 
 #include "export/append_writer.h"
+#include "export/csv_writer.h"
 #include "export/insert_writer.h"
 #include "export/tab_writer.h"
 
@@ -12,6 +13,10 @@ std::span<const WriterRow> WriterRegistry() {
       {"TAB", WordMatch::kAnywhere, "TAB, TAB/HEAD", ExportTab, true, false},
       {"INSERT", WordMatch::kAnywhere, "INSERT, INSERT IGNORE, INSERT DUPLICATE", ExportInsert, true, false},
       {"APPEND", WordMatch::kAnywhere, "APPEND", ExportAppend, false, true},
+      // A whole word, so that no older type text changes meaning; alone,
+      // since other lines in the output would make it no CSV file. Last,
+      // so that a text naming APPEND too still runs APPEND as before.
+      {"CSV", WordMatch::kWholeWord, "CSV", ExportCsv, true, true},
   };
   return kRows;
 }

@@ -63,7 +63,7 @@ TEST(CommandLine, ArgumentsBecomeEntries) {
 
 TEST(OptionTable, EveryAliasSetsItsSetting) {
   App a({"s=q", "t=tb", "f=1,2", "k=id", "bools=b", "l0=n", "nr12=nr", "o=out.txt", "d=drv", "u=usr", "m=5", "p=pw",
-         "ts=2015-12-24", "pid=7", "ty=INSERT", "null=*", "i=db.mdb"});
+         "ts=2015-12-24", "pid=7", "ty=INSERT", "null=*", "i=db.mdb", "sep=;", "csvdates=locale"});
   TTablorn& t = *a.app;
   const PerExportSettings& e = t.Settings().perExport;
   const GlobalSettings& g = t.Settings().global;
@@ -85,6 +85,8 @@ TEST(OptionTable, EveryAliasSetsItsSetting) {
   EXPECT_EQ(g.pType, "INSERT");
   EXPECT_EQ(e.pNull, "*");
   EXPECT_EQ(g.pMdb, "db.mdb");
+  EXPECT_EQ(g.pSeparator, ";");
+  EXPECT_EQ(g.pCsvDates, "locale");
 
   // A section list resets the per-export settings and keeps the global ones.
   TParamList section;
@@ -102,6 +104,7 @@ TEST(OptionTable, EveryAliasSetsItsSetting) {
   EXPECT_EQ(g.pMdb, "db.mdb");
   EXPECT_EQ(g.pType, "INSERT");
   EXPECT_EQ(g.pMod, 5);
+  EXPECT_EQ(g.pSeparator, ";");
 }
 
 TEST(OptionTable, EveryAliasNamesOneRowAndOnlyExportSettingsAreReset) {
@@ -118,7 +121,7 @@ TEST(OptionTable, EveryAliasNamesOneRowAndOnlyExportSettingsAreReset) {
     }
   }
   for (const auto& [alias, rows] : rowsOfAlias) EXPECT_EQ(rows, 1) << alias;
-  EXPECT_EQ(rowsOfAlias.size(), 48u);
+  EXPECT_EQ(rowsOfAlias.size(), 51u);
   EXPECT_EQ(perExport,
             (std::set<std::string>{"s", "sql", "t", "table", "f", "field", "fields", "k", "key", "keys", "l0", "len0",
                                    "length0", "null", "empty-null", "bools", "booleans", "boolfields", "nr12"}));

@@ -68,6 +68,31 @@ check() {
       grep -q '^ ON DUPLICATE KEY UPDATE Name=values(Name),' "$out" || fail "$cmd: update clause $(grep DUPLICATE "$out")"
       ! grep -qi 'KundenNr=values' "$out" || fail "$cmd: the key column is in the update list"
       ;;
+    'tablorn --type=CSV --sql="SELECT * FROM Kunden" --output=kunden.csv shop.mdb')
+      [ ! -s "$out" ] || fail "$cmd: wrote to standard output"
+      head -n 1 kunden.csv | cmp -s - <(crlf_lines 'KundenNr,Name,Vorname,Strasse,PLZ,Ort,Land,EMail,Stammkunde,Kunde seit,Rabatt,Bemerkung') ||
+        fail "$cmd: header $(head -n 1 kunden.csv)"
+      python3 -c '
+import csv, sys
+rows = list(csv.reader(open("kunden.csv", newline="", encoding="utf-8"), strict=True))
+assert len(rows) == 7 and all(len(r) == 12 for r in rows), rows
+assert rows[1][:3] == ["1", "Müller", "Jürgen"] and rows[1][8:11] == ["1", "2015-03-01", "0.05"], rows[1]
+assert rows[2][7] == "" and rows[2][9] == "2021-11-15 10:30:00", rows[2]
+assert rows[2][11] == "Sagt: \"Bitte keine Werbung\".", rows[2]
+assert rows[4][3] == "8, rue de l\u0027Église" and rows[4][11] == "Zwei Zeilen:\nerste Zeile\nzweite Zeile", rows[4]
+assert rows[5][11] == "Tab\tgetrennt und Backslash \\ im Text", rows[5]
+' || fail "$cmd: python's csv module read $(cat kunden.csv)"
+      ;;
+    'tablorn --type=CSV --separator=";" --csvdates=locale --fields=KundenNr,Name,"Kunde seit" --sql="SELECT * FROM Kunden" --output=kunden.csv shop.mdb')
+      cmp -s kunden.csv <(crlf_lines 'KundenNr;Name;Kunde seit' '1;Müller;3/1/15' "2;O'Brien;11/15/21 10:30:00" \
+        '3;Øster;6/30/18' '4;Dubois;' '5;Weiß;1/4/10 8:15:00' '6;Nguyễn;9/9/23') || fail "$cmd: output $(cat kunden.csv)"
+      ;;
+    'tablorn --type=CSV --separator=";" --sql="SELECT * FROM Kunden" --output=kunden.csv shop.mdb')
+      head -n 2 kunden.csv | cmp -s - <(crlf_lines 'KundenNr;Name;Vorname;Strasse;PLZ;Ort;Land;EMail;Stammkunde;Kunde seit;Rabatt;Bemerkung' \
+        '1;Müller;Jürgen;Hauptstraße 12;80331;München;Deutschland;j.mueller@example.de;1;2015-03-01;0.05;Bevorzugt Lieferung vormittags.') ||
+        fail "$cmd: first lines $(head -n 2 kunden.csv)"
+      grep -q '^4;Dubois;Françoise;8, rue de l.Église;' kunden.csv || fail "$cmd: a comma is quoted $(grep Dubois kunden.csv)"
+      ;;
     'tablorn --type=APPEND --sql="DELETE FROM kunden;" shop.mdb')
       cmp -s "$out" <(crlf_lines '#' 'DELETE FROM kunden;' '') || fail "$cmd: output $(od -c "$out" | head -n 3)"
       ;;

@@ -38,7 +38,7 @@ class Mistakes : public ::testing::Test {
 
 TEST_F(Mistakes, TypeThatNamesNoOutputIsAnErrorAndWritesNothing) {
   WriteFile(Path("out.txt"), "previous\r\n");
-  for (const char* type : {"CSV", "INSRET", "", "text", "xml/head"}) {
+  for (const char* type : {"CSVX", "INSRET", "", "text", "xml/head"}) {
     const ProgramResult r =
         Run({std::string("--type=") + type, "--sql=SELECT * FROM Kunden", "-o=out.txt", "shop.mdb"});
     EXPECT_EQ(r.exitCode, 2) << type;
@@ -46,7 +46,7 @@ TEST_F(Mistakes, TypeThatNamesNoOutputIsAnErrorAndWritesNothing) {
     EXPECT_EQ(ErrLines(r), (Lines{"SELECT * FROM Kunden", kReport, kSyntax,
                                   "Output type \"" + std::string(type) +
                                       "\" names no output; valid types: TAB, TAB/HEAD, INSERT, INSERT IGNORE, "
-                                      "INSERT DUPLICATE, APPEND"}))
+                                      "INSERT DUPLICATE, APPEND, CSV"}))
         << type;
     EXPECT_EQ(ReadFile(Path("out.txt")), "previous\r\n");
   }

@@ -48,8 +48,16 @@ TEST(OutputType, EveryTextKeepsItsMeaning) {
       {"TABLES", "TAB ---"},
       {"", "---"},
       {"HEAD", "h--"},
-      {"CSV", "---"},
       {"T A B", "---"},
+      // CSV is a whole word and runs alone; APPEND, an older word, wins.
+      {"CSV", "CSV ---"},
+      {"csv/head", "CSV h--"},
+      {"TAB,INSERT Csv", "CSV ---"},
+      {"APPEND CSV", "APPEND ---"},
+      {"CSVX", "---"},
+      {"xcsv", "---"},
+      {"TABCSV", "TAB ---"},
+      {"INSERTCSV", "INSERT ---"},
   };
   for (const auto& c : cases) EXPECT_EQ(Read(c.text, WriterRegistry()), c.read) << c.text;
 }
@@ -82,7 +90,8 @@ TEST(OutputType, ReadsSourceAndTheValidTypes) {
   EXPECT_TRUE(ReadsSource(ParseOutputType("TAB", WriterRegistry())));
   EXPECT_FALSE(ReadsSource(ParseOutputType("TAB APPEND", WriterRegistry())));
   EXPECT_FALSE(ReadsSource(ParseOutputType("none", WriterRegistry())));
-  EXPECT_EQ(ValidOutputTypes(WriterRegistry()), "TAB, TAB/HEAD, INSERT, INSERT IGNORE, INSERT DUPLICATE, APPEND");
+  EXPECT_EQ(ValidOutputTypes(WriterRegistry()), "TAB, TAB/HEAD, INSERT, INSERT IGNORE, INSERT DUPLICATE, APPEND, CSV");
+  EXPECT_TRUE(ReadsSource(ParseOutputType("CSV", WriterRegistry())));
 }
 
 }  // namespace

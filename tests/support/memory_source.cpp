@@ -65,6 +65,8 @@ void MemorySource::LoadRow(size_t row) {
     const MemoryValue& value = rows_[row].at(static_cast<size_t>(i));
     if (!value) {
       set_.SetState(i, ValueState::kNull);
+    } else if (value->empty() && !set_.IsVariable(i)) {
+      set_.SetState(i, ValueState::kEmpty);
     } else if (set_.IsVariable(i)) {
       set_.VariableData().append(*value);
     } else {

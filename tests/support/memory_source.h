@@ -20,7 +20,8 @@ struct MemoryColumn {
 // notation ("-12", "2.5E20"), booleans "1" or "0", dates
 // "yyyy-mm-dd hh:mm:ss.fff" (the time or its parts from the right may be
 // left out), times "hh:mm:ss.fff" alone, texts and binary values as their
-// bytes.
+// bytes. The empty text in a column of a fixed-size kind is a value without
+// content, as a driver's empty answer gives.
 using MemoryValue = std::optional<std::string>;
 using MemoryRow = std::vector<MemoryValue>;
 
