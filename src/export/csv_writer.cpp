@@ -8,6 +8,7 @@
 #include "export/csv_field.h"
 #include "export/export_plan.h"
 #include "export/field_selection.h"
+#include "export/hex_digits.h"
 #include "export/line_sink.h"
 #include "export/locale_text.h"
 #include "export/mysql_date.h"
@@ -21,17 +22,6 @@
 
 namespace tablorn {
 namespace {
-
-// Hexadecimal digits, two per byte: a reader's text path would change bytes
-// that are no characters. MySQL loads them with UNHEX().
-void AppendHexDigits(std::string& out, std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  for (char byte : bytes) {
-    const auto c = static_cast<unsigned char>(byte);
-    out += kDigits[c >> 4];
-    out += kDigits[c & 0xF];
-  }
-}
 
 // Renders the values of one export into fields, keeping its scratch buffer
 // from value to value so that a row allocates nothing once it has grown.

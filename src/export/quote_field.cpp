@@ -5,6 +5,7 @@
 #include "export/column_selection.h"
 #include "export/escape.h"
 #include "export/field_selection.h"
+#include "export/hex_digits.h"
 #include "export/locale_text.h"
 #include "export/mysql_date.h"
 #include "export/nr12.h"
@@ -65,14 +66,8 @@ void AppendEscapedText(std::string& out, std::string_view text, const CodePage& 
 // Binary values as a hexadecimal literal: trimming, the quote pairs and the
 // line-end rules of the text path would change their bytes.
 void AppendHexLiteral(std::string& out, std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  out.reserve(out.size() + 2 + 2 * bytes.size());
   out += "0x";
-  for (char byte : bytes) {
-    const auto c = static_cast<unsigned char>(byte);
-    out += kDigits[c >> 4];
-    out += kDigits[c & 0xF];
-  }
+  AppendHexDigits(out, bytes);
 }
 
 }  // namespace
