@@ -215,6 +215,8 @@ const std::vector<OptionRow>& OptionTable() {
       {"|pid|projid|", &G::pProjId, O::kStore, "",
        {{S::kVerbose, " --projid: set projid field to value: ", V::kQuoted}, {S::kVerbose, "   --projid=123"}}},
       {"|nr12|", &E::pNr12, O::kStore, "", {{S::kVerbose, " --nr12: set number field max length 12"}}},
+      {"|names|", &E::pNames, O::kStore, "identifier",
+       {{S::kVerbose, " --names: column names of INSERT and TAB/HEAD: identifier (default) or original"}}},
       {"|verbose|", &G::pVerbose, O::kSetTrue, "", {}},
   };
   // clang-format on

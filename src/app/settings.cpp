@@ -17,6 +17,7 @@ ExportSettings ExportSettingsOf(const TSettings& settings) {
   out.pNull = perExport.pNull;
   out.pBools = perExport.pBools;
   out.pNr12 = perExport.pNr12;
+  out.pNames = perExport.pNames;
   out.pSeparator = global.pSeparator;
   out.pCsvDates = global.pCsvDates;
   return out;

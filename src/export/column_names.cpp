@@ -22,12 +22,12 @@ class NameSet {
 
 }  // namespace
 
-std::vector<OutputName> OutputColumnNames(const std::vector<std::string>& names, const CodePage& codePage,
-                                          const std::vector<std::string>& taken) {
+std::vector<OutputName> OutputColumnNames(const std::vector<std::string>& names, NameRule rule,
+                                          const CodePage& codePage, const std::vector<std::string>& taken) {
   std::vector<OutputName> bases;
   NameSet allBases;
   for (const std::string& name : names) {
-    std::string base = StrFieldName(name, codePage);
+    std::string base = rule == NameRule::kIdentifier ? StrFieldName(name, codePage) : std::string();
     const bool original = base.empty();
     bases.push_back({original ? name : std::move(base), original});
     allBases.Add(bases.back().name);

@@ -17,7 +17,8 @@ ExportPlan PlanExport(const ExportSettings& settings) {
           settings.pProjId,
           settings.pMod,
           ColumnListsOf(settings),
-          ParseCsvOptions(settings.pSeparator, settings.pCsvDates)};
+          ParseCsvOptions(settings.pSeparator, settings.pCsvDates),
+          ParseNameRule(settings.pNames)};
 }
 
 }  // namespace tablorn

@@ -7,6 +7,7 @@
 #include "export/csv_options.h"
 #include "export/export_settings.h"
 #include "export/field_list.h"
+#include "export/name_rule.h"
 #include "export/output_type.h"
 
 namespace tablorn {
@@ -30,6 +31,7 @@ struct ExportPlan {
   int32_t rowsPerStatement;  // rows per INSERT statement; 0 fails at the first row
   ColumnLists lists;
   CsvOptions csv;  // separator and date form of the CSV output
+  NameRule names;  // how INSERT and TAB/HEAD name the columns
 };
 
 ColumnLists ColumnListsOf(const ExportSettings& settings);

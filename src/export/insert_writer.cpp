@@ -40,7 +40,7 @@ std::vector<std::string> ColumnIdentifiers(const ColumnPlan& plan, const ExportP
   }
   std::vector<std::string> taken;
   if (!exportPlan.projId.empty()) taken.emplace_back("projid");
-  return MySqlColumnList(names, codePage, taken);
+  return MySqlColumnList(names, exportPlan.names, codePage, taken);
 }
 
 StatementFrame FrameOf(const ColumnPlan& plan, const ExportPlan& exportPlan, const CodePage& codePage) {

@@ -85,12 +85,16 @@ std::string MySqlTableName(std::string_view name) {
   return out;
 }
 
-std::vector<std::string> MySqlColumnList(const std::vector<std::string>& names, const CodePage& codePage,
+std::vector<std::string> MySqlColumnList(const std::vector<std::string>& names, NameRule rule, const CodePage& codePage,
                                          const std::vector<std::string>& taken) {
   std::vector<std::string> identifiers;
-  for (const OutputName& column : OutputColumnNames(names, codePage, taken)) {
-    identifiers.push_back(column.original || IsMySqlReservedWord(column.name) ? BackquoteMySqlName(column.name)
-                                                                              : column.name);
+  for (const OutputName& column : OutputColumnNames(names, rule, codePage, taken)) {
+    if (rule == NameRule::kOriginal) {
+      identifiers.push_back(MySqlIdentifier(column.name));
+    } else {
+      identifiers.push_back(column.original || IsMySqlReservedWord(column.name) ? BackquoteMySqlName(column.name)
+                                                                                : column.name);
+    }
   }
   return identifiers;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "export/name_rule.h"
 #include "ulib/codepage.h"
 
 namespace tablorn {
@@ -30,9 +31,11 @@ std::string MySqlIdentifier(std::string_view name);
 std::string MySqlTableName(std::string_view name);
 
 // The identifiers of the column list of an INSERT statement, one for each
-// result column name, in order: the output names of column_names.h, an
-// original name and a reserved word between backquotes.
-std::vector<std::string> MySqlColumnList(const std::vector<std::string>& names, const CodePage& codePage,
+// result column name, in order: the output names of column_names.h. Under
+// kIdentifier an original name (its identifier form was empty) and a
+// reserved word are between backquotes; under kOriginal every name that is
+// no plain identifier or is reserved.
+std::vector<std::string> MySqlColumnList(const std::vector<std::string>& names, NameRule rule, const CodePage& codePage,
                                          const std::vector<std::string>& taken = {});
 
 }  // namespace tablorn

@@ -19,14 +19,14 @@ namespace {
 
 // The header's names of the exported columns: the same names the INSERT
 // writer gives them, without backquotes.
-std::vector<OutputName> HeaderNames(const ColumnPlan& plan, const std::string& projId, const CodePage& codePage) {
+std::vector<OutputName> HeaderNames(const ColumnPlan& plan, const ExportPlan& exportPlan, const CodePage& codePage) {
   std::vector<std::string> names;
   for (const ColumnSelection& column : plan.Columns()) {
     if (column.exported) names.push_back(column.field->FieldName());
   }
   std::vector<std::string> taken;
-  if (!projId.empty()) taken.emplace_back("projid");
-  return OutputColumnNames(names, codePage, taken);
+  if (!exportPlan.projId.empty()) taken.emplace_back("projid");
+  return OutputColumnNames(names, exportPlan.names, codePage, taken);
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ void ExportTab(const WriterContext& context) {
   std::string line;
   if (context.plan.type.head) {
     if (!projId.empty()) line.append("PROJID\t");
-    for (const OutputName& column : HeaderNames(plan, projId, context.regional.codePage)) {
+    for (const OutputName& column : HeaderNames(plan, context.plan, context.regional.codePage)) {
       line.append(column.name).append("\t");
     }
     out.Add(line);

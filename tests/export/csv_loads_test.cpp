@@ -121,6 +121,9 @@ TEST_F(CsvLoads, BadOptionValueEndsTheRunBeforeAnythingIsWritten) {
        "double quote (such as ; or |), or \\t for TAB"},
       {{"--type=CSV", "--csvdates=german"},
        "Option csvdates: \"german\" is no date form of the CSV output: give iso or locale"},
+      // Other writers' option values too.
+      {{"--type=INSERT", "--table=k", "--names=originals"},
+       "Option names: \"originals\" is no rule for column names: give identifier or original"},
   };
   for (const auto& c : cases) {
     const ProgramResult r = Export(c.args);

@@ -149,6 +149,40 @@ TEST_P(MariaDbAcceptance, NamesDigitTextsAndDatesLoadAsTheyWere) {
                           "3\tNULL\t2099-12-31 23:59:59\t0\t0\t12\t0\t-0\t.5\t08150\tNULL\n");
 }
 
+// With --names=original the same rows load into a table that keeps
+// Access's column names, and the TAB/HEAD header shows them too.
+TEST_P(MariaDbAcceptance, OriginalNamesLoadIntoTablesThatKeepAccessNames) {
+  TempDir dir;
+  WriteMdb(kNamesAndDates, dir.File("kunden.mdb"));
+  const std::string driver = "--driver=" + std::string(GetParam().driver);
+  const ProgramResult exported = RunTablorn({driver, "--type=INSERT", "--table=kunden", "--names=Original",
+                                             "--sql=SELECT * FROM Kunden", "--output=kunden.sql", "kunden.mdb"},
+                                            "C", dir.Path());
+  ASSERT_EQ(exported.exitCode, 0) << exported.err;
+  const ProgramResult header = RunTablorn(
+      {driver, "--type=TAB/HEAD", "--names=original", "--sql=SELECT * FROM Kunden WHERE Id = 3", "kunden.mdb"}, "C",
+      dir.Path());
+  EXPECT_EQ(header.out.substr(0, header.out.find('\r')),
+            "Id\t\xD0\x98\xD0\xBC\xD1\x8F\t\xE6\x97\xA5\xE4\xBB\x98\tDefault\tNumeric\tKey\tOrder\tKunden Nr\t"
+            "Kunden-Nr\tPlz\tSeit\t");
+
+  const MariaDb& server = Server();
+  CreateDatabase("original");
+  ASSERT_EQ(server
+                .Client({"original", "-e",
+                         "CREATE TABLE kunden (Id INT PRIMARY KEY, `\xD0\x98\xD0\xBC\xD1\x8F` VARCHAR(20), "
+                         "`\xE6\x97\xA5\xE4\xBB\x98` DATETIME, `Default` VARCHAR(10), `Numeric` DOUBLE, `Key` INT, "
+                         "`Order` VARCHAR(10), `Kunden Nr` VARCHAR(10), `Kunden-Nr` VARCHAR(10), Plz VARCHAR(5), "
+                         "Seit DATETIME) CHARACTER SET utf8mb4"})
+                .exitCode,
+            0);
+  const ProgramResult load = server.Client({"original", "-e", "source " + dir.File("kunden.sql")});
+  ASSERT_EQ(load.exitCode, 0) << load.err << ReadFile(dir.File("kunden.sql"));
+  const ProgramResult rows =
+      server.Client({"original", "-e", "SELECT Id, `Kunden Nr`, `Kunden-Nr`, `Order` FROM kunden ORDER BY Id"});
+  EXPECT_EQ(rows.out, "1\t007\t0042\tasc\n2\t1\t000\tNULL\n3\t-0\t.5\t0\n");
+}
+
 TEST(MariaDbNames, EveryKeywordThatIsNotReservedHereIsAPlainColumnName) {
   const MariaDb& server = Server();
   CreateDatabase("words");

@@ -101,7 +101,7 @@ TEST_P(MySqlColumnListTable, IdentifiersAreUsableAndUnique) {
   for (const auto& c : cases) {
     Names names;
     for (const std::string& name : c.names) names.push_back(Enc(name));
-    EXPECT_EQ(MySqlColumnList(names, Cp(), c.taken), c.identifiers) << c.names[0];
+    EXPECT_EQ(MySqlColumnList(names, NameRule::kIdentifier, Cp(), c.taken), c.identifiers) << c.names[0];
   }
 }
 
@@ -115,10 +115,18 @@ TEST(MySqlColumnList, NamesWithoutLettersAToZAreTheirOwnNames) {
                        "\xE2\x84\x96",
                        "\xE2\x84\x96",
                        "\xE2\x84\x96_1"};
-  EXPECT_EQ(MySqlColumnList(names, utf8),
+  EXPECT_EQ(MySqlColumnList(names, NameRule::kIdentifier, utf8),
             (Names{"`\xD0\x98\xD0\xBC\xD1\x8F`", "`\xD0\xA4\xD0\xB0\xD0\xBC\xD0\xB8\xD0\xBB\xD0\xB8\xD1\x8F`",
                    "`\xE6\x97\xA5\xE4\xBB\x98`", "`\xE2\x84\x96`", "`\xE2\x84\x96_2`", "`\xE2\x84\x96_1`"}));
-  EXPECT_EQ(MySqlColumnList({"1`2"}, utf8), Names{"`1``2`"});
+  EXPECT_EQ(MySqlColumnList({"1`2"}, NameRule::kIdentifier, utf8), Names{"`1``2`"});
+}
+
+TEST(MySqlColumnList, OriginalNamesAreBackquotedOnlyWhereMySqlNeedsIt) {
+  const Names names = {"P_BITRIX_ID", "E-mail Address", "Order", "\xD0\x98\xD0\xBC\xD1\x8F", "id", "ID", "a`b"};
+  EXPECT_EQ(
+      MySqlColumnList(names, NameRule::kOriginal, CodePage{}),
+      (Names{"P_BITRIX_ID", "`E-mail Address`", "`Order`", "`\xD0\x98\xD0\xBC\xD1\x8F`", "id", "ID_1", "`a``b`"}));
+  EXPECT_EQ(MySqlColumnList({"ProjId"}, NameRule::kOriginal, CodePage{}, {"projid"}), Names{"ProjId_1"});
 }
 
 }  // namespace
