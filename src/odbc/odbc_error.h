@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "odbc/format_message.h"
 #include "ulib/error.h"
-#include "ulib/format_message.h"
 
 namespace tablorn {
 

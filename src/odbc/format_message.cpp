@@ -1,4 +1,4 @@
-#include "ulib/format_message.h"
+#include "odbc/format_message.h"
 
 namespace tablorn {
 
