@@ -1,3 +1,4 @@
+// Filling a message format's arguments.
 #include "ulib/format_message.h"
 
 namespace tablorn {
