@@ -1,3 +1,4 @@
+// Little-endian loads and stores of the numbers in an Access file.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Reading the catalog (MSysObjects) of an open database.
 #pragma once
 
 #include <memory>

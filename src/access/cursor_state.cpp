@@ -1,3 +1,4 @@
+// Walking a table's data pages row by row: overflow rows, long values and NULLs.
 #include "access/cursor_state.h"
 
 #include <algorithm>

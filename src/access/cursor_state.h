@@ -1,3 +1,4 @@
+// The state behind a row cursor: the table's pages, the current row and its decoded values.
 #pragma once
 
 #include <cstdint>

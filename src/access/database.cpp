@@ -1,3 +1,4 @@
+// Opening a database and looking up its tables, their complex columns resolved.
 #include "access/database.h"
 
 #include "access/catalog.h"

@@ -1,3 +1,4 @@
+// An Access database opened read-only: its format, code page, tables and their definitions.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// What an open database shares with its cursors: the file, its header and the catalog.
 #pragma once
 
 #include <cstdint>

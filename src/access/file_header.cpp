@@ -1,3 +1,4 @@
+// Reading and checking the header page: format version, encryption and password.
 #include "access/file_header.h"
 
 #include <cmath>

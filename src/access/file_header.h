@@ -1,3 +1,4 @@
+// What the header page of an Access file says: format, code page, key and password.
 #pragma once
 
 #include <cstdint>

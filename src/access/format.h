@@ -1,3 +1,4 @@
+// Layout constants of Access database files, shared by the reader and tools/mkmdb.
 #pragma once
 
 // Layout constants of Access database files (Jet 3, Jet 4 and ACE), shared

@@ -1,3 +1,4 @@
+// Assembling memo and OLE values from inline data, one long-value row or a chain of them.
 #include "access/long_value.h"
 
 #include "access/bytes.h"

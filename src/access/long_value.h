@@ -1,3 +1,4 @@
+// Memo and OLE values read from their 12-byte reference in the row.
 #pragma once
 
 #include <cstdint>

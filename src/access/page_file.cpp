@@ -1,3 +1,4 @@
+// Reading and decrypting whole pages of the database file with pread.
 #include "access/page_file.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The database file as numbered pages, read with pread and decrypted as they are read.
 #pragma once
 
 #include <sys/types.h>

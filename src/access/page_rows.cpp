@@ -1,3 +1,4 @@
+// Finding a row's bounds in a page's offset table.
 #include "access/page_rows.h"
 
 #include "access/bytes.h"

@@ -1,3 +1,4 @@
+// Where the rows of a data or long-value page lie, and what a row pointer names.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Decoding the property block (LvProp) of a catalog entry.
 #include "access/properties.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The properties of a table and its columns, read from their catalog entry.
 #pragma once
 
 #include <map>

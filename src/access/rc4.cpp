@@ -1,3 +1,4 @@
+// The RC4 stream cipher, applied in place.
 #include "access/rc4.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// RC4, with which Access masks its header page and encrypts Jet pages.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The row cursor's typed accessors over the cursor state.
 #include "access/row_cursor.h"
 
 #include <charconv>

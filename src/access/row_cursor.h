@@ -1,3 +1,4 @@
+// A cursor over the rows of one table, with typed accessors for their values.
 #pragma once
 
 #include <cstdint>

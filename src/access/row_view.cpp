@@ -1,3 +1,4 @@
+// Splitting a stored row into its parts, Jet 3 and Jet 4 offset tables alike.
 #include "access/row_view.h"
 
 #include "access/bytes.h"

@@ -1,3 +1,4 @@
+// One stored row split into column count, fixed part, variable values and null mask.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Decoding stored text: UCS-2, its compressed form and Jet 3 code pages, then iconv.
 #include "access/text_decoder.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// Stored text turned into UTF-8 or the character set the user asked for.
 #pragma once
 
 #include <iconv.h>

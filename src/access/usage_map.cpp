@@ -1,3 +1,4 @@
+// Reading usage maps, inline or by reference, and the rows that pointers name.
 #include "access/usage_map.h"
 
 #include "access/bytes.h"

@@ -1,3 +1,4 @@
+// The pages a usage map lists, and the row a row pointer names.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The canonical texts of Decimal, Currency, GUID and date values.
 #include <charconv>
 #include <cmath>
 #include <cstdio>

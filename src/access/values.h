@@ -1,3 +1,4 @@
+// Decimal and Date/Time Extended values, and the canonical texts of typed values.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Reading the command line's arguments into the parameter list.
 #include <string>
 #include <string_view>
 

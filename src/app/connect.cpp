@@ -1,3 +1,4 @@
+// Picking an export's route: the built-in engine or ODBC, by the driver name.
 #include "app/connect.h"
 
 #include "app/option_table.h"

@@ -1,3 +1,4 @@
+// The record source of one export, made from the settings as they stand.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Writing lines and warnings to the console.
 #include "app/console.h"
 
 namespace tablorn {

@@ -1,3 +1,4 @@
+// Lines and warnings written to the console, each ended with CR LF.
 #pragma once
 
 #include <cstdio>

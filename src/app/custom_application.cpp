@@ -1,3 +1,4 @@
+// The run loop and the report of a failure that escapes it.
 #include "app/custom_application.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// A small console-application base: the arguments, the run loop and the exit codes.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The errors of the file system that a run reports, with the system's reason.
 #pragma once
 
 #include <cstring>

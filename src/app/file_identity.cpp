@@ -1,3 +1,4 @@
+// Reading a file's identity and telling what changed between two readings.
 #include "app/file_identity.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// Which file a path names, its size and modification time: what tells it was changed.
 #pragma once
 
 #include <sys/types.h>

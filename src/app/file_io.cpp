@@ -1,3 +1,4 @@
+// Reading files, and replacing a file through a nameless or temporary file.
 #include "app/file_io.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Reading whole files and writing a file so that no half-written one is ever seen.
 #pragma once
 
 #include <sys/types.h>

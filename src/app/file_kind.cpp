@@ -1,3 +1,4 @@
+// Telling an Access database and a configuration file apart by their first bytes.
 #include "app/file_kind.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Whether a file is an Access database or a configuration file, from its first bytes.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Leak-check suppressions for the drivers that the sanitizer build loads at run time.
 #pragma once
 
 namespace tablorn {

@@ -1,3 +1,4 @@
+// Parsing the configuration file into sections and their keys.
 #include "app/ini_file.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The configuration file: INI-style sections in file order, each with its keys.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The program's entry point: locale, standard streams and the run.
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// The banner, the error report and the help, with its sample configuration file.
 #include <cstdio>
 #include <string>
 #include <string_view>

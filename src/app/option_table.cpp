@@ -1,3 +1,4 @@
+// The option table, and applying parameters to the settings through it.
 #include "app/option_table.h"
 
 #include <algorithm>

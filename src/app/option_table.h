@@ -1,3 +1,4 @@
+// The options: their names, the settings they write, their help lines and how they apply.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Reading a signed 32-bit integer in decimal, hexadecimal, binary or octal.
 #include "app/option_value.h"
 
 namespace tablorn {

@@ -1,3 +1,4 @@
+// Reading the number an option's value gives.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Keeping the output in memory or spooling it, and the final write.
 #include "app/output_buffer.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The output of a run: lines held in memory or a spool file, written once at the end.
 #pragma once
 
 #include <cstdint>

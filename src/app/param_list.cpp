@@ -1,3 +1,4 @@
+// Setting and looking up the entries of a parameter list.
 #include "app/param_list.h"
 
 #include "ulib/text.h"

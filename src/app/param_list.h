@@ -1,3 +1,4 @@
+// An ordered list of "name=value" entries whose names compare without case.
 #pragma once
 
 #include <string>

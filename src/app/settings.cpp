@@ -1,3 +1,4 @@
+// The texts of one export's settings, taken from the run's settings.
 #include "app/settings.h"
 
 namespace tablorn {

@@ -1,3 +1,4 @@
+// The settings of a run: those of one export, and those that hold for the rest of the run.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The run sequence: reading the settings, running every export and writing the output.
 #include "app/tablorn.h"
 
 #include <unistd.h>

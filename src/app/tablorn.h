@@ -1,3 +1,4 @@
+// The application: the settings of the run and the run sequence.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Calendar arithmetic on day numbers: weeks, months and the intervals of DateAdd and DateDiff.
 #include "engine/date_math.h"
 
 #include <array>

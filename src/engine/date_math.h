@@ -1,3 +1,4 @@
+// Date arithmetic for Access's date functions: DateAdd, DateDiff and DatePart.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Splitting a date text into numbers, month names and a time, and reading the date.
 #include "engine/date_text.h"
 
 #include <array>

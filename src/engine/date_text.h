@@ -1,3 +1,4 @@
+// Reading a date and time from text as Access does, in the order the settings give.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The built-in Access engine as a record source: where it reads and how it runs a statement.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Opening what one statement runs on: the database and a SQLite connection with its functions.
 #include "engine/engine_session.h"
 
 #include <utility>

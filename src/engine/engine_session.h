@@ -1,3 +1,4 @@
+// What one statement runs on: the database, a SQLite connection and the reader's schema.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Access's Format function: named formats, text pictures and the choice of picture kind.
 #include "engine/format_function.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Access's Format function and the picture formatters it uses.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Reading a registered function's arguments as Access reads them, and setting its result.
 #include "engine/function_args.h"
 
 #include <cmath>

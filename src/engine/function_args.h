@@ -1,3 +1,4 @@
+// The arguments and result of one call of a registered function.
 #pragma once
 
 #include <sqlite3.h>

@@ -1,3 +1,4 @@
+// The bodies of the registered functions, one per Access function or operator.
 #pragma once
 
 #include "engine/function_args.h"

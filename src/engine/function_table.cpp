@@ -1,3 +1,4 @@
+// The table of Access's functions: names, arguments, result kinds and bodies.
 #include "engine/function_table.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// What the engine knows of each Access function: how it is called and what it returns.
 #pragma once
 
 #include <string_view>

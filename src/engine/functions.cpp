@@ -1,3 +1,4 @@
+// Registering Access's functions and collation on a SQLite connection.
 #include "engine/functions.h"
 
 #include <sqlite3.h>

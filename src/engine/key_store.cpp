@@ -1,3 +1,4 @@
+// The on-disk lookup indexes: folded keys, packed records and their SQLite tables.
 #include "engine/key_store.h"
 
 #include <cstring>

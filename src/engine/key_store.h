@@ -1,3 +1,4 @@
+// A temporary SQLite database that holds lookup indexes too large for memory.
 #pragma once
 
 #include <sqlite3.h>

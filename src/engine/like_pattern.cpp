@@ -1,3 +1,4 @@
+// Parsing and matching Access LIKE patterns.
 #include "engine/like_pattern.h"
 
 #include "engine/utf8.h"

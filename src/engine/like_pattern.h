@@ -1,3 +1,4 @@
+// An Access LIKE pattern, matched without regard to case.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// Building a lookup index in memory or on disk, and finding rows by key in it.
 #include "engine/lookup_index.h"
 
 #include <cmath>

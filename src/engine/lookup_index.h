@@ -1,3 +1,4 @@
+// The rows of one table found by one column's value, in memory or on disk.
 #pragma once
 
 #include <sqlite3.h>

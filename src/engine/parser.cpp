@@ -1,3 +1,4 @@
+// The parser of Access SELECT statements: queries, FROM clauses and expressions.
 #include "engine/parser.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Parsing one Access SELECT statement into its syntax tree.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The SQLite virtual tables over the tables of an Access file.
 #pragma once
 
 #include <sqlite3.h>

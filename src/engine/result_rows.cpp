@@ -1,3 +1,4 @@
+// Building result rows from SQLite values in the kinds of the result columns.
 #include "engine/result_rows.h"
 
 #include <charconv>

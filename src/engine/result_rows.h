@@ -1,3 +1,4 @@
+// The fields of a translated statement's result, and its rows built from SQLite values.
 #pragma once
 
 #include <sqlite3.h>

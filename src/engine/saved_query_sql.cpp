@@ -1,3 +1,4 @@
+// Rebuilding a saved query's SQL text from its rows in MSysQueries.
 #include "engine/saved_query_sql.h"
 
 #include <memory>

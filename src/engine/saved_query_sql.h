@@ -1,3 +1,4 @@
+// The SQL text of a saved select or union query, rebuilt from its rows in MSysQueries.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The names visible in one SELECT while it is translated.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Opening SQLite databases, running and preparing statements.
 #include "engine/sqlite_handle.h"
 
 #include <string>

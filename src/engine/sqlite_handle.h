@@ -1,3 +1,4 @@
+// Owned SQLite connections and statements, and the calls that throw on failure.
 #pragma once
 
 #include <sqlite3.h>

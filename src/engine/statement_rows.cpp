@@ -1,3 +1,4 @@
+// Stepping a translated statement in SQLite, row by row.
 #include "engine/statement_rows.h"
 
 #include <string>

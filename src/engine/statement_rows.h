@@ -1,3 +1,4 @@
+// The rows of a translated statement, stepped in SQLite.
 #pragma once
 
 #include <sqlite3.h>

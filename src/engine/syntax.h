@@ -1,3 +1,4 @@
+// The syntax tree of an Access SELECT statement: expressions, tables and queries.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Converting texts between UTF-8 and the system's character set with iconv.
 #include "engine/system_text.h"
 
 #include <cerrno>

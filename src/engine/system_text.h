@@ -1,3 +1,4 @@
+// Texts converted between the engine's UTF-8 and the system's character set.
 #pragma once
 
 #include <iconv.h>

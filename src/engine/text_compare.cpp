@@ -1,3 +1,4 @@
+// Letter case and accents of the characters Access compares, and the comparison itself.
 #include "engine/text_compare.h"
 
 #include "engine/utf8.h"

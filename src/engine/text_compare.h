@@ -1,3 +1,4 @@
+// Comparing texts as Access does: without letter case, accents next to their letter.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// The tokens of an Access statement and the tokenizer that splits it.
 #pragma once
 
 #include <cstddef>

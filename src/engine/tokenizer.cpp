@@ -1,3 +1,4 @@
+// Splitting an Access statement into tokens.
 #include <cctype>
 
 #include "engine/token.h"

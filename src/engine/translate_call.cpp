@@ -1,3 +1,4 @@
+// Translating function calls: scalar functions, aggregates and IIf, Switch, Choose, Nz.
 #include "engine/scope.h"
 #include "engine/text_compare.h"
 

@@ -1,3 +1,4 @@
+// Translating expressions: literals, column names, operators and conditions.
 #include <charconv>
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// Translating queries: FROM items, saved queries, UNION, grouping, ORDER BY and TOP.
 #include <algorithm>
 
 #include "engine/parser.h"

@@ -1,3 +1,4 @@
+// The translator of Access queries to SQLite, and the translated values and columns.
 #pragma once
 
 #include <optional>

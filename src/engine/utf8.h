@@ -1,3 +1,4 @@
+// Reading and writing the UTF-8 code points of engine text, stray bytes kept.
 #pragma once
 
 #include <string>

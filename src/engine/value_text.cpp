@@ -1,3 +1,4 @@
+// Numbers and dates as Access writes them in text, and text read back as a number.
 #include "engine/value_text.h"
 
 #include <cctype>

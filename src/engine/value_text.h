@@ -1,3 +1,4 @@
+// The texts Access makes of values (CStr), and numbers read from text.
 #pragma once
 
 #include <optional>

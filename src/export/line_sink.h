@@ -1,3 +1,4 @@
+// Where the writers put their output: lines, in order.
 #pragma once
 
 #include <initializer_list>

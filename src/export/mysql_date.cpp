@@ -1,3 +1,4 @@
+// Writing date and time values as ISO 8601 texts and MySQL literals.
 #include "export/mysql_date.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// Date and time values as MySQL literals, whatever the locale.
 #pragma once
 
 #include <string>

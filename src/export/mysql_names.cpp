@@ -1,3 +1,4 @@
+// Backquoting names for MySQL: identifiers, the target table and column lists.
 #include "export/mysql_names.h"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Table and column names as they can stand in MySQL and MariaDB statements.
 #pragma once
 
 #include <string>

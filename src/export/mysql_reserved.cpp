@@ -1,3 +1,4 @@
+// The reserved words of MySQL and MariaDB, and looking a word up among them.
 #include "export/mysql_reserved.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Whether MySQL or MariaDB reserves a word.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// Name case, ASCII stand-ins, identifiers and field names made from text.
 #include "export/names.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Texts made into names: name case, ASCII, identifiers, field names and list items.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Shortening the nr12 column's value to twelve characters.
 #include "export/nr12.h"
 
 #include "export/names.h"

@@ -1,3 +1,4 @@
+// The value of the nr12 column shortened to at most 12 letters and digits.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Showing, updating and erasing the progress line.
 #include "export/progress.h"
 
 #include <unistd.h>

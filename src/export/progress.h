@@ -1,3 +1,4 @@
+// The progress line on standard error while a long export runs.
 #pragma once
 
 #include <chrono>

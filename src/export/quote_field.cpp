@@ -1,3 +1,4 @@
+// Writing a field's value as SQL: numbers, Yes/No, dates, hex literals and escaped texts.
 #include "export/quote_field.h"
 
 #include <string_view>

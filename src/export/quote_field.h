@@ -1,3 +1,4 @@
+// A field's value as the SQL text of an INSERT tuple.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Arithmetic on the fixed-capacity unsigned integer.
 #include "format/big_uint.h"
 
 #include <cassert>

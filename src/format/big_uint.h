@@ -1,3 +1,4 @@
+// A fixed-capacity unsigned integer, large enough for the exact expansion of a double.
 #pragma once
 
 #include <cstdint>

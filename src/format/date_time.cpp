@@ -1,3 +1,4 @@
+// Converting date-time values to and from calendar fields.
 #include "format/date_time.h"
 
 #include <time.h>

@@ -1,3 +1,4 @@
+// Date-time values as days since 1899-12-30, and their calendar fields.
 #pragma once
 
 #include <cstdint>

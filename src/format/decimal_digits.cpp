@@ -1,3 +1,4 @@
+// Rounding a double to 15 decimal digits: a fast path and an exact fallback.
 #include "format/decimal_digits.h"
 
 #include <array>

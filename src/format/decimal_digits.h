@@ -1,3 +1,4 @@
+// A double rounded to 15 significant decimal digits.
 #pragma once
 
 #include <cstdint>

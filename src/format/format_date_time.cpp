@@ -1,3 +1,4 @@
+// Formatting date-time values with the picture language of the regional settings.
 #include "format/format_date_time.h"
 
 #include <algorithm>

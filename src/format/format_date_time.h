@@ -1,3 +1,4 @@
+// Date-time values formatted with the regional settings' pictures.
 #pragma once
 
 #include <string>

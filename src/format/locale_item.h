@@ -1,3 +1,4 @@
+// Text and character settings taken from the locale's items.
 #pragma once
 
 #include <optional>

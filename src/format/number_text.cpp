@@ -1,3 +1,4 @@
+// Writing whole numbers and doubles as decimal text.
 #include "format/number_text.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Numbers as decimal text, independent of the C library's locale.
 #pragma once
 
 #include <cstdint>

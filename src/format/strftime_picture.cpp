@@ -1,3 +1,4 @@
+// Reading the locale's strftime formats: expansion, separators and pictures.
 #include "format/strftime_picture.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The locale's strftime date and time formats read for the regional settings.
 #pragma once
 
 #include <string>

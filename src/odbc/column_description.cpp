@@ -1,3 +1,4 @@
+// Describing a statement's result columns from the driver's types and attributes.
 #include "odbc/column_description.h"
 
 #include <sqlext.h>

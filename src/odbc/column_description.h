@@ -1,3 +1,4 @@
+// The fields of an executed statement's result, and how each column is read.
 #pragma once
 
 #include <sql.h>

@@ -1,3 +1,4 @@
+// Connecting to a driver and releasing the connection.
 #include "odbc/connection.h"
 
 #include "odbc/connection_string.h"

@@ -1,3 +1,4 @@
+// An ODBC connection and the handle state it shares with its transaction and query.
 #pragma once
 
 #include <sql.h>

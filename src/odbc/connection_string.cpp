@@ -1,3 +1,4 @@
+// Building the connection string and hiding its secrets in messages.
 #include "odbc/connection_string.h"
 
 #include "ulib/error.h"

@@ -1,3 +1,4 @@
+// The ODBC connection string: attribute values escaped, passwords hidden in messages.
 #pragma once
 
 #include <string>

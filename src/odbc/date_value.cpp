@@ -1,3 +1,4 @@
+// Converting the ODBC date, time and timestamp structures to date-time values.
 #include "odbc/date_value.h"
 
 #include "odbc/odbc_error.h"

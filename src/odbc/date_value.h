@@ -1,3 +1,4 @@
+// Date-time values of the ODBC date and time structures.
 #pragma once
 
 #include <sql.h>

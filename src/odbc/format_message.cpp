@@ -1,3 +1,4 @@
+// Filling a message format's arguments.
 #include "odbc/format_message.h"
 
 namespace tablorn {

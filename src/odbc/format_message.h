@@ -1,3 +1,4 @@
+// Messages made from a format with "%s" and "%d".
 #pragma once
 
 #include <cstdint>

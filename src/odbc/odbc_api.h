@@ -1,3 +1,4 @@
+// The driver-manager calls, resolved at run time, and the ODBC environment.
 #pragma once
 
 #include <sql.h>

@@ -1,3 +1,4 @@
+// Loading the driver manager library and setting up the shared ODBC environment.
 #include <dlfcn.h>
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Building the error of a failed ODBC call from its diagnostic records.
 #include "odbc/odbc_error.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// A failed ODBC call as an error with its SQLSTATE, and the diagnostics that describe it.
 #pragma once
 
 #include <sql.h>

@@ -1,3 +1,4 @@
+// Freeing ODBC handles.
 #include "odbc/odbc_handle.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// Freeing an ODBC handle, with its failure reported or ignored.
 #pragma once
 
 #include <sql.h>

@@ -1,3 +1,4 @@
+// The ODBC route's steps, every failure scrubbed of the connection's secrets.
 #include "odbc/odbc_record_source.h"
 
 #include "odbc/connection.h"

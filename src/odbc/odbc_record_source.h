@@ -1,3 +1,4 @@
+// The ODBC route as a record source: a connection, its transaction and one query.
 #pragma once
 
 #include <memory>

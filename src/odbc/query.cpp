@@ -1,3 +1,4 @@
+// Preparing, executing and fetching one statement through ODBC.
 #include "odbc/query.h"
 
 #include "odbc/column_description.h"

@@ -1,3 +1,4 @@
+// One SQL statement sent through ODBC, and its result set.
 #pragma once
 
 #include <sql.h>

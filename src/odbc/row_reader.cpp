@@ -1,3 +1,4 @@
+// Reading each field of a fetched row as its kind asks, long values in chunks.
 #include "odbc/row_reader.h"
 
 #include <sqlext.h>

@@ -1,3 +1,4 @@
+// The rows of an executed statement, read from the driver into a result set.
 #pragma once
 
 #include <sql.h>

@@ -1,3 +1,4 @@
+// Scanning statement text for line breaks and parameter markers.
 #include "odbc/sql_text.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Statement text prepared for the driver: line breaks, parameter markers, trailing ";".
 #pragma once
 
 #include <string>

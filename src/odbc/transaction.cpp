@@ -1,3 +1,4 @@
+// Starting the connection's transaction and rolling it back.
 #include "odbc/transaction.h"
 
 #include "odbc/connection.h"

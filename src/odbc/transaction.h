@@ -1,3 +1,4 @@
+// The transaction of a connection, never committed.
 #pragma once
 
 #include <memory>

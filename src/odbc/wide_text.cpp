@@ -1,3 +1,4 @@
+// Converting UTF-16 text with iconv, transliterating what does not fit.
 #include "odbc/wide_text.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// UTF-16 text from the driver converted to the system's character set.
 #pragma once
 
 #include <iconv.h>

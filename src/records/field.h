@@ -1,3 +1,4 @@
+// One column of an open result set, read on the current row.
 #pragma once
 
 #include <cstdint>

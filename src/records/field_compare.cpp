@@ -1,3 +1,4 @@
+// Comparing field names character by character, case folded.
 #include "records/field_compare.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// Field names compared without regard to case, as the user's locale folds letters.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// What the writers and the run read of one export's result set, whichever route gives it.
 #pragma once
 
 #include <cstdint>

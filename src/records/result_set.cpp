@@ -1,3 +1,4 @@
+// Fixing the row layout, naming fields uniquely and building rows.
 #include "records/result_set.h"
 
 #include <cstdint>

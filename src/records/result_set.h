@@ -1,3 +1,4 @@
+// The fields of an open query and its current row, built in one buffer.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// How one stored row of a result set is laid out: state bytes, fixed slots, variable bytes.
 #pragma once
 
 #include <cstdint>

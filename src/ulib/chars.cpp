@@ -1,3 +1,4 @@
+// UTF-8 decoding, case tables of the code pages and the Windows-1252 byte mapping.
 #include "ulib/chars.h"
 
 #include <iconv.h>

@@ -1,3 +1,4 @@
+// The characters of a text in the system code page: lengths, code points and case.
 #pragma once
 
 #include <cstddef>

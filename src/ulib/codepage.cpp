@@ -1,3 +1,4 @@
+// The system's code page, read from the locale.
 #include "ulib/codepage.h"
 
 #include <langinfo.h>

@@ -1,3 +1,4 @@
+// The names of the error kinds.
 #include "ulib/error.h"
 
 namespace tablorn {

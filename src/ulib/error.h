@@ -1,3 +1,4 @@
+// The error that carries a message for the user, and the kinds of failure.
 #pragma once
 
 #include <cstdint>

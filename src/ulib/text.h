@@ -1,3 +1,4 @@
+// Small helpers on byte texts: trimming, ASCII case, searching and replacing.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Serving rows held in memory through the result set's row-building API.
 #include "support/memory_source.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// A record source that serves rows held in memory, for tests of the writers and the run.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Running a program with pipes for its output, and splitting that output into lines.
 #include "support/run_program.h"
 
 #include <fcntl.h>

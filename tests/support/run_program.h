@@ -1,3 +1,4 @@
+// Running the program under test and reading what it wrote.
 #pragma once
 
 #include <map>

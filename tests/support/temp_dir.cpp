@@ -1,3 +1,4 @@
+// Making and removing a temporary directory, and reading and writing its files.
 #include "support/temp_dir.h"
 
 #include <stdlib.h>

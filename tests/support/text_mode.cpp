@@ -1,3 +1,4 @@
+// Code pages and text encodings of the two text modes tests run in.
 #include "support/text_mode.h"
 
 #include <iconv.h>

@@ -1,3 +1,4 @@
+// Running tests in both text modes: single-byte Windows-1252 and UTF-8.
 #pragma once
 
 #include <gtest/gtest.h>

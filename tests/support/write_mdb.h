@@ -1,3 +1,4 @@
+// Writing an Access file for a test from an mkmdb description.
 #pragma once
 
 #include <sstream>

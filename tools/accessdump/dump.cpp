@@ -1,3 +1,4 @@
+// Listing, describing and dumping the tables of an Access file.
 #include "dump.h"
 
 #include "access/row_cursor.h"

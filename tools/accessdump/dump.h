@@ -1,3 +1,4 @@
+// What accessdump prints of an Access file: its tables, their columns and their rows.
 #pragma once
 
 #include <cstdio>

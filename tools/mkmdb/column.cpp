@@ -1,3 +1,4 @@
+// Reading column types from their names, and what each type stores.
 #include "mkmdb/column.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The columns of a table that mkmdb writes, and the Access types they can have.
 #pragma once
 
 #include <string>

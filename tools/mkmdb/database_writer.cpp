@@ -1,3 +1,4 @@
+// Writing the header page, the catalog and every table of a new Access database.
 #include "mkmdb/database_writer.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Writing an Access database table by table, streaming rows to disk.
 #pragma once
 
 #include <cstdint>

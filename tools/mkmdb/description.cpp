@@ -1,3 +1,4 @@
+// Reading a database description line by line, and writing rows in its form.
 #include "mkmdb/description.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Database descriptions: the text form that mkmdb turns into an Access file.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Allocating and writing the pages of the output file.
 #include "mkmdb/page_file.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The file mkmdb writes, as a sequence of pages.
 #pragma once
 
 #include <array>

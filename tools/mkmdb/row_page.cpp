@@ -1,3 +1,4 @@
+// Adding rows to a page and finishing it.
 #include "mkmdb/row_page.h"
 
 #include <cstring>

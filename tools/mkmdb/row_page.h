@@ -1,3 +1,4 @@
+// One data, long-value or map page being filled with rows.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Writing the benchmark sample database.
 #include "mkmdb/sample.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// A sample database of any number of rows, for benchmarks.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Writing a table's rows, long values, definition and usage map.
 #include "mkmdb/table_writer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Streaming the rows of one table into pages, then its definition and usage map.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Building usage maps, inline or through bitmap pages, and storing their rows.
 #include "mkmdb/usage_map.h"
 
 #include <algorithm>

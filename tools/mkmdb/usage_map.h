@@ -1,3 +1,4 @@
+// The usage maps of the tables mkmdb writes, kept on shared map pages.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Encoding values from their text form into the bytes Access stores.
 #include "mkmdb/value_encoding.h"
 
 #include <charconv>

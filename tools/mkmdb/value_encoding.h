@@ -1,3 +1,4 @@
+// Values turned from their text form into Access's stored bytes: texts, numbers and dates.
 #pragma once
 
 #include <cstdint>
