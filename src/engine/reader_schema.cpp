@@ -85,7 +85,7 @@ const SavedQuery* ReaderSchema::FindQuery(std::string_view name) const {
 void ReaderSchema::ReadCatalog() const {
   queries_.emplace();
   if (!database_.HasTable("MSysObjects")) return;
-  SystemRows objects(database_, "MSysObjects", {"Id", "Name", "Type"});
+  SystemRows objects(database_, "MSysObjects", {"Id", "Name", "Type", "Flags"});
   while (objects.Next()) {
     const int type = static_cast<int>(objects.Int(2));
     const std::string name = objects.Text(1).value_or("");
@@ -97,6 +97,7 @@ void ReaderSchema::ReadCatalog() const {
     } else if (type == kQuery) {
       queries_->push_back({name, "", ""});
       queryIds_[name] = static_cast<int32_t>(objects.Int(0));
+      queryFlags_[name] = static_cast<int>(objects.Int(3));
     }
   }
   if (queryIds_.empty()) return;
@@ -105,7 +106,7 @@ void ReaderSchema::ReadCatalog() const {
     const auto id = queryIds_.find(q.name);
     if (id == queryIds_.end()) continue;
     try {
-      q.sql = RebuildQuerySql(queryRows_[id->second]);
+      q.sql = RebuildQuerySql(queryRows_[id->second], queryFlags_[q.name]);
     } catch (const Error& e) {
       q.problem = "The saved query '" + q.name + "' cannot be used: " + e.what();
     }

@@ -43,6 +43,7 @@ class ReaderSchema final : public SchemaProvider {
   mutable std::optional<std::vector<SavedQuery>> queries_;
   mutable std::map<int32_t, std::vector<QueryRow>> queryRows_;
   mutable std::map<std::string, int32_t> queryIds_;  // by name as stored
+  mutable std::map<std::string, int> queryFlags_;    // MSysObjects.Flags, by name
 };
 
 // The schema of a table: names and types; text sizes in bytes of storage

@@ -1,5 +1,6 @@
 #include "engine/saved_query_sql.h"
 
+#include <iterator>
 #include <memory>
 
 #include "ulib/error.h"
@@ -73,7 +74,8 @@ std::vector<Source> TableSources(const std::vector<QueryRow>& rows) {
   for (const QueryRow* t : RowsOf(rows, kTable)) {
     std::string sql;
     if (t->name1) {
-      if (t->expression) throw Error("it reads a table of another database (" + *t->expression + ")");
+      if (!Trim(Text(t->expression)).empty())
+        throw Error("it reads a table of another database (" + *t->expression + ")");
       sql = Bracketed(*t->name1);
     } else {
       sql = Text(t->expression);  // a subquery in FROM
@@ -136,7 +138,9 @@ std::string SelectHead(const QueryRow* flags) {
 }
 
 std::string SelectSql(const std::vector<QueryRow>& rows) {
-  if (const QueryRow* remote = Single(rows, kRemoteDb)) {
+  // An empty database name is the current database (Access 2007 writes it).
+  const QueryRow* remote = Single(rows, kRemoteDb);
+  if (remote != nullptr && !Trim(Text(remote->name1)).empty()) {
     throw Error("it reads the tables of another database (" + Text(remote->name1) + ")");
   }
   const QueryRow* flags = Single(rows, kFlags);
@@ -170,12 +174,21 @@ std::string UnionSql(const std::vector<QueryRow>& rows) {
   return sql;
 }
 
+// MSysObjects keeps a query's type in the high bits of Flags (0 select,
+// 16 crosstab, 32 delete, 48 update, 64 append, 80 make-table, 96 data
+// definition, 112 pass-through, 128 union); the low bits mark hidden and
+// system objects.
+int TypeOfObjectFlags(int flags) {
+  static constexpr int kTypeOfHighBits[] = {1, 6, 5, 4, 3, 2, 7, 8, 9};
+  const unsigned high = (static_cast<unsigned>(flags) & 0xF0u) >> 4;
+  return high < std::size(kTypeOfHighBits) ? kTypeOfHighBits[high] : 0;
+}
+
 }  // namespace
 
-std::string RebuildQuerySql(const std::vector<QueryRow>& rows) {
+std::string RebuildQuerySql(const std::vector<QueryRow>& rows, int objectFlags) {
   const QueryRow* type = Single(rows, kType);
-  if (type == nullptr) throw Error("its definition has no type row");
-  const int t = type->flag;
+  const int t = type != nullptr ? type->flag : TypeOfObjectFlags(objectFlags);
   if (t != 1 && t != 9) {
     const std::string name = t > 1 && t < 9 ? kTypeNames[t] : "unknown";
     throw Error("it is a" + std::string(name[0] == 'a' || name[0] == 'u' ? "n " : " ") + name +
