@@ -19,6 +19,7 @@ struct PerExportSettings {
   std::string pNull;     // columns whose empty text becomes NULL
   std::string pBools;    // columns whose True/False become 1/0
   std::string pNr12;     // the column shortened to 12 identifier characters
+  std::string pParams;   // values of the statement's parameters, one "name=value" a line
 };
 
 // The settings that keep their value for the rest of the run once set, by

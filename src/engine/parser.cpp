@@ -1,6 +1,7 @@
 #include "engine/parser.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <initializer_list>
 
@@ -34,14 +35,16 @@ class Parser {
  public:
   Parser(std::string_view sql, const TFormatSettings& settings)
       : sql_(sql), settings_(settings), tokens_(Tokenize(sql)) {}
+  Parser(std::string_view sql, const TFormatSettings& settings, std::vector<Token> tokens)
+      : sql_(sql), settings_(settings), tokens_(std::move(tokens)) {}
 
   std::shared_ptr<Query> Statement() {
+    std::vector<ParameterDecl> parameters;
+    if (AcceptWord("PARAMETERS")) parameters = Parameters();
     if (!IsWord("SELECT")) {
       if (Peek().type == TokenType::kEnd) Fail("the statement is empty");
-      if (IsWord("TRANSFORM") || IsWord("PARAMETERS")) {
-        throw Error(Peek().text +
-                    " statements (crosstab and parameter queries) are not supported by the built-in "
-                    "Access engine.");
+      if (IsWord("TRANSFORM")) {
+        throw Error(Peek().text + " statements (crosstab queries) are not supported by the built-in Access engine.");
       }
       if (Peek().type == TokenType::kWord) {
         throw Error("Only SELECT statements can run in the built-in Access engine; the statement starts with " +
@@ -52,7 +55,33 @@ class Parser {
     auto query = ParseQuery();
     if (IsSymbol(";")) Advance();
     if (Peek().type != TokenType::kEnd) Fail("unexpected text after the end of the statement");
+    query->parameters = std::move(parameters);
     return query;
+  }
+
+  // PARAMETERS name type [(size)], ... ;
+  std::vector<ParameterDecl> Parameters() {
+    std::vector<ParameterDecl> out;
+    do {
+      ParameterDecl d;
+      d.pos = Peek().pos;
+      if (Peek().type != TokenType::kName && Peek().type != TokenType::kWord) Fail("expected a parameter name");
+      d.name = Advance().text;
+      // An unbracketed name may run over several words up to the type.
+      while (Peek().type == TokenType::kWord && Peek(1).type == TokenType::kWord && !IsWord("SELECT", 1)) {
+        d.name += " " + Advance().text;
+      }
+      if (Peek().type != TokenType::kWord) Fail("expected the type of parameter [" + d.name + "]");
+      d.type = Advance().text;
+      if (AcceptSymbol("(")) {
+        if (Peek().type != TokenType::kNumber) Fail("expected a size");
+        Advance();
+        ExpectSymbol(")");
+      }
+      out.push_back(std::move(d));
+    } while (AcceptSymbol(","));
+    ExpectSymbol(";");
+    return out;
   }
 
  private:
@@ -225,7 +254,6 @@ class Parser {
         --depth_;
         ExpectSymbol(")");
         ParseAlias(*ref);
-        if (ref->alias.empty()) Fail("a subquery in FROM needs an alias");
         return ref;
       }
       if (++depth_ > kMaxDepth) Fail("the joins are nested too deeply");
@@ -234,8 +262,47 @@ class Parser {
       --depth_;
       return inner;
     }
+    if (IsJetDerivedTable()) return JetDerivedTable();
+    const Token& first = Peek();
     ref->name = Name("a table name");
-    while (AcceptSymbol(".")) ref->name = Name("a table name");  // owner prefixes are not kept
+    if (IsSymbol(".") || IsWord("IN")) {
+      // [C:\other.mdb].[Orders], Orders IN 'C:\other.mdb', owner.table:
+      // reading the local table of that name would give other rows.
+      const std::string where = IsSymbol(".") ? "[" + first.text + "]" : "IN";
+      throw Error("The table '" + std::string(IsSymbol(".") ? Peek(1).text : first.text) + "' at " +
+                  PositionText(sql_, first.pos) + " is qualified by " + where +
+                  ", which names another database or owner; the built-in Access engine reads only the tables of the "
+                  "open file.");
+    }
+    ParseAlias(*ref);
+    return ref;
+  }
+
+  // Jet writes a derived table as a bracketed name holding the query and a
+  // point: [SELECT Country FROM Customers]. AS T.
+  bool IsJetDerivedTable() const {
+    const Token& t = Peek();
+    if (t.type != TokenType::kName || !IsSymbol(".", 1)) return false;
+    const std::string_view text = Trim(t.text);
+    return text.size() > 7 && SameTextAscii(text.substr(0, 6), "SELECT") &&
+           std::isspace(static_cast<unsigned char>(text[6])) != 0;
+  }
+
+  std::unique_ptr<TableRef> JetDerivedTable() {
+    const Token& t = Advance();
+    Advance();  // the point
+    auto ref = std::make_unique<TableRef>();
+    ref->pos = t.pos;
+    ref->kind = TableRef::Kind::kSubquery;
+    if (++depth_ > kMaxDepth) Fail("the subqueries are nested too deeply");
+    // Parsed in place: positions count in the whole statement.
+    std::vector<Token> inner = Tokenize(t.text);
+    for (Token& token : inner) token.pos += t.pos + 1;
+    Parser sub(sql_, settings_, std::move(inner));
+    sub.depth_ = depth_;
+    ref->query = sub.ParseQuery();
+    if (sub.Peek().type != TokenType::kEnd) sub.Fail("unexpected text at the end of the derived table");
+    --depth_;
     ParseAlias(*ref);
     return ref;
   }
@@ -484,11 +551,15 @@ class Parser {
     if (t.type == TokenType::kWord && IsSymbol("(")) return Call(t);
     auto e = Make(ExprType::kColumn, t.pos);
     e->names.push_back(t.text);
+    e->text = "[" + t.text + "]";
     while (IsSymbol(".") || IsSymbol("!")) {
-      Advance();
+      e->text += Advance().text;
       e->names.push_back(Name("a column name"));
+      e->text += "[" + e->names.back() + "]";
     }
-    if (e->names.size() > 2) e->names.erase(e->names.begin(), e->names.end() - 2);
+    // [Forms]![Orders]![OrderID] and the like name no column: Access asks
+    // for their value.
+    if (e->names.size() > 2) e->type = ExprType::kParameter;
     return e;
   }
 

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <memory>
 
+#include "engine/parameters.h"
 #include "ulib/error.h"
 #include "ulib/text.h"
 
@@ -184,6 +185,16 @@ int TypeOfObjectFlags(int flags) {
   return high < std::size(kTypeOfHighBits) ? kTypeOfHighBits[high] : 0;
 }
 
+// The parameter rows (Name1 the name, Flag the data type) as the
+// statement's PARAMETERS clause.
+std::string ParametersClause(const std::vector<QueryRow>& rows) {
+  std::string clause;
+  for (const QueryRow* p : RowsOf(rows, kParameter)) {
+    clause += (clause.empty() ? "PARAMETERS " : ", ") + Bracketed(Text(p->name1)) + " " + ParameterTypeWord(p->flag);
+  }
+  return clause.empty() ? clause : clause + "; ";
+}
+
 }  // namespace
 
 std::string RebuildQuerySql(const std::vector<QueryRow>& rows, int objectFlags) {
@@ -194,10 +205,7 @@ std::string RebuildQuerySql(const std::vector<QueryRow>& rows, int objectFlags) 
     throw Error("it is a" + std::string(name[0] == 'a' || name[0] == 'u' ? "n " : " ") + name +
                 " query; only select and union queries can be named in a statement");
   }
-  if (!RowsOf(rows, kParameter).empty()) {
-    throw Error("it has parameters, which the built-in Access engine cannot ask for");
-  }
-  return t == 1 ? SelectSql(rows) : UnionSql(rows);
+  return ParametersClause(rows) + (t == 1 ? SelectSql(rows) : UnionSql(rows));
 }
 
 }  // namespace tablorn::engine::detail

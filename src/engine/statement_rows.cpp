@@ -10,11 +10,12 @@ namespace {
 SqliteStmt Prepare(sqlite3* db, const std::string& sql) {
   try {
     return PrepareSqlite(db, sql);
-  } catch (const Error& e) {
+  } catch (const Error&) {
     // The translator checks names and syntax, so this is the engine's own
-    // fault; the SQL helps whoever looks into it.
-    throw Error(std::string("The built-in Access engine could not prepare the translated statement: ") + e.what() +
-                " (SQLite SQL: " + sql + ")");
+    // fault; SQLite's words and SQL would name what the user never wrote.
+    throw Error(
+        "The built-in Access engine cannot run this statement: its translation is faulty (a defect of the "
+        "engine, not of the statement)");
   }
 }
 

@@ -28,6 +28,7 @@ enum class ExprType {
   kExists,      // query
   kQuantified,  // text: comparison operator; names[0]: "ANY" or "ALL"; args[0] value, query
   kSubquery,    // query (a scalar subquery)
+  kParameter,   // text: the name as written in brackets ("[Forms]![F]![X]"); names: its parts
 };
 
 struct Expr {
@@ -85,8 +86,17 @@ struct Select {
   ExprPtr having;
 };
 
+// One declaration of PARAMETERS: the name as written (without its
+// brackets) and the type word.
+struct ParameterDecl {
+  std::string name;
+  std::string type;
+  size_t pos = 0;
+};
+
 // A SELECT, or several joined by UNION [ALL], with the ORDER BY of the whole.
 struct Query {
+  std::vector<ParameterDecl> parameters;  // the statement's PARAMETERS clause
   std::vector<Select> selects;
   std::vector<bool> unionAll;  // between selects[i] and selects[i + 1]
   std::vector<OrderItem> orderBy;

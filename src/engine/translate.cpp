@@ -6,15 +6,18 @@
 
 namespace tablorn::engine {
 
-Translation Translate(std::string_view accessSql, const SchemaProvider& schema, const RegionalSettings& regional) {
-  return detail::TranslateStatement(*detail::ParseStatement(accessSql, regional.format), accessSql, schema, regional);
+Translation Translate(std::string_view accessSql, const SchemaProvider& schema, const RegionalSettings& regional,
+                      const std::vector<ParameterValue>& parameters) {
+  return detail::TranslateStatement(*detail::ParseStatement(accessSql, regional.format), accessSql, schema, regional,
+                                    parameters);
 }
 
 namespace detail {
 
 Translation TranslateStatement(const Query& query, std::string_view accessSql, const SchemaProvider& schema,
-                               const RegionalSettings& regional) {
-  Translator translator(accessSql, schema, regional);
+                               const RegionalSettings& regional, const std::vector<ParameterValue>& parameters) {
+  Translator translator(accessSql, schema, regional, parameters);
+  translator.Declare(query.parameters);
   const QueryOut out = translator.TranslateQuery(query, nullptr);
   Translation result;
   result.sql = out.sql;

@@ -71,11 +71,21 @@ struct Translation {
   std::vector<ResultColumn> columns;
 };
 
+// A value given for a parameter of a statement (PARAMETERS, or a name
+// such as [Forms]![Orders]![OrderID] that Access would ask for): the name
+// with or without brackets, the value as text (read with the regional
+// settings, converted to the declared type).
+struct ParameterValue {
+  std::string name;
+  std::string value;
+};
+
 // Translates one Access SELECT statement (a trailing ";" allowed) into
 // SQLite SQL. Date literals and texts compared with dates are read with
 // `regional` (in UTF-8, as the statement). Throws tablorn::Error naming the
 // position or the unknown name for a syntax error, an unknown table, column
 // or function, and for a statement that is not a SELECT.
-Translation Translate(std::string_view accessSql, const SchemaProvider& schema, const RegionalSettings& regional);
+Translation Translate(std::string_view accessSql, const SchemaProvider& schema, const RegionalSettings& regional,
+                      const std::vector<ParameterValue>& parameters = {});
 
 }  // namespace tablorn::engine

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/date_text.h"
+#include "engine/parameters.h"
 #include "engine/scope.h"
 #include "engine/text_compare.h"
 #include "ulib/error.h"
@@ -98,6 +99,7 @@ Value Translator::Translate(const Expr& e, Scope& scope) {
     case ExprType::kExists:
     case ExprType::kSubquery: return Subquery(e, scope);
     case ExprType::kQuantified: return Quantified(e, scope);
+    case ExprType::kParameter: return Parameter(e.text, e.pos);
   }
   Fail(e.pos, "Unsupported expression");
 }
@@ -107,6 +109,8 @@ Value Translator::Translate(const Expr& e, Scope& scope) {
 Value Translator::Column(const Expr& e, Scope& scope) {
   const std::string& name = e.names.back();
   const std::string display = e.names.size() == 2 ? e.names[0] + "." + name : name;
+  // A declared parameter hides a column of its name, as in Access.
+  if (e.names.size() == 1 && Declared(name) != nullptr) return Parameter(name, e.pos);
   for (const Scope* s = &scope; s != nullptr; s = s->outer) {
     const Source* source = nullptr;
     const SourceColumn* column = nullptr;
@@ -148,7 +152,53 @@ Value Translator::Column(const Expr& e, Scope& scope) {
       return Call(call, scope);
     }
   }
+  // Access asks for any name it cannot resolve; one given is used.
+  if (Given(e.text)) return Parameter(e.text, e.pos);
   Fail(e.pos, "Unknown column '" + display + "'");
+}
+
+void Translator::Declare(const std::vector<ParameterDecl>& declared) {
+  for (const ParameterDecl& d : declared) {
+    if (!ParameterKind(d.type))
+      Fail(d.pos, "The parameter [" + d.name + "] has a type Access does not know: " + d.type);
+  }
+  declared_ = declared;
+}
+
+const ParameterDecl* Translator::Declared(std::string_view name) const {
+  for (const ParameterDecl& d : declared_) {
+    if (SameParameterName(d.name, name)) return &d;
+  }
+  return nullptr;
+}
+
+bool Translator::Given(std::string_view name) const {
+  for (const ParameterValue& g : given_) {
+    if (SameParameterName(g.name, name)) return true;
+  }
+  return false;
+}
+
+Value Translator::Parameter(const std::string& name, size_t pos) {
+  const ParameterDecl* declared = Declared(name);
+  const Kind kind = declared != nullptr ? *ParameterKind(declared->type) : Kind::kValue;
+  const std::string shown = name.front() == '[' ? name : "[" + (declared != nullptr ? declared->name : name) + "]";
+  for (const ParameterValue& g : given_) {
+    if (!SameParameterName(g.name, name)) continue;
+    Kind literalKind = kind;
+    const std::optional<std::string> literal = ParameterLiteral(g.value, kind, regional_, literalKind);
+    if (!literal)
+      Fail(pos, "The value '" + g.value + "' given for the parameter " + shown + " is not a " + KindName(kind));
+    Value v = Computed(*literal, literalKind);
+    if (IsText(literalKind)) v.literal = g.value;
+    return v;
+  }
+  std::string plain;
+  for (char c : shown) {
+    if (c != '[' && c != ']') plain += c;
+  }
+  Fail(pos, "The statement needs a value for the parameter " + shown + " (" + KindName(kind) +
+                "), which Access would ask for; give it as --param=\"" + plain + "=value\"");
 }
 
 Value Translator::Unary(const Expr& e, Scope& scope) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "engine/parser.h"
 #include "engine/scope.h"
@@ -10,6 +11,12 @@ namespace tablorn::engine::detail {
 namespace {
 
 std::string ItemAlias(size_t k) { return "\"c" + std::to_string(k + 1) + "\""; }
+
+// ORDER BY 2: a whole number names the item at that place (from 1).
+std::optional<size_t> OrderPosition(const Expr& e) {
+  if (e.type != ExprType::kNumber || e.text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  return static_cast<size_t>(std::min(e.number, 1e9));
+}
 
 // Access names an unnamed expression Expr1000, Expr1001, ...; a plain
 // column keeps its name unless another column has the same one, then both
@@ -53,6 +60,10 @@ std::string Quoted(std::string_view text, char quote) {
 
 }  // namespace
 
+std::string OrderPositionProblem(size_t position, size_t columns) {
+  return "ORDER BY " + std::to_string(position) + " names no column: the query has " + std::to_string(columns);
+}
+
 std::string QuoteName(std::string_view name) { return Quoted(name, '"'); }
 std::string QuoteText(std::string_view text) { return Quoted(text, '\''); }
 
@@ -80,7 +91,8 @@ std::string Translator::AddTable(const TableRef& ref, Scope& scope) {
 }
 
 std::string Translator::AddDerived(const TableRef& ref, Scope& scope) {
-  return AddQueryOut(TranslateQuery(*ref.query, nullptr), ref.alias, scope);
+  // Access names a subquery without an alias so; its columns are named alone.
+  return AddQueryOut(TranslateQuery(*ref.query, nullptr), ref.alias.empty() ? "%$##@_Alias" : ref.alias, scope);
 }
 
 std::string Translator::AddQueryOut(const QueryOut& out, const std::string& name, Scope& scope) {
@@ -108,13 +120,14 @@ std::string Translator::AddSavedQuery(const SavedQuery& saved, const TableRef& r
   } catch (const Error& e) {
     Fail(ref.pos, intro + e.what() + " Its SQL: " + saved.sql);
   }
-  Translator inner(saved.sql, schema_, regional_);
+  Translator inner(saved.sql, schema_, regional_, given_);
   inner.where_ = "its SQL: " + saved.sql;
   inner.aliasCounter_ = aliasCounter_;
   inner.expanding_ = expanding_;
   inner.expanding_.push_back(saved.name);
   QueryOut out;
   try {
+    inner.Declare(query->parameters);
     out = inner.TranslateQuery(*query, nullptr);
   } catch (const Error& e) {
     Fail(ref.pos, intro + e.what());
@@ -169,7 +182,11 @@ QueryOut Translator::TranslateQuery(const Query& query, const Scope* outer, bool
   for (const OrderItem& item : query.orderBy) {
     const Expr& e = *item.expr;
     size_t found = out.columns.size();
-    if (e.type == ExprType::kColumn) {
+    if (const auto position = OrderPosition(e)) {
+      if (*position < 1 || *position > out.columns.size())
+        Fail(e.pos, OrderPositionProblem(*position, out.columns.size()));
+      found = *position - 1;
+    } else if (e.type == ExprType::kColumn) {
       for (size_t c = 0; c < out.columns.size() && found == out.columns.size(); ++c) {
         if (SameText(out.columns[c].name, e.names.back())) found = c;
       }
@@ -193,6 +210,7 @@ struct SelectBuilder {
   std::vector<std::vector<std::pair<std::string, std::string>>> itemBare;
   std::vector<size_t> itemPos;
   bool aggregateQuery = false;
+  std::string oneGroupCondition;  // HAVING without GROUP BY
 
   std::string From() {
     std::string sql;
@@ -261,7 +279,7 @@ struct SelectBuilder {
 
 QueryOut Translator::TranslateSelect(const Select& select, const std::vector<OrderItem>* orderBy, const Scope* outer,
                                      bool unionMember) {
-  SelectBuilder b{*this, select, orderBy, Scope{}, {}, {}, {}, {}, {}, false};
+  SelectBuilder b{*this, select, orderBy, Scope{}, {}, {}, {}, {}, {}, false, {}};
   b.scope.outer = outer;
   const std::string from = b.From();
   b.scope.select = &select;
@@ -289,6 +307,12 @@ std::string SelectBuilder::Having() {
   const Value v = Collect(*select.having, bare);
   aggregateQuery = true;
   CheckGrouped(v, bare, select.having->pos);
+  if (select.groupBy.empty()) {
+    // Without GROUP BY the rows are one group, also where no item is an
+    // aggregate: the condition is a column of that one row, filtered outside.
+    oneGroupCondition = v.sql;
+    return "";
+  }
   return " HAVING " + v.sql;
 }
 
@@ -297,6 +321,16 @@ std::vector<std::string> SelectBuilder::OrderKeys(bool byAlias) {
   std::vector<std::string> keys;
   if (orderBy == nullptr) return keys;
   for (const OrderItem& item : *orderBy) {
+    if (const auto position = OrderPosition(*item.expr)) {
+      if (*position < 1 || *position > items.size()) {
+        t.Fail(item.expr->pos, OrderPositionProblem(*position, items.size()));
+      }
+      const Value& v = items[*position - 1];
+      const std::string key =
+          byAlias ? ItemAlias(*position - 1) : t.AsValue(v) + (IsText(v.kind) ? " COLLATE access" : "");
+      keys.push_back(key + (item.descending ? " DESC" : ""));
+      continue;
+    }
     std::vector<std::pair<std::string, std::string>> bare;
     const Value v = Collect(*item.expr, bare);
     if (aggregateQuery) CheckGrouped(v, bare, item.expr->pos);
@@ -366,7 +400,7 @@ void SelectBuilder::CheckTop() const {
 }
 
 QueryOut SelectBuilder::Finish(const std::string& body, bool unionMember) {
-  if (!select.groupBy.empty()) aggregateQuery = true;
+  if (!select.groupBy.empty() || select.having) aggregateQuery = true;
   if (aggregateQuery) {
     for (size_t k = 0; k < items.size(); ++k) CheckGrouped(items[k], itemBare[k], itemPos[k]);
   }
@@ -382,6 +416,13 @@ QueryOut SelectBuilder::Finish(const std::string& body, bool unionMember) {
     out.columns.push_back(OutColumn{"", items[k].kind, items[k].field, items[k].columnName, items[k].qualifier});
   }
   NameColumns(out.columns, itemAliases);
+  if (!oneGroupCondition.empty()) {
+    std::string columns;
+    for (size_t k = 0; k < items.size(); ++k) columns += (k == 0 ? "" : ", ") + ItemAlias(k);
+    out.sql = "SELECT " + columns + " FROM (SELECT " + itemSql + ", (" + oneGroupCondition +
+              ") AS \"_having\", COUNT(*) AS \"_rows\" FROM " + body + ") WHERE \"_having\"";
+    return out;
+  }
   const std::string tail = " FROM " + body + DistinctRowGroup() + having;
   if (!select.hasTop) {
     out.sql = std::string("SELECT ") + (distinct ? "DISTINCT " : "") + itemSql + tail;

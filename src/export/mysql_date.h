@@ -11,9 +11,10 @@ namespace tablorn {
 bool IsDateTimeKind(TFieldType kind);
 
 // Appends the MySQL literal of a date or time value, whatever the locale:
-// 'YYYY-MM-DD' for ftDate, 'HH:MM:SS' for ftTime, and for ftDateTime the
-// date followed by a blank and the time unless the time is exactly
-// midnight; a time with milliseconds gets them as ".fff".
+// 'HH:MM:SS' for ftTime, and for ftDate and ftDateTime 'YYYY-MM-DD'
+// followed by a blank and the time unless the time is exactly midnight (a
+// date column's value keeps a time it has); a time with milliseconds gets
+// them as ".fff".
 void AppendMySqlDateTime(std::string& out, TFieldType kind, TDateTime value);
 
 }  // namespace tablorn

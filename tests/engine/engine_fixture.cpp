@@ -211,8 +211,9 @@ std::string RenderFields(const EngineRecordSource& source, const RegionalSetting
   return row;
 }
 
-EngineFixture::Result EngineFixture::RunOnFile(std::string_view accessSql) const {
-  EngineRecordSource source(EngineSettings{file_, "", regional_, true, lookupMemory_});
+EngineFixture::Result EngineFixture::RunOnFile(std::string_view accessSql,
+                                               const std::vector<ParameterValue>& parameters) const {
+  EngineRecordSource source(EngineSettings{file_, "", regional_, true, lookupMemory_, parameters});
   source.Open(accessSql);
   Result result;
   for (int k = 0; k < source.FieldCount(); ++k) {
@@ -224,9 +225,10 @@ EngineFixture::Result EngineFixture::RunOnFile(std::string_view accessSql) const
   return result;
 }
 
-EngineFixture::Result EngineFixture::Run(std::string_view accessSql) const {
-  if (dir_) return RunOnFile(accessSql);
-  const Translation translation = Translate(accessSql, *this, regional_);
+EngineFixture::Result EngineFixture::Run(std::string_view accessSql,
+                                         const std::vector<ParameterValue>& parameters) const {
+  if (dir_) return RunOnFile(accessSql, parameters);
+  const Translation translation = Translate(accessSql, *this, regional_, parameters);
   sqlite3_stmt* prepared = nullptr;
   if (sqlite3_prepare_v2(db_, translation.sql.c_str(), -1, &prepared, nullptr) != SQLITE_OK) {
     throw Error(std::string(sqlite3_errmsg(db_)) + " in: " + translation.sql);

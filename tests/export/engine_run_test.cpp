@@ -78,5 +78,27 @@ TEST_F(EngineRun, PasswordReachesTheReader) {
   EXPECT_EQ(ErrLines(Run(wrong)).back(), "\"db.mdb\": wrong database password");
 }
 
+// --param on the command line and Param= in a section, per export: each
+// export sees its own values, several in order.
+TEST_F(EngineRun, ParametersFromTheCommandLineAndTheSections) {
+  const std::string sql =
+      "--sql=PARAMETERS [Ab] DateTime, [Nr] Long; SELECT id FROM table3 WHERE timestamp > Ab OR id = Nr";
+  const ProgramResult r = Run({"--type=TAB", sql, "--param=Ab=12/16/26", "--param=[nr]=1", "db.mdb"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "1\t\r\n2\t\r\n\r\n");
+  WriteFile(dir_.File("p.ini"),
+            "[A]\nType=TAB\nSql=SELECT id FROM table3 WHERE timestamp > [Ab]\nParam=Ab=2026-12-16\n"
+            "[B]\nType=TAB\nSql=SELECT name FROM table1 WHERE id = [Forms]![F]![Id]\nParam=Forms!F!Id=1\n");
+  const ProgramResult config = Run({"--config=p.ini", "db.mdb"});
+  EXPECT_EQ(config.exitCode, 0) << config.err;
+  EXPECT_EQ(config.out, "2\t\r\nx\t\r\n\r\n");
+  const ProgramResult missing = Run({"--type=TAB", sql, "--param=Ab=12/16/26", "db.mdb"});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_NE(missing.err.find("needs a value for the parameter [Nr] (Long Integer)"), std::string::npos) << missing.err;
+  const ProgramResult noName = Run({"--type=TAB", sql, "--param=12/16/26", "db.mdb"});
+  EXPECT_EQ(noName.exitCode, 2);
+  EXPECT_NE(noName.err.find("The parameter value \"12/16/26\" names no parameter"), std::string::npos) << noName.err;
+}
+
 }  // namespace
 }  // namespace tablorn::test
