@@ -36,6 +36,10 @@ void FnSqr(const Args& a);
 void FnExp(const Args& a);
 void FnLog(const Args& a);
 void FnDivide(const Args& a);
+void FnCurrencyMultiply(const Args& a);
+void FnCurrencyAdd(const Args& a);
+void FnCurrencySubtract(const Args& a);
+void FnCurrencyTimesWhole(const Args& a);
 void FnIntDivide(const Args& a);
 void FnMod(const Args& a);
 void FnPower(const Args& a);
@@ -87,5 +91,8 @@ void FinalStDev(sqlite3_context* ctx);
 void FinalStDevP(sqlite3_context* ctx);
 void FinalVar(sqlite3_context* ctx);
 void FinalVarP(sqlite3_context* ctx);
+// Avg of Currency (ten-thousandths): exact, rounded half to even.
+void StepCurrencyAverage(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void FinalCurrencyAverage(sqlite3_context* ctx);
 
 }  // namespace tablorn::engine::detail

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/currency.h"
 #include "engine/date_text.h"
 #include "engine/function_impl.h"
 #include "engine/like_pattern.h"
@@ -129,12 +130,18 @@ void FnCSng(const Args& a) {
   a.ResultDouble(static_cast<double>(static_cast<float>(v)));
 }
 
-// Currency keeps four decimals, rounded half to even.
+// Currency keeps four decimals, rounded half to even; the result is its
+// ten-thousandths, as the engine holds Currency.
 void FnCCur(const Args& a) {
   a.RequireValue(0);
-  const double v = a.Number(0);
-  if (!(std::fabs(v) <= 922337203685477.5807)) a.Fail("Overflow");
-  a.ResultDouble(std::nearbyint(v * 10000.0) / 10000.0);
+  if (a.IsWhole(0)) {
+    const int64_t v = sqlite3_value_int64(a.Raw(0));
+    if (v > INT64_MAX / kCurrencyScale || v < INT64_MIN / kCurrencyScale) a.Fail("Overflow");
+    return a.ResultInt(v * kCurrencyScale);
+  }
+  const std::optional<int64_t> v = CurrencyOf(a.Number(0));
+  if (!v) a.Fail("Overflow");
+  a.ResultInt(*v);
 }
 
 void FnCDate(const Args& a) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/currency.h"
 #include "engine/function_impl.h"
 
 namespace tablorn::engine::detail {
@@ -83,6 +84,37 @@ void FnDivide(const Args& a) {
   const double x = a.Number(0), y = a.Number(1);
   if (y == 0) a.Fail(x == 0 ? "Overflow: 0 / 0" : "Division by zero");
   a.ResultDouble(x / y);
+}
+
+// Currency times Currency, both in ten-thousandths.
+void FnCurrencyMultiply(const Args& a) {
+  if (a.IsNull(0) || a.IsNull(1)) return a.ResultNull();
+  const auto product = MultiplyCurrency(sqlite3_value_int64(a.Raw(0)), sqlite3_value_int64(a.Raw(1)));
+  if (!product) a.Fail("Overflow");
+  a.ResultInt(*product);
+}
+
+// Currency plus, minus and times a whole number: ten-thousandths, exact;
+// Overflow where Currency's range ends (SQLite would go on as a double).
+void FnCurrencyAdd(const Args& a) {
+  if (a.IsNull(0) || a.IsNull(1)) return a.ResultNull();
+  int64_t r;
+  if (__builtin_add_overflow(sqlite3_value_int64(a.Raw(0)), sqlite3_value_int64(a.Raw(1)), &r)) a.Fail("Overflow");
+  a.ResultInt(r);
+}
+
+void FnCurrencySubtract(const Args& a) {
+  if (a.IsNull(0) || a.IsNull(1)) return a.ResultNull();
+  int64_t r;
+  if (__builtin_sub_overflow(sqlite3_value_int64(a.Raw(0)), sqlite3_value_int64(a.Raw(1)), &r)) a.Fail("Overflow");
+  a.ResultInt(r);
+}
+
+void FnCurrencyTimesWhole(const Args& a) {
+  if (a.IsNull(0) || a.IsNull(1)) return a.ResultNull();
+  int64_t r;
+  if (__builtin_mul_overflow(sqlite3_value_int64(a.Raw(0)), a.WholeNumber(1), &r)) a.Fail("Overflow");
+  a.ResultInt(r);
 }
 
 void FnIntDivide(const Args& a) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/currency.h"
 #include "engine/date_text.h"
 #include "engine/text_compare.h"
 #include "engine/translator.h"
@@ -117,7 +118,9 @@ const char* KindName(Kind kind) {
   }
 }
 
-bool SameParameterName(std::string_view a, std::string_view b) { return SameText(WithoutBrackets(a), WithoutBrackets(b)); }
+bool SameParameterName(std::string_view a, std::string_view b) {
+  return SameText(WithoutBrackets(a), WithoutBrackets(b));
+}
 
 std::optional<std::string> ParameterLiteral(std::string_view text, Kind kind, const RegionalSettings& regional,
                                             Kind& resultKind) {
@@ -142,14 +145,20 @@ std::optional<std::string> ParameterLiteral(std::string_view text, Kind kind, co
     case Kind::kLong:
     case Kind::kBigInt: {
       const auto number = ParseNumberText(text, decimal);
-      static constexpr double kLimits[][2] = {{0, 255}, {-32768, 32767}, {-2147483648.0, 2147483647.0},
-                                              {-9223372036854775808.0, 9223372036854774784.0}};
+      static constexpr double kLimits[][2] = {
+          {0, 255}, {-32768, 32767}, {-2147483648.0, 2147483647.0}, {-9223372036854775808.0, 9223372036854774784.0}};
       const auto* limit = kLimits[static_cast<int>(kind) - static_cast<int>(Kind::kByte)];
       if (!number || *number < limit[0] || *number > limit[1]) return std::nullopt;
       // Access rounds a whole-number parameter half to even, as CLng does.
       return std::to_string(static_cast<int64_t>(std::nearbyint(*number)));
     }
-    case Kind::kCurrency:
+    case Kind::kCurrency: {
+      // The engine holds Currency as ten-thousandths.
+      const auto number = ParseNumberText(text, decimal);
+      const std::optional<int64_t> amount = number ? CurrencyOf(*number) : std::nullopt;
+      if (!amount) return std::nullopt;
+      return std::to_string(*amount);
+    }
     case Kind::kSingle:
     case Kind::kDouble:
     case Kind::kDecimal: {

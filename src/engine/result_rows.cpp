@@ -78,7 +78,9 @@ void DescribeFields(ResultSet& set, const std::vector<ResultColumn>& columns, Sy
   for (size_t k = 0; k < columns.size(); ++k) {
     std::string name;
     text.AppendToSystem(columns[k].name, name);
-    set.AddField(Field(set.UniqueFieldName(name), static_cast<int32_t>(k + 1), columns[k].type, columns[k].size));
+    const auto number = static_cast<int32_t>(k + 1);
+    set.AddField(columns[k].currency ? Field::ExactCurrency(set.UniqueFieldName(name), number)
+                                     : Field(set.UniqueFieldName(name), number, columns[k].type, columns[k].size));
   }
   set.FixLayout();
 }
@@ -98,6 +100,18 @@ void StoreCell(ResultSet& set, int index, const ResultColumn& column, const Cell
   set.SetState(index, ValueState::kValue);
   char* slot = set.FixedSlot(index);
   const char d = decimalSeparator;
+  if (column.currency) {
+    if (cell.type == Cell::Type::kInteger) {
+      Store(slot, cell.integer);
+    } else {
+      const double v = std::nearbyint(RealOf(cell, d) * 10000.0);
+      if (!(std::fabs(v) < 9223372036854775807.0)) {
+        throw Error("Overflow: a value of column '" + column.name + "' does not fit Currency.");
+      }
+      Store(slot, static_cast<int64_t>(v));
+    }
+    return;
+  }
   switch (column.type) {
     case ftBoolean: slot[0] = RealOf(cell, d) != 0 ? 1 : 0; break;
     case ftSmallint: Store(slot, static_cast<int16_t>(WholeOf(cell, column, INT16_MIN, INT16_MAX, d))); break;

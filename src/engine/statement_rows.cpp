@@ -27,7 +27,11 @@ StatementRows::StatementRows(sqlite3* db, const Translation& translation)
 bool StatementRows::Fill(ResultSet& set, SystemText& text, char decimalSeparator) {
   const int rc = sqlite3_step(stmt_.get());
   if (rc == SQLITE_DONE) return false;
-  if (rc != SQLITE_ROW) throw Error(sqlite3_errmsg(db_));
+  if (rc != SQLITE_ROW) {
+    // SQLite's integer sums overflow where Access's Currency does.
+    const std::string message = sqlite3_errmsg(db_);
+    throw Error(message == "integer overflow" ? "Overflow" : message);
+  }
   set.BeginRow();
   for (size_t k = 0; k < columns_.size(); ++k) {
     StoreCell(set, static_cast<int>(k), columns_[k], CellOf(stmt_.get(), static_cast<int>(k)), text, decimalSeparator);

@@ -23,7 +23,7 @@ Translation TranslateStatement(const Query& query, std::string_view accessSql, c
   result.sql = out.sql;
   for (const OutColumn& c : out.columns) {
     const FieldDesc field = c.field ? *c.field : FieldOfKind(c.kind);
-    result.columns.push_back(ResultColumn{c.name, field.type, field.size, field.decimalScale});
+    result.columns.push_back(ResultColumn{c.name, field.type, field.size, field.decimalScale, field.currency});
   }
   return result;
 }

@@ -28,8 +28,9 @@ struct ColumnSchema {
 };
 
 // How the engine's SQLite database holds every value of a table that a
-// statement names: text as UTF-8 TEXT, whole numbers as INTEGER, Single,
-// Double, Currency and Decimal as REAL, Date/Time as REAL days since
+// statement names: text as UTF-8 TEXT, whole numbers as INTEGER, Currency
+// as INTEGER ten-thousandths (exact; so are its sums and products), Single,
+// Double and Decimal as REAL, Date/Time as REAL days since
 // 1899-12-30, Yes/No as INTEGER -1 or 0, OLE and Binary as BLOB, GUID as
 // TEXT in braces.
 struct TableSchema {
@@ -64,6 +65,9 @@ struct ResultColumn {
   // A Decimal column passed through unchanged: its scale. The ODBC route
   // delivers such values as text with exactly that many decimals.
   int decimalScale = -1;
+  // A Currency value: SQLite gives it as INTEGER ten-thousandths, the field
+  // holds it exactly (records/field.h, Field::ExactCurrency).
+  bool currency = false;
 };
 
 struct Translation {

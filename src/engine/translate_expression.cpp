@@ -62,7 +62,19 @@ std::string NumberLiteral(double value) {
   return text;
 }
 
-std::string Translator::AsValue(const Value& v) const { return v.condition ? "(-(" + v.sql + "))" : v.sql; }
+std::string Translator::AsValue(const Value& v) const {
+  if (v.condition) return "(-(" + v.sql + "))";
+  if (v.kind == Kind::kCurrency) return "(" + v.sql + " / 10000.0)";
+  return v.sql;
+}
+
+std::string Translator::AsCurrency(const Value& v) const {
+  if (v.kind == Kind::kCurrency || v.kind == Kind::kNull) return v.sql;
+  if (IsWhole(v.kind)) return "(" + AsValue(v) + " * 10000)";
+  return "acc_cur(" + AsValue(v) + ")";
+}
+
+std::string Translator::AsResult(const Value& v) const { return v.kind == Kind::kCurrency ? v.sql : AsValue(v); }
 
 std::string Translator::AsText(const Value& v) const {
   if (IsText(v.kind) || v.kind == Kind::kNull) return v.sql;
@@ -206,7 +218,7 @@ Value Translator::Unary(const Expr& e, Scope& scope) {
   if (e.text == "+") return v;
   if (e.text == "-") {
     const Kind kind = v.kind == Kind::kBoolean ? Kind::kInteger : v.kind;
-    return Computed("(-" + AsValue(v) + ")", kind);
+    return Computed("(-" + AsResult(v) + ")", kind);
   }
   if (IsWhole(v.kind) && v.kind != Kind::kBoolean && !v.condition) return Computed("(~" + v.sql + ")", v.kind);
   return Condition("(NOT " + v.sql + ")");
@@ -220,15 +232,29 @@ Value Translator::Binary(const Expr& e, Scope& scope) {
   Value r = Translate(*e.args[1], scope);
   if (IsComparison(op)) return Comparison(op, std::move(l), std::move(r), e.pos);
   const std::string a = AsValue(l), b = AsValue(r);
+  // Currency computes exactly in ten-thousandths: sums and differences of
+  // the scaled values, products with whole numbers, and Currency times
+  // Currency rounded to four decimals.
+  const bool currency = ArithmeticKind(l.kind, r.kind) == Kind::kCurrency;
   if (op == "+") {
     if (IsText(l.kind) && IsText(r.kind)) return Computed("(" + a + " || " + b + ")", Kind::kMemo);
+    if (currency) return Computed("acc_cadd(" + AsCurrency(l) + ", " + AsCurrency(r) + ")", Kind::kCurrency);
     return Computed("(" + a + " + " + b + ")", ArithmeticKind(l.kind, r.kind));
   }
   if (op == "-") {
+    if (currency) return Computed("acc_csub(" + AsCurrency(l) + ", " + AsCurrency(r) + ")", Kind::kCurrency);
     const Kind kind = l.kind == Kind::kDate && r.kind == Kind::kDate ? Kind::kDouble : ArithmeticKind(l.kind, r.kind);
     return Computed("(" + a + " - " + b + ")", kind);
   }
   if (op == "*") {
+    if (currency && l.kind == Kind::kCurrency && r.kind == Kind::kCurrency) {
+      return Computed("acc_cmul(" + l.sql + ", " + r.sql + ")", Kind::kCurrency);
+    }
+    if (currency) {
+      return Computed(
+          l.kind == Kind::kCurrency ? "acc_cmulw(" + l.sql + ", " + b + ")" : "acc_cmulw(" + r.sql + ", " + a + ")",
+          Kind::kCurrency);
+    }
     const Kind kind = ArithmeticKind(l.kind, r.kind);
     return Computed("(" + a + " * " + b + ")", kind == Kind::kDate ? Kind::kDouble : kind);
   }
@@ -342,7 +368,10 @@ Value Translator::Subquery(const Expr& e, Scope& scope) {
   }
   const Value v = Translate(*e.args[0], scope);
   const bool text = IsText(v.kind) || IsText(sub.columns[0].kind);
-  return InCondition(AsValue(v), text, e.negated, sub.sql);
+  // The value is compared as a number: a Currency column as one too.
+  const std::string set =
+      sub.columns[0].kind == Kind::kCurrency ? "SELECT (\"c1\" / 10000.0) FROM (" + sub.sql + ")" : sub.sql;
+  return InCondition(AsValue(v), text, e.negated, set);
 }
 
 // value op ANY/ALL (subquery) with SQL's three values: ANY is true when one

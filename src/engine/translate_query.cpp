@@ -158,25 +158,39 @@ std::string Translator::TranslateFrom(const TableRef& ref, Scope& scope) {
 QueryOut Translator::TranslateQuery(const Query& query, const Scope* outer, bool unionMember) {
   if (query.selects.size() == 1) return TranslateSelect(query.selects[0], &query.orderBy, outer, unionMember);
   QueryOut out;
+  std::vector<QueryOut> members;
   for (size_t k = 0; k < query.selects.size(); ++k) {
-    QueryOut member = TranslateSelect(query.selects[k], nullptr, outer, true);
+    members.push_back(TranslateSelect(query.selects[k], nullptr, outer, true));
+    const QueryOut& member = members.back();
     if (k == 0) {
-      out.columns = std::move(member.columns);
-    } else {
-      if (member.columns.size() != out.columns.size()) {
-        Fail(query.pos, "The number of columns in the SELECTs of the UNION query do not match");
-      }
-      out.sql += query.unionAll[k - 1] ? " UNION ALL " : " UNION ";
-      for (size_t c = 0; c < out.columns.size(); ++c) {
-        const Kind merged = MergeKinds(out.columns[c].kind, member.columns[c].kind);
-        const auto scale = [](const OutColumn& o) { return o.field ? o.field->decimalScale : -1; };
-        if (merged != out.columns[c].kind || scale(out.columns[c]) != scale(member.columns[c])) {
-          out.columns[c].field.reset();
-        }
-        out.columns[c].kind = merged;
-      }
+      out.columns = member.columns;
+      continue;
     }
-    out.sql += member.sql;
+    if (member.columns.size() != out.columns.size()) {
+      Fail(query.pos, "The number of columns in the SELECTs of the UNION query do not match");
+    }
+    for (size_t c = 0; c < out.columns.size(); ++c) {
+      const Kind merged = MergeKinds(out.columns[c].kind, member.columns[c].kind);
+      const auto scale = [](const OutColumn& o) { return o.field ? o.field->decimalScale : -1; };
+      if (merged != out.columns[c].kind || scale(out.columns[c]) != scale(member.columns[c])) {
+        out.columns[c].field.reset();
+      }
+      out.columns[c].kind = merged;
+    }
+  }
+  for (size_t k = 0; k < members.size(); ++k) {
+    if (k > 0) out.sql += query.unionAll[k - 1] ? " UNION ALL " : " UNION ";
+    // A Currency column of a member whose union column is no Currency
+    // becomes a double there.
+    std::string columns;
+    bool converted = false;
+    for (size_t c = 0; c < out.columns.size(); ++c) {
+      const bool toDouble = members[k].columns[c].kind == Kind::kCurrency && out.columns[c].kind != Kind::kCurrency;
+      converted = converted || toDouble;
+      columns +=
+          (c == 0 ? "" : ", ") + (toDouble ? "(" + ItemAlias(c) + " / 10000.0) AS " : std::string()) + ItemAlias(c);
+    }
+    out.sql += converted ? "SELECT " + columns + " FROM (" + members[k].sql + ")" : members[k].sql;
   }
   std::string order;
   for (const OrderItem& item : query.orderBy) {
@@ -411,7 +425,7 @@ QueryOut SelectBuilder::Finish(const std::string& body, bool unionMember) {
   QueryOut out;
   std::string itemSql;
   for (size_t k = 0; k < items.size(); ++k) {
-    itemSql += (k == 0 ? "" : ", ") + t.AsValue(items[k]) + (IsText(items[k].kind) ? " COLLATE access" : "") + " AS " +
+    itemSql += (k == 0 ? "" : ", ") + t.AsResult(items[k]) + (IsText(items[k].kind) ? " COLLATE access" : "") + " AS " +
                ItemAlias(k);
     out.columns.push_back(OutColumn{"", items[k].kind, items[k].field, items[k].columnName, items[k].qualifier});
   }

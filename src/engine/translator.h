@@ -94,7 +94,13 @@ class Translator {
   Value Parameter(const std::string& name, size_t pos);
   const ParameterDecl* Declared(std::string_view name) const;
   bool Given(std::string_view name) const;
+  // A value as SQLite computes with it: Access's -1/0 for conditions,
+  // Currency as a double.
   std::string AsValue(const Value& v) const;
+  // A number as Currency's ten-thousandths (exact for Currency and whole numbers).
+  std::string AsCurrency(const Value& v) const;
+  // A value as a result column holds it: Currency in ten-thousandths.
+  std::string AsResult(const Value& v) const;
   std::string AsText(const Value& v) const;
   void MatchDate(Value& a, Value& b, size_t pos);
 

@@ -54,6 +54,7 @@ void LocaleTextWriter::Append(std::string& out, const FieldValue& value, TFieldT
     case ValueType::kEmpty: break;
     case ValueType::kInteger: AppendIntToStr(out, value.integer); break;
     case ValueType::kDouble: AppendFloatToStr(out, value.real, regional_.format.DecimalSeparator); break;
+    case ValueType::kCurrency: AppendCurrencyText(out, value.integer, regional_.format.DecimalSeparator); break;
     case ValueType::kBoolean: out += value.boolean ? "True" : "False"; break;
     case ValueType::kDateTime: {
       const bool ambiguous = value.real < kFirstTwoDigitDay || value.real >= kPastTwoDigitDays;

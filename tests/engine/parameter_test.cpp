@@ -26,13 +26,18 @@ std::vector<std::string> RunOrError(const EngineFixture& db, const Case& c) {
 
 TEST(Parameters, GivenValuesTakeTheDeclaredType) {
   const std::vector<Case> cases = {
-      {"PARAMETERS [Ab] DateTime; SELECT Id FROM Kunden WHERE Seit >= Ab ORDER BY Id", {{"ab", "1/1/2020"}}, {"1", "2", "5"}},
-      {"PARAMETERS [Ab] DateTime; SELECT Id FROM Kunden WHERE Seit >= [Ab] ORDER BY Id", {{"[Ab]", "2024-02-29 08:00"}},
+      {"PARAMETERS [Ab] DateTime; SELECT Id FROM Kunden WHERE Seit >= Ab ORDER BY Id",
+       {{"ab", "1/1/2020"}},
+       {"1", "2", "5"}},
+      {"PARAMETERS [Ab] DateTime; SELECT Id FROM Kunden WHERE Seit >= [Ab] ORDER BY Id",
+       {{"[Ab]", "2024-02-29 08:00"}},
        {"2", "5"}},
       {"PARAMETERS Ort Text(30); SELECT Id FROM Kunden WHERE Stadt = Ort ORDER BY Id", {{"Ort", "berlin"}}, {"1", "3"}},
-      {"PARAMETERS [Welcher Kunde] Long; SELECT Name FROM Kunden WHERE Id = [Welcher Kunde]", {{"welcher kunde", " 3 "}},
+      {"PARAMETERS [Welcher Kunde] Long; SELECT Name FROM Kunden WHERE Id = [Welcher Kunde]",
+       {{"welcher kunde", " 3 "}},
        {"Schmidt"}},
-      {"PARAMETERS Grenze Currency; SELECT Id FROM Kunden WHERE Umsatz > Grenze ORDER BY Id", {{"Grenze", "299.99"}},
+      {"PARAMETERS Grenze Currency; SELECT Id FROM Kunden WHERE Umsatz > Grenze ORDER BY Id",
+       {{"Grenze", "299.99"}},
        {"1", "4"}},
       {"PARAMETERS [Aktiv?] Bit; SELECT Count(*) FROM Kunden WHERE Aktiv = [Aktiv?]", {{"Aktiv?", "No"}}, {"2"}},
       // The declared type makes the value: a Long parameter 2.5 is 2 (as CLng rounds).
@@ -46,14 +51,19 @@ TEST(Parameters, GivenValuesTakeTheDeclaredType) {
       // A value given for a name that is a column does not replace it.
       {"SELECT Id FROM Kunden WHERE Id = 1", {{"Id", "2"}}, {"1"}},
       // Errors: a missing value names the parameter and its type.
-      {"PARAMETERS [Ab] DateTime; SELECT Id FROM Kunden WHERE Seit >= Ab", {},
+      {"PARAMETERS [Ab] DateTime; SELECT Id FROM Kunden WHERE Seit >= Ab",
+       {},
        {"The statement needs a value for the parameter [Ab] (Date/Time), which Access would ask for; give it as "
         "--param=\"Ab=value\" (at position 63"}},
-      {"SELECT Id FROM Kunden WHERE Id = [Forms]![F]![X]", {{"Forms!F!Y", "1"}},
+      {"SELECT Id FROM Kunden WHERE Id = [Forms]![F]![X]",
+       {{"Forms!F!Y", "1"}},
        {"The statement needs a value for the parameter [Forms]![F]![X] (Value)"}},
-      {"PARAMETERS [Ab] DateTime; SELECT Id FROM Kunden WHERE Seit >= Ab", {{"Ab", "bald"}},
+      {"PARAMETERS [Ab] DateTime; SELECT Id FROM Kunden WHERE Seit >= Ab",
+       {{"Ab", "bald"}},
        {"The value 'bald' given for the parameter [Ab] is not a Date/Time"}},
-      {"PARAMETERS B Byte; SELECT B FROM One", {{"B", "256"}}, {"The value '256' given for the parameter [B] is not a Byte"}},
+      {"PARAMETERS B Byte; SELECT B FROM One",
+       {{"B", "256"}},
+       {"The value '256' given for the parameter [B] is not a Byte"}},
       {"PARAMETERS X Farbe; SELECT 1 FROM One", {}, {"The parameter [X] has a type Access does not know: Farbe"}},
       {"PARAMETERS X Text SELECT 1 FROM One", {}, {"Syntax error in SQL statement at position 19: expected \";\""}},
   };
