@@ -15,10 +15,10 @@ namespace {
 
 // Words that end an expression or a name list where they stand.
 constexpr std::string_view kReserved[] = {
-    "SELECT", "FROM",    "WHERE", "GROUP",  "HAVING", "ORDER", "UNION", "INNER",    "LEFT",
-    "RIGHT",  "JOIN",    "OUTER", "ON",     "AS",     "AND",   "OR",    "NOT",      "BY",
-    "LIKE",   "BETWEEN", "IN",    "IS",     "MOD",    "ASC",   "DESC",  "DISTINCT", "DISTINCTROW",
-    "TOP",    "PERCENT", "ALL",   "EXISTS", "NULL",   "INTO",  "XOR",   "EQV",      "IMP"};
+    "SELECT", "FROM",  "WHERE", "GROUP", "HAVING", "ORDER",    "UNION",       "INNER",    "LEFT",    "RIGHT",
+    "JOIN",   "OUTER", "ON",    "AS",    "AND",    "OR",       "NOT",         "BY",       "LIKE",    "BETWEEN",
+    "IN",     "IS",    "MOD",   "ASC",   "DESC",   "DISTINCT", "DISTINCTROW", "TOP",      "PERCENT", "ALL",
+    "EXISTS", "NULL",  "INTO",  "XOR",   "EQV",    "IMP",      "PIVOT",       "TRANSFORM"};
 
 // Deeper nesting is refused here rather than by SQLite's parser, whose
 // message would not say where.
@@ -41,11 +41,15 @@ class Parser {
   std::shared_ptr<Query> Statement() {
     std::vector<ParameterDecl> parameters;
     if (AcceptWord("PARAMETERS")) parameters = Parameters();
+    if (IsWord("TRANSFORM")) {
+      auto query = CrosstabQuery();
+      if (IsSymbol(";")) Advance();
+      if (Peek().type != TokenType::kEnd) Fail("unexpected text after the end of the statement");
+      query->parameters = std::move(parameters);
+      return query;
+    }
     if (!IsWord("SELECT")) {
       if (Peek().type == TokenType::kEnd) Fail("the statement is empty");
-      if (IsWord("TRANSFORM")) {
-        throw Error(Peek().text + " statements (crosstab queries) are not supported by the built-in Access engine.");
-      }
       if (Peek().type == TokenType::kWord) {
         throw Error("Only SELECT statements can run in the built-in Access engine; the statement starts with " +
                     Peek().text + ".");
@@ -56,6 +60,28 @@ class Parser {
     if (IsSymbol(";")) Advance();
     if (Peek().type != TokenType::kEnd) Fail("unexpected text after the end of the statement");
     query->parameters = std::move(parameters);
+    return query;
+  }
+
+  // TRANSFORM aggregate [AS alias] SELECT ... GROUP BY ... PIVOT expression [IN (values)]
+  std::shared_ptr<Query> CrosstabQuery() {
+    auto crosstab = std::make_shared<Crosstab>();
+    crosstab->pos = Advance().pos;
+    crosstab->value = Expression();
+    if (AcceptWord("AS")) Name("an alias after AS");  // names nothing in the result
+    if (!IsWord("SELECT")) Fail("expected SELECT after TRANSFORM");
+    auto query = ParseQuery();
+    if (query->selects.size() != 1) Fail("a crosstab query has one SELECT");
+    if (!AcceptWord("PIVOT")) Fail("expected PIVOT");
+    crosstab->pivot = Expression();
+    // "pivot IN (values)" reads as an IN condition: its parts are the pivot
+    // and the column values.
+    if (crosstab->pivot->type == ExprType::kInList && !crosstab->pivot->negated) {
+      ExprPtr in = std::move(crosstab->pivot);
+      crosstab->pivot = std::move(in->args[0]);
+      for (size_t k = 1; k < in->args.size(); ++k) crosstab->in.push_back(std::move(in->args[k]));
+    }
+    query->crosstab = std::move(crosstab);
     return query;
   }
 

@@ -2,6 +2,7 @@
 #include "engine/reader_schema.h"
 
 #include "access/row_cursor.h"
+#include "engine/result_rows.h"
 #include "engine/text_compare.h"
 #include "ulib/error.h"
 
@@ -63,6 +64,10 @@ const TableSchema* ReaderSchema::FindTable(std::string_view name) const {
     return &schemas_.back();
   }
   return nullptr;
+}
+
+std::vector<std::pair<std::string, std::string>> ReaderSchema::ValuesOf(const std::string& sql) const {
+  return ValuesOfStatement(connection_, sql);
 }
 
 const access::TableDef& ReaderSchema::Definition(const TableSchema& table) const {

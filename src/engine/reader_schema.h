@@ -27,6 +27,7 @@ class ReaderSchema final : public SchemaProvider {
 
   const TableSchema* FindTable(std::string_view name) const override;
   const SavedQuery* FindQuery(std::string_view name) const override;
+  std::vector<std::pair<std::string, std::string>> ValuesOf(const std::string& sql) const override;
 
   // The definition of a table that FindTable returned.
   const access::TableDef& Definition(const TableSchema& table) const;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/sqlite_handle.h"
+#include "engine/translator.h"
 #include "engine/value_text.h"
 #include "format/number_text.h"
 #include "ulib/error.h"
@@ -121,6 +123,29 @@ void StoreCell(ResultSet& set, int index, const ResultColumn& column, const Cell
     case ftLargeint: Store(slot, WholeOf(cell, column, INT64_MIN, INT64_MAX, d)); break;
     default: Store(slot, RealOf(cell, d)); break;  // reals, currency, dates and times
   }
+}
+
+std::vector<std::pair<std::string, std::string>> ValuesOfStatement(sqlite3* db, const std::string& sql) {
+  SqliteStmt stmt;
+  try {
+    stmt = PrepareSqlite(db, sql);
+  } catch (const Error&) {
+    throw Error("The built-in Access engine cannot find the pivot values: its translation is faulty");
+  }
+  std::vector<std::pair<std::string, std::string>> rows;
+  int rc;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    const Cell cell = CellOf(stmt.get(), 0);
+    std::string literal = "NULL";
+    if (cell.type == Cell::Type::kInteger) literal = std::to_string(cell.integer);
+    if (cell.type == Cell::Type::kReal) literal = NumberLiteral(cell.real);
+    if (cell.type == Cell::Type::kText) literal = QuoteText(cell.bytes);
+    if (cell.type == Cell::Type::kBlob) throw Error("A crosstab cannot pivot on binary values");
+    const Cell name = CellOf(stmt.get(), 1);
+    rows.emplace_back(std::move(literal), std::string(name.type == Cell::Type::kText ? name.bytes : ""));
+  }
+  if (rc != SQLITE_DONE) throw Error(sqlite3_errmsg(db));
+  return rows;
 }
 
 Cell CellOf(sqlite3_stmt* stmt, int column) {

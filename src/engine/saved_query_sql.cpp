@@ -26,6 +26,9 @@ enum Attribute {
 };
 constexpr int kSelectStar = 0x01, kDistinct = 0x02, kDistinctRow = 0x08, kTop = 0x10, kPercent = 0x20;
 constexpr int kUnionDistinct = 0x02;
+// A crosstab's column and GROUP BY rows: the pivot, and the row headings;
+// the TRANSFORM value has neither bit.
+constexpr int kCrosstabPivot = 0x01, kCrosstabHeading = 0x02;
 // The type row's flag: 1 select, 9 union; the others change data or are
 // not plain statements.
 constexpr const char* kTypeNames[] = {"",       "select",   "make-table",      "append",       "update",
@@ -115,9 +118,10 @@ std::string FromClause(const std::vector<QueryRow>& rows) {
   return sql;
 }
 
-std::string List(const std::vector<QueryRow>& rows, int attribute, bool orderBy) {
+std::string List(const std::vector<QueryRow>& rows, int attribute, bool orderBy, bool headingsOnly = false) {
   std::string out;
   for (const QueryRow* r : RowsOf(rows, attribute)) {
+    if (headingsOnly && (r->flag & kCrosstabHeading) == 0) continue;
     out += (out.empty() ? "" : ", ") + Text(r->expression);
     if (orderBy && SameTextAscii(Text(r->name1), "D")) out += " DESC";
   }
@@ -138,7 +142,7 @@ std::string SelectHead(const QueryRow* flags) {
   return head;
 }
 
-std::string SelectSql(const std::vector<QueryRow>& rows) {
+std::string SelectSql(const std::vector<QueryRow>& rows, bool crosstab) {
   // An empty database name is the current database (Access 2007 writes it).
   const QueryRow* remote = Single(rows, kRemoteDb);
   if (remote != nullptr && !Trim(Text(remote->name1)).empty()) {
@@ -146,17 +150,27 @@ std::string SelectSql(const std::vector<QueryRow>& rows) {
   }
   const QueryRow* flags = Single(rows, kFlags);
   std::string columns;
+  std::string transform, pivot;
   for (const QueryRow* c : RowsOf(rows, kColumn)) {
-    columns += (columns.empty() ? "" : ", ") + Text(c->expression);
-    if (c->name1) columns += " AS " + Bracketed(*c->name1);
+    const std::string alias = c->name1 ? " AS " + Bracketed(*c->name1) : "";
+    if (crosstab && (c->flag & kCrosstabPivot) != 0) {
+      pivot = Text(c->expression);
+      continue;
+    }
+    if (crosstab && (c->flag & kCrosstabHeading) == 0) {
+      transform = Text(c->expression) + alias;
+      continue;
+    }
+    columns += (columns.empty() ? "" : ", ") + Text(c->expression) + alias;
   }
+  if (crosstab && (transform.empty() || pivot.empty())) throw Error("its crosstab has no TRANSFORM or PIVOT column");
   if (flags != nullptr && (flags->flag & kSelectStar) != 0) columns += columns.empty() ? "*" : ", *";
   std::string sql = SelectHead(flags) + columns + " FROM " + FromClause(rows);
   if (const QueryRow* where = Single(rows, kWhere)) sql += " WHERE " + Text(where->expression);
-  if (std::string group = List(rows, kGroupBy, false); !group.empty()) sql += " GROUP BY " + group;
+  if (std::string group = List(rows, kGroupBy, false, crosstab); !group.empty()) sql += " GROUP BY " + group;
   if (const QueryRow* having = Single(rows, kHaving)) sql += " HAVING " + Text(having->expression);
   if (std::string order = List(rows, kOrderBy, true); !order.empty()) sql += " ORDER BY " + order;
-  return sql;
+  return crosstab ? "TRANSFORM " + transform + " " + sql + " PIVOT " + pivot : sql;
 }
 
 std::string UnionPart(const std::vector<QueryRow>& rows, const char* name) {
@@ -200,12 +214,12 @@ std::string ParametersClause(const std::vector<QueryRow>& rows) {
 std::string RebuildQuerySql(const std::vector<QueryRow>& rows, int objectFlags) {
   const QueryRow* type = Single(rows, kType);
   const int t = type != nullptr ? type->flag : TypeOfObjectFlags(objectFlags);
-  if (t != 1 && t != 9) {
+  if (t != 1 && t != 9 && t != 6) {
     const std::string name = t > 1 && t < 9 ? kTypeNames[t] : "unknown";
     throw Error("it is a" + std::string(name[0] == 'a' || name[0] == 'u' ? "n " : " ") + name +
-                " query; only select and union queries can be named in a statement");
+                " query; only select, union and crosstab queries can be named in a statement");
   }
-  return ParametersClause(rows) + (t == 1 ? SelectSql(rows) : UnionSql(rows));
+  return ParametersClause(rows) + (t == 9 ? UnionSql(rows) : SelectSql(rows, t == 6));
 }
 
 }  // namespace tablorn::engine::detail

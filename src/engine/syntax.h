@@ -94,9 +94,18 @@ struct ParameterDecl {
   size_t pos = 0;
 };
 
+// TRANSFORM value ... PIVOT pivot [IN (values)]: a crosstab's parts.
+struct Crosstab {
+  ExprPtr value;  // an aggregate expression
+  ExprPtr pivot;
+  std::vector<ExprPtr> in;  // the column values given, in their order; empty: the values found, sorted
+  size_t pos = 0;
+};
+
 // A SELECT, or several joined by UNION [ALL], with the ORDER BY of the whole.
 struct Query {
   std::vector<ParameterDecl> parameters;  // the statement's PARAMETERS clause
+  std::shared_ptr<Crosstab> crosstab;     // TRANSFORM: one SELECT with GROUP BY
   std::vector<Select> selects;
   std::vector<bool> unionAll;  // between selects[i] and selects[i + 1]
   std::vector<OrderItem> orderBy;

@@ -3,8 +3,13 @@
 
 #include "engine/parser.h"
 #include "engine/translator.h"
+#include "ulib/error.h"
 
 namespace tablorn::engine {
+
+std::vector<std::pair<std::string, std::string>> SchemaProvider::ValuesOf(const std::string&) const {
+  throw Error("A crosstab query needs the values of its PIVOT, which this schema cannot give");
+}
 
 Translation Translate(std::string_view accessSql, const SchemaProvider& schema, const RegionalSettings& regional,
                       const std::vector<ParameterValue>& parameters) {

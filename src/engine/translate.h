@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "access/column_types.h"
@@ -54,6 +55,10 @@ class SchemaProvider {
   virtual ~SchemaProvider() = default;
   virtual const TableSchema* FindTable(std::string_view name) const = 0;
   virtual const SavedQuery* FindQuery(std::string_view) const { return nullptr; }
+  // The rows of `sql` (SQLite SQL over the tables FindTable made, two
+  // columns): the first column's value as a SQLite literal ("NULL" for
+  // Null), the second's text. A crosstab's pivot values are found so.
+  virtual std::vector<std::pair<std::string, std::string>> ValuesOf(const std::string& sql) const;
 };
 
 // One result column: its name as Access gives it, and the field kind and

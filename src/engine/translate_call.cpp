@@ -51,7 +51,8 @@ Value Translator::Aggregate(const FunctionSpec& f, const Expr& e, Scope& scope) 
   if (scope.aggregateDepth > 0)
     Fail(e.pos, "Cannot have aggregate function in expression (" + e.text + " inside another aggregate)");
   scope.sawAggregate = true;
-  if (e.args[0]->type == ExprType::kStar) return Computed("COUNT(*)", Kind::kLong);
+  const std::string filter = scope.aggregateFilter.empty() ? "" : " FILTER (WHERE " + scope.aggregateFilter + ")";
+  if (e.args[0]->type == ExprType::kStar) return Computed("COUNT(*)" + filter, Kind::kLong);
   Value out;
   ++scope.aggregateDepth;
   const Value arg = Translate(*e.args[0], scope);
@@ -62,7 +63,7 @@ Value Translator::Aggregate(const FunctionSpec& f, const Expr& e, Scope& scope) 
   // ten-thousandths (SQLite sums integers exactly); Avg has its own.
   const bool currency = arg.kind == Kind::kCurrency && out.kind == Kind::kCurrency;
   const std::string name = currency && f.sqlName == "AVG" ? "acc_cavg" : std::string(f.sqlName);
-  out.sql = name + "(" + (currency ? arg.sql : AsValue(arg)) + (collate ? " COLLATE access)" : ")");
+  out.sql = name + "(" + (currency ? arg.sql : AsValue(arg)) + (collate ? " COLLATE access)" : ")") + filter;
   if (f.rule == ResultRule::kFirstArg) {
     out.field = arg.field;
     out.columnName.clear();

@@ -156,7 +156,9 @@ std::string Translator::TranslateFrom(const TableRef& ref, Scope& scope) {
 }
 
 QueryOut Translator::TranslateQuery(const Query& query, const Scope* outer, bool unionMember) {
-  if (query.selects.size() == 1) return TranslateSelect(query.selects[0], &query.orderBy, outer, unionMember);
+  if (query.selects.size() == 1) {
+    return TranslateSelect(query.selects[0], &query.orderBy, outer, unionMember, query.crosstab.get());
+  }
   QueryOut out;
   std::vector<QueryOut> members;
   for (size_t k = 0; k < query.selects.size(); ++k) {
@@ -216,7 +218,7 @@ QueryOut Translator::TranslateQuery(const Query& query, const Scope* outer, bool
 struct SelectBuilder {
   Translator& t;
   const Select& select;
-  const std::vector<OrderItem>* orderBy;
+  const std::vector<OrderItem>* orderBy;  // a crosstab's default order replaces it
   Scope scope;
   std::vector<std::string> groupSql;
   std::vector<Value> items;
@@ -271,6 +273,7 @@ struct SelectBuilder {
   }
 
   QueryOut Finish(const std::string& body, bool unionMember);
+  void AddPivotColumns(const Crosstab& crosstab, const std::string& body);
   std::string Having();
   std::vector<std::string> OrderKeys(bool byAlias);
   std::string DistinctRowGroup() const;
@@ -292,7 +295,7 @@ struct SelectBuilder {
 };
 
 QueryOut Translator::TranslateSelect(const Select& select, const std::vector<OrderItem>* orderBy, const Scope* outer,
-                                     bool unionMember) {
+                                     bool unionMember, const Crosstab* crosstab) {
   SelectBuilder b{*this, select, orderBy, Scope{}, {}, {}, {}, {}, {}, false, {}};
   b.scope.outer = outer;
   const std::string from = b.From();
@@ -312,7 +315,67 @@ QueryOut Translator::TranslateSelect(const Select& select, const std::vector<Ord
     group += (group.empty() ? " GROUP BY " : ", ") + AsValue(v) + (IsText(v.kind) ? " COLLATE access" : "");
   }
   b.ReadItems();
+  if (crosstab != nullptr) {
+    if (select.groupBy.empty()) Fail(crosstab->pos, "A crosstab query needs GROUP BY for its row headings");
+    b.AddPivotColumns(*crosstab, from + where);
+    // Access shows the rows sorted by their headings.
+    std::vector<OrderItem> byHeadings;
+    if (orderBy == nullptr || orderBy->empty()) {
+      for (size_t k = 0; k < select.items.size(); ++k) {
+        auto position = std::make_unique<Expr>();
+        position->type = ExprType::kNumber;
+        position->text = std::to_string(k + 1);
+        position->number = static_cast<double>(k + 1);
+        byHeadings.push_back(OrderItem{std::move(position), false});
+      }
+      b.orderBy = &byHeadings;
+    }
+    return b.Finish(from + where + group, unionMember);
+  }
   return b.Finish(from + where + group, unionMember);
+}
+
+// One column per pivot value: the TRANSFORM aggregate over the group's rows
+// with that value, Null where there are none. The values are those listed
+// after IN, or those the rows have, sorted.
+void SelectBuilder::AddPivotColumns(const Crosstab& crosstab, const std::string& body) {
+  scope.sawAggregate = false;
+  const Value pivot = t.Translate(*crosstab.pivot, scope);
+  if (scope.sawAggregate) t.Fail(crosstab.pivot->pos, "An aggregate function cannot stand in PIVOT");
+  const std::string collate = IsText(pivot.kind) ? " COLLATE access" : "";
+  std::vector<std::pair<Value, std::string>> values;  // the value and its column's name
+  if (!crosstab.in.empty()) {
+    for (const ExprPtr& e : crosstab.in) {
+      Value v = t.Translate(*e, scope);
+      std::string name = e->type == ExprType::kString || e->type == ExprType::kNumber ? e->text : "";
+      if (name.empty()) {
+        for (const auto& [text, found] : t.schema_.ValuesOf("SELECT NULL, " + t.AsText(v))) name = found;
+      }
+      values.emplace_back(std::move(v), name);
+    }
+  } else {
+    const std::string sql = "SELECT DISTINCT " + t.AsResult(pivot) + collate + ", " + t.AsText(pivot) + " FROM " +
+                            body + " ORDER BY " + t.AsValue(pivot) + collate;
+    for (const auto& [literal, text] : t.schema_.ValuesOf(sql)) {
+      Value v = Computed(literal, literal == "NULL" ? Kind::kNull : pivot.kind);
+      values.emplace_back(std::move(v), literal == "NULL" ? "<>" : text);
+    }
+  }
+  for (auto& [value, name] : values) {
+    const std::string condition = value.kind == Kind::kNull ? "(" + t.AsValue(pivot) + " IS NULL)"
+                                                            : t.Comparison("=", pivot, value, crosstab.pos).sql;
+    scope.aggregateFilter = condition;
+    Value cell = Collect(*crosstab.value, itemBare.emplace_back());
+    scope.aggregateFilter.clear();
+    if (!scope.sawAggregate) t.Fail(crosstab.value->pos, "TRANSFORM needs an aggregate function");
+    cell.sql = "(CASE WHEN COUNT(*) FILTER (WHERE " + condition + ") = 0 THEN NULL ELSE " + cell.sql + " END)";
+    cell.field.reset();
+    cell.columnName.clear();
+    items.push_back(std::move(cell));
+    itemAliases.push_back(name.empty() ? "<>" : name);
+    itemPos.push_back(crosstab.value->pos);
+  }
+  aggregateQuery = true;
 }
 
 std::string SelectBuilder::Having() {

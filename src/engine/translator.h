@@ -69,7 +69,7 @@ class Translator {
 
   // queries (translate_query.cpp)
   QueryOut TranslateSelect(const Select& select, const std::vector<OrderItem>* orderBy, const Scope* outer,
-                           bool unionMember);
+                           bool unionMember, const Crosstab* crosstab = nullptr);
   std::string TranslateFrom(const TableRef& ref, Scope& scope);
   std::string AddTable(const TableRef& ref, Scope& scope);
   std::string AddDerived(const TableRef& ref, Scope& scope);

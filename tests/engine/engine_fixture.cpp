@@ -8,6 +8,7 @@
 #include "engine/column_types.h"
 #include "engine/engine_record_source.h"
 #include "engine/functions.h"
+#include "engine/result_rows.h"
 #include "engine/sqlite_handle.h"
 #include "format/date_time.h"
 #include "format/format_date_time.h"
@@ -265,6 +266,10 @@ EngineFixture::Result EngineFixture::Run(std::string_view accessSql,
     throw Error(message == "integer overflow" ? "Overflow" : message);
   }
   return result;
+}
+
+std::vector<std::pair<std::string, std::string>> EngineFixture::ValuesOf(const std::string& sql) const {
+  return detail::ValuesOfStatement(db_, sql);
 }
 
 std::string EngineFixture::Evaluate(std::string_view expression) const {

@@ -39,6 +39,7 @@ class EngineFixture : public SchemaProvider {
   EngineFixture& operator=(const EngineFixture&) = delete;
 
   const TableSchema* FindTable(std::string_view name) const override;
+  std::vector<std::pair<std::string, std::string>> ValuesOf(const std::string& sql) const override;
 
   // Each row's values joined by "|": Null, True/False, dates as yyyy-mm-dd
   // [hh:nn:ss], numbers as FloatToStr and IntToStr write them, texts as
