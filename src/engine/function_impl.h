@@ -25,6 +25,7 @@ void FnStrReverse(const Args& a);
 void FnStrComp(const Args& a);
 void FnAsc(const Args& a);
 void FnChr(const Args& a);
+void FnStrConv(const Args& a);
 
 // numbers
 void FnInt(const Args& a);
@@ -35,6 +36,14 @@ void FnRound(const Args& a);
 void FnSqr(const Args& a);
 void FnExp(const Args& a);
 void FnLog(const Args& a);
+void FnAtn(const Args& a);
+void FnSin(const Args& a);
+void FnCos(const Args& a);
+void FnTan(const Args& a);
+void FnHex(const Args& a);
+void FnOct(const Args& a);
+void FnRnd(const Args& a);
+void FnPartition(const Args& a);
 void FnDivide(const Args& a);
 void FnCurrencyMultiply(const Args& a);
 void FnCurrencyAdd(const Args& a);
@@ -62,6 +71,15 @@ void FnCCur(const Args& a);
 void FnCDate(const Args& a);
 void FnCBool(const Args& a);
 void FnFormat(const Args& a);
+void FnFormatNumber(const Args& a);
+void FnFormatCurrency(const Args& a);
+void FnFormatPercent(const Args& a);
+void FnFormatDateTime(const Args& a);
+void FnCByte(const Args& a);
+void FnCVar(const Args& a);
+void FnIsEmpty(const Args& a);
+void FnVarType(const Args& a);
+void FnTypeName(const Args& a);
 
 // dates
 void FnNow(const Args& a);
@@ -81,6 +99,9 @@ void FnTimeValue(const Args& a);
 void FnDateAdd(const Args& a);
 void FnDateDiff(const Args& a);
 void FnDatePart(const Args& a);
+void FnMonthName(const Args& a);
+void FnWeekdayName(const Args& a);
+void FnTimer(const Args& a);
 
 // aggregates: First, Last, StDev, StDevP, Var, VarP
 void StepFirst(sqlite3_context* ctx, int argc, sqlite3_value** argv);

@@ -126,6 +126,8 @@ Value Translator::Scalar(const FunctionSpec& f, const Expr& e, Scope& scope) {
       sql += AsText(v);
     } else if (letter == 'V') {
       sql += AsValue(v) + ", '" + KindLetter(v.kind) + "'";
+    } else if (letter == 'K') {
+      sql += AsValue(v) + ", " + std::to_string(static_cast<int>(v.kind));
     } else {
       sql += AsValue(v);
     }
