@@ -53,7 +53,7 @@ void EngineRecordSource::Open(std::string_view sql) {
     }
     const Translation translation = detail::TranslateStatement(*query, statement, session_->schema, utf8, parameters);
     detail::DescribeFields(set_, translation.columns, *text_);
-    if (settings_.directRead) {
+    if (settings_.directRead && !query->selects[0].from.empty()) {
       const TableSchema* table = session_->schema.FindTable(query->selects[0].from[0]->name);
       const auto columns = table != nullptr ? detail::DirectColumns(*query, *table) : std::nullopt;
       if (columns) {

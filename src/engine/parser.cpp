@@ -199,10 +199,14 @@ class Parser {
       s.items.push_back(ParseItem());
     } while (AcceptSymbol(","));
     if (IsWord("INTO")) Fail("SELECT ... INTO changes the database and cannot run here");
-    if (!AcceptWord("FROM")) Fail("expected FROM");
-    do {
+    // Access computes expressions without FROM: SELECT 1 + 1.
+    const bool noFrom = Peek().type == TokenType::kEnd || IsSymbol(";") || IsSymbol(")") || IsWord("UNION") ||
+                        IsWord("ORDER") || IsWord("WHERE");
+    if (!noFrom && !AcceptWord("FROM")) Fail("expected FROM");
+    while (!noFrom) {
       s.from.push_back(ParseJoined());
-    } while (AcceptSymbol(","));
+      if (!AcceptSymbol(",")) break;
+    }
     if (AcceptWord("WHERE")) s.where = Expression();
     if (AcceptWord("GROUP")) {
       ExpectWord("BY");

@@ -165,7 +165,8 @@ std::string SelectSql(const std::vector<QueryRow>& rows, bool crosstab) {
   }
   if (crosstab && (transform.empty() || pivot.empty())) throw Error("its crosstab has no TRANSFORM or PIVOT column");
   if (flags != nullptr && (flags->flag & kSelectStar) != 0) columns += columns.empty() ? "*" : ", *";
-  std::string sql = SelectHead(flags) + columns + " FROM " + FromClause(rows);
+  const std::string from = FromClause(rows);
+  std::string sql = SelectHead(flags) + columns + (from.empty() ? "" : " FROM " + from);
   if (const QueryRow* where = Single(rows, kWhere)) sql += " WHERE " + Text(where->expression);
   if (std::string group = List(rows, kGroupBy, false, crosstab); !group.empty()) sql += " GROUP BY " + group;
   if (const QueryRow* having = Single(rows, kHaving)) sql += " HAVING " + Text(having->expression);

@@ -317,7 +317,7 @@ QueryOut Translator::TranslateSelect(const Select& select, const std::vector<Ord
   b.ReadItems();
   if (crosstab != nullptr) {
     if (select.groupBy.empty()) Fail(crosstab->pos, "A crosstab query needs GROUP BY for its row headings");
-    b.AddPivotColumns(*crosstab, from + where);
+    b.AddPivotColumns(*crosstab, " FROM " + from + where);
     // Access shows the rows sorted by their headings.
     std::vector<OrderItem> byHeadings;
     if (orderBy == nullptr || orderBy->empty()) {
@@ -330,9 +330,10 @@ QueryOut Translator::TranslateSelect(const Select& select, const std::vector<Ord
       }
       b.orderBy = &byHeadings;
     }
-    return b.Finish(from + where + group, unionMember);
+    return b.Finish(" FROM " + from + where + group, unionMember);
   }
-  return b.Finish(from + where + group, unionMember);
+  // SELECT without FROM: expressions alone, one row.
+  return b.Finish((from.empty() ? "" : " FROM " + from) + where + group, unionMember);
 }
 
 // One column per pivot value: the TRANSFORM aggregate over the group's rows
@@ -354,8 +355,8 @@ void SelectBuilder::AddPivotColumns(const Crosstab& crosstab, const std::string&
       values.emplace_back(std::move(v), name);
     }
   } else {
-    const std::string sql = "SELECT DISTINCT " + t.AsResult(pivot) + collate + ", " + t.AsText(pivot) + " FROM " +
-                            body + " ORDER BY " + t.AsValue(pivot) + collate;
+    const std::string sql = "SELECT DISTINCT " + t.AsResult(pivot) + collate + ", " + t.AsText(pivot) + body +
+                            " ORDER BY " + t.AsValue(pivot) + collate;
     for (const auto& [literal, text] : t.schema_.ValuesOf(sql)) {
       Value v = Computed(literal, literal == "NULL" ? Kind::kNull : pivot.kind);
       values.emplace_back(std::move(v), literal == "NULL" ? "<>" : text);
@@ -497,10 +498,10 @@ QueryOut SelectBuilder::Finish(const std::string& body, bool unionMember) {
     std::string columns;
     for (size_t k = 0; k < items.size(); ++k) columns += (k == 0 ? "" : ", ") + ItemAlias(k);
     out.sql = "SELECT " + columns + " FROM (SELECT " + itemSql + ", (" + oneGroupCondition +
-              ") AS \"_having\", COUNT(*) AS \"_rows\" FROM " + body + ") WHERE \"_having\"";
+              ") AS \"_having\", COUNT(*) AS \"_rows\"" + body + ") WHERE \"_having\"";
     return out;
   }
-  const std::string tail = " FROM " + body + DistinctRowGroup() + having;
+  const std::string tail = body + DistinctRowGroup() + having;
   if (!select.hasTop) {
     out.sql = std::string("SELECT ") + (distinct ? "DISTINCT " : "") + itemSql + tail;
     for (size_t k = 0; k < keys.size(); ++k) out.sql += (k == 0 ? " ORDER BY " : ", ") + keys[k];

@@ -199,6 +199,11 @@ TEST(Dialect, JetFormsOfDerivedTablesAndHaving) {
       {"SELECT 'x' FROM Kunden HAVING Sum(Umsatz) > 2000", {"x"}},
       {"SELECT Count(*) FROM Kunden WHERE Id > 10 HAVING Count(*) = 0", {"0"}},
       {"SELECT Sum(Betrag) AS S FROM Bestellungen HAVING Min(Betrag) >= 10 ORDER BY 1", {"435.5"}},
+      // Expressions without FROM: one row.
+      {"SELECT 1 + 1, 'a' & 'b' AS x;", {"2|ab"}},
+      {"SELECT 1 WHERE 0 = 1", {}},
+      {"SELECT 1 UNION SELECT 2 ORDER BY 1 DESC", {"2", "1"}},
+      {"SELECT (SELECT Count(*) FROM Kunden) AS n", {"5"}},
   });
 }
 

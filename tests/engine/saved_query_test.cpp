@@ -46,7 +46,7 @@ TEST(SavedQuerySql, RebuildsEachClause) {
        "TRANSFORM Sum(x) AS [S] SELECT a FROM [T] GROUP BY a PIVOT b"},
       {{{1, 6, N, N, N}, {6, 2, "a", N, N}, {5, 0, N, "T", N}}, "Error: its crosstab has no TRANSFORM or PIVOT"},
       {{select, {2, 10, N, "Which", N}, {2, 8, N, "[Von]", N}, {6, 0, "Which", N, N}},
-       "PARAMETERS [Which] Text, [Von] DateTime; SELECT Which FROM "},
+       "PARAMETERS [Which] Text, [Von] DateTime; SELECT Which"},
       {{select, {4, 0, N, "C:\\other.mdb", N}, {5, 0, N, "T", N}}, "Error: it reads the tables of another database"},
       {{select, {5, 0, N, "A", N}, {7, 1, "A.x = Q.x", "A", "Q"}}, "Error: a join names 'Q', which is not among"},
       {{select, {4, 0, N, "", N}, {6, 0, "x", N, N}, {5, 0, N, "T", N}}, "SELECT x FROM [T]"},
