@@ -1,5 +1,6 @@
 // First, Last, the spread aggregates (StDev, StDevP, Var, VarP) and Currency's Avg.
 #include <cmath>
+#include <cstring>
 
 #include "engine/currency.h"
 #include "engine/function_impl.h"
@@ -14,9 +15,10 @@ struct Pick {
   bool seen;
 };
 
-// A Currency group's exact sum and count.
+// A Currency group's exact sum and count. SQLite's aggregate context is
+// only 8-byte aligned: the 128-bit sum is kept as bytes.
 struct CurrencySum {
-  __int128 sum;
+  unsigned char sum[sizeof(__int128)];
   int64_t count;
 };
 
@@ -87,7 +89,10 @@ void StepCurrencyAverage(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
   auto* state = static_cast<CurrencySum*>(sqlite3_aggregate_context(ctx, sizeof(CurrencySum)));
   if (state == nullptr) return sqlite3_result_error_nomem(ctx);
-  state->sum += sqlite3_value_int64(argv[0]);
+  __int128 sum;
+  std::memcpy(&sum, state->sum, sizeof sum);
+  sum += sqlite3_value_int64(argv[0]);
+  std::memcpy(state->sum, &sum, sizeof sum);
   ++state->count;
 }
 
@@ -95,7 +100,9 @@ void FinalCurrencyAverage(sqlite3_context* ctx) {
   const auto* state = static_cast<CurrencySum*>(sqlite3_aggregate_context(ctx, 0));
   if (state == nullptr || state->count == 0) return sqlite3_result_null(ctx);
   // The mean of values in range is in range.
-  sqlite3_result_int64(ctx, DivideRounded(state->sum, state->count).value_or(0));
+  __int128 sum;
+  std::memcpy(&sum, state->sum, sizeof sum);
+  sqlite3_result_int64(ctx, DivideRounded(sum, state->count).value_or(0));
 }
 
 }  // namespace tablorn::engine::detail
