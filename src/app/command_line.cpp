@@ -47,6 +47,8 @@ ParamsOutcome TTablorn::ReadCmdLineToParams() {
       // its names are matched with case.
       if (IsConfigFileOption(name)) {
         settings_.global.configFile = value;
+      } else if (IsRepeatableOption(name)) {
+        params_.Add(std::string(name) + "=" + std::string(value));
       } else {
         params_.Values(name, value);
       }

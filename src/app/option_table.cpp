@@ -67,6 +67,11 @@ ParamsOutcome ApplyEntry(TSettings& settings, const OptionRow* row, std::string_
                   ExpandStatement(ExpandStatement(value, "%timestamp", settings.global.pTS), "%projid",
                                   settings.global.pProjId));
       break;
+    case O::kAddLine: {
+      const std::string before = SettingText(settings, row->setting);
+      SetFromText(settings, row->setting, before.empty() ? std::string(value) : before + "\n" + std::string(value));
+      break;
+    }
     case O::kSetTrue: SetFromText(settings, row->setting, "1"); break;
     case O::kShowHelp:
       SetFromText(settings, row->setting, "1");
@@ -218,6 +223,9 @@ const std::vector<OptionRow>& OptionTable() {
       {"|nr12|", &E::pNr12, O::kStore, "", {{S::kVerbose, " --nr12: set number field max length 12"}}},
       {"|names|", &E::pNames, O::kStore, "identifier",
        {{S::kVerbose, " --names: column names of INSERT and TAB/HEAD: identifier (default) or original"}}},
+      {"|param|parameter|", &E::pParams, O::kAddLine, "",
+       {{S::kVerbose, " --param: a value for a parameter of the statement, NAME=VALUE (repeatable)"},
+        {S::kVerbose, "   --param=\"Beginning Date=1/1/1995\""}}},
       {"|verbose|", &G::pVerbose, O::kSetTrue, "", {}},
   };
   // clang-format on
@@ -264,6 +272,11 @@ ParamsOutcome ApplyParams(TSettings& settings, const TParamList& params, std::ve
     if (ApplyEntry(settings, row, name, value) == ParamsOutcome::kShowHelp) return ParamsOutcome::kShowHelp;
   }
   return ParamsOutcome::kContinue;
+}
+
+bool IsRepeatableOption(std::string_view name) {
+  const OptionRow* row = FindOption(LowerAscii(name));
+  return row != nullptr && row->effect == O::kAddLine;
 }
 
 bool IsConfigFileOption(std::string_view name) {

@@ -46,6 +46,7 @@ enum class OptionEffect : uint8_t {
   kStore,            // the value
   kStoreSql,         // the value, then %timestamp and %projid replaced
   kStoreNumber,      // a signed 32-bit integer; invalid text keeps the setting
+  kAddLine,          // the value added as a line after those given before (a repeatable option)
   kSetTrue,          // true, whatever the value
   kShowHelp,         // help mode (verbose for the long name); asks for the help
   kCommandLineOnly,  // read by the command-line reader, ignored in SetParams
@@ -95,6 +96,10 @@ ParamsOutcome ApplyParams(TSettings& settings, const TParamList& params, std::ve
 // The name of the configuration file option, compared with case: it exists
 // on the command line only.
 bool IsConfigFileOption(std::string_view name);
+
+// An option that may be given several times, each entry kept (--param);
+// `name` in any letter case.
+bool IsRepeatableOption(std::string_view name);
 
 // The option lines of the help (short or verbose) with the values of
 // `settings`.

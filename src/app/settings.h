@@ -21,6 +21,7 @@ struct PerExportSettings {
   std::string pBools;    // columns whose True/False become 1/0
   std::string pNr12;     // the column shortened to 12 identifier characters
   std::string pNames;    // column names: identifier or original
+  std::string pParams;   // values of the statement's parameters, one "name=value" a line
 };
 
 // The settings that keep their value for the rest of the run once set, by

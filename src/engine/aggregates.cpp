@@ -1,6 +1,8 @@
-// First, Last and the spread aggregates (StDev, StDevP, Var, VarP).
+// First, Last, the spread aggregates (StDev, StDevP, Var, VarP) and Currency's Avg.
 #include <cmath>
+#include <cstring>
 
+#include "engine/currency.h"
 #include "engine/function_impl.h"
 
 namespace tablorn::engine::detail {
@@ -11,6 +13,13 @@ namespace {
 struct Pick {
   sqlite3_value* value;
   bool seen;
+};
+
+// A Currency group's exact sum and count. SQLite's aggregate context is
+// only 8-byte aligned: the 128-bit sum is kept as bytes.
+struct CurrencySum {
+  unsigned char sum[sizeof(__int128)];
+  int64_t count;
 };
 
 // Welford's running mean and sum of squared deviations; Nulls are skipped.
@@ -75,5 +84,25 @@ void FinalStDev(sqlite3_context* ctx) { FinishSpread(ctx, false, true); }
 void FinalStDevP(sqlite3_context* ctx) { FinishSpread(ctx, true, true); }
 void FinalVar(sqlite3_context* ctx) { FinishSpread(ctx, false, false); }
 void FinalVarP(sqlite3_context* ctx) { FinishSpread(ctx, true, false); }
+
+void StepCurrencyAverage(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+  auto* state = static_cast<CurrencySum*>(sqlite3_aggregate_context(ctx, sizeof(CurrencySum)));
+  if (state == nullptr) return sqlite3_result_error_nomem(ctx);
+  __int128 sum;
+  std::memcpy(&sum, state->sum, sizeof sum);
+  sum += sqlite3_value_int64(argv[0]);
+  std::memcpy(state->sum, &sum, sizeof sum);
+  ++state->count;
+}
+
+void FinalCurrencyAverage(sqlite3_context* ctx) {
+  const auto* state = static_cast<CurrencySum*>(sqlite3_aggregate_context(ctx, 0));
+  if (state == nullptr || state->count == 0) return sqlite3_result_null(ctx);
+  // The mean of values in range is in range.
+  __int128 sum;
+  std::memcpy(&sum, state->sum, sizeof sum);
+  sqlite3_result_int64(ctx, DivideRounded(sum, state->count).value_or(0));
+}
 
 }  // namespace tablorn::engine::detail

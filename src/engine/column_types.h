@@ -26,8 +26,8 @@ constexpr SqliteType StorageOf(access::ValueForm form) {
   using access::ValueForm;
   switch (form) {
     case ValueForm::kYesNo:
-    case ValueForm::kWhole: return SqliteType::kInteger;
-    case ValueForm::kCurrency:
+    case ValueForm::kWhole:
+    case ValueForm::kCurrency: return SqliteType::kInteger;  // ten-thousandths, exact
     case ValueForm::kSingle:
     case ValueForm::kDouble:
     case ValueForm::kDateTime:

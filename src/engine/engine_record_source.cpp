@@ -47,9 +47,13 @@ void EngineRecordSource::Open(std::string_view sql) {
     const RegionalSettings& utf8 = session_->regional;
     // One syntax tree serves the translation and the check for a bare read.
     const auto query = detail::ParseStatement(statement, utf8.format);
-    const Translation translation = detail::TranslateStatement(*query, statement, session_->schema, utf8);
+    std::vector<ParameterValue> parameters;
+    for (const ParameterValue& p : settings_.parameters) {
+      parameters.push_back({text_->ToUtf8(p.name), text_->ToUtf8(p.value)});
+    }
+    const Translation translation = detail::TranslateStatement(*query, statement, session_->schema, utf8, parameters);
     detail::DescribeFields(set_, translation.columns, *text_);
-    if (settings_.directRead) {
+    if (settings_.directRead && !query->selects[0].from.empty()) {
       const TableSchema* table = session_->schema.FindTable(query->selects[0].from[0]->name);
       const auto columns = table != nullptr ? detail::DirectColumns(*query, *table) : std::nullopt;
       if (columns) {

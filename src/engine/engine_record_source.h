@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/translate.h"
 #include "format/regional_settings.h"
 #include "records/record_source.h"
 #include "records/result_set.h"
@@ -32,6 +34,8 @@ struct EngineSettings {
   // What the lookup indexes of joins may hold in memory; beyond it they
   // move to a temporary file.
   size_t lookupMemory = size_t{16} << 20;
+  // Values for the statement's parameters, in the system code page.
+  std::vector<ParameterValue> parameters = {};
 };
 
 // The built-in Access engine as a record source (the second route of

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
 
 #include "engine/date_text.h"
 #include "engine/function_impl.h"
@@ -205,4 +206,52 @@ void FnFormat(const Args& a) {
   a.ResultText(*out);
 }
 
+namespace {
+
+// The optional Tristate arguments of FormatNumber and its kin: -1 True, 0
+// False, -2 (and none) the default.
+bool Tristate(const Args& a, int i, bool fallback) {
+  if (!a.Has(i) || a.IsNull(i)) return fallback;
+  const int64_t v = a.WholeNumber(i);
+  return v == -2 ? fallback : v != 0;
+}
+
+// FormatNumber, FormatCurrency and FormatPercent: digits after the
+// separator (-1: two), a leading zero, parentheses for negatives, grouping.
+void FormatFixed(const Args& a, bool percent) {
+  if (a.IsNull(0)) return a.ResultNull();
+  const int64_t places = a.Has(1) && !a.IsNull(1) ? a.WholeNumber(1) : -1;
+  if (places < -1 || places > 99) a.Fail("Invalid procedure call or argument");
+  const bool leading = Tristate(a, 2, true), parens = Tristate(a, 3, false), group = Tristate(a, 4, true);
+  std::string picture = group ? "#,##" : "#";
+  picture += leading ? "0" : "#";
+  const int64_t digits = places == -1 ? 2 : places;
+  if (digits > 0) picture += "." + std::string(static_cast<size_t>(digits), '0');
+  if (percent) picture += "%";
+  const double v = a.Number(0);
+  std::string out = FormatNumberPicture(parens ? std::fabs(v) : v, picture, a.Regional().format.DecimalSeparator);
+  if (parens && v < 0 && out.find_first_of("123456789") != std::string::npos) out = "(" + out + ")";
+  a.ResultText(out);
+}
+
+}  // namespace
+
+void FnFormatNumber(const Args& a) { FormatFixed(a, false); }
+void FnFormatCurrency(const Args& a) { FormatFixed(a, false); }
+void FnFormatPercent(const Args& a) { FormatFixed(a, true); }
+
+// FormatDateTime(date [, format]): 0 General Date, 1 Long Date, 2 Short
+// Date, 3 Long Time, 4 Short Time.
+void FnFormatDateTime(const Args& a) {
+  static constexpr std::string_view kNamed[] = {"General Date", "Long Date", "Short Date", "Long Time", "Short Time"};
+  if (a.IsNull(0)) return a.ResultNull();
+  const int64_t how = a.Has(1) && !a.IsNull(1) ? a.WholeNumber(1) : 0;
+  if (how < 0 || how > 4) a.Fail("Invalid procedure call or argument: format " + std::to_string(how));
+  FormatValue v;
+  v.type = FormatValue::Type::kDate;
+  v.number = a.Date(0);
+  const auto out = FormatAccess(v, kNamed[how], 1, 1, a.Regional());
+  if (!out) return a.ResultNull();
+  a.ResultText(*out);
+}
 }  // namespace tablorn::engine::detail

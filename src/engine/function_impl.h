@@ -26,6 +26,7 @@ void FnStrReverse(const Args& a);
 void FnStrComp(const Args& a);
 void FnAsc(const Args& a);
 void FnChr(const Args& a);
+void FnStrConv(const Args& a);
 
 // numbers
 void FnInt(const Args& a);
@@ -36,7 +37,19 @@ void FnRound(const Args& a);
 void FnSqr(const Args& a);
 void FnExp(const Args& a);
 void FnLog(const Args& a);
+void FnAtn(const Args& a);
+void FnSin(const Args& a);
+void FnCos(const Args& a);
+void FnTan(const Args& a);
+void FnHex(const Args& a);
+void FnOct(const Args& a);
+void FnRnd(const Args& a);
+void FnPartition(const Args& a);
 void FnDivide(const Args& a);
+void FnCurrencyMultiply(const Args& a);
+void FnCurrencyAdd(const Args& a);
+void FnCurrencySubtract(const Args& a);
+void FnCurrencyTimesWhole(const Args& a);
 void FnIntDivide(const Args& a);
 void FnMod(const Args& a);
 void FnPower(const Args& a);
@@ -59,6 +72,15 @@ void FnCCur(const Args& a);
 void FnCDate(const Args& a);
 void FnCBool(const Args& a);
 void FnFormat(const Args& a);
+void FnFormatNumber(const Args& a);
+void FnFormatCurrency(const Args& a);
+void FnFormatPercent(const Args& a);
+void FnFormatDateTime(const Args& a);
+void FnCByte(const Args& a);
+void FnCVar(const Args& a);
+void FnIsEmpty(const Args& a);
+void FnVarType(const Args& a);
+void FnTypeName(const Args& a);
 
 // dates
 void FnNow(const Args& a);
@@ -78,6 +100,9 @@ void FnTimeValue(const Args& a);
 void FnDateAdd(const Args& a);
 void FnDateDiff(const Args& a);
 void FnDatePart(const Args& a);
+void FnMonthName(const Args& a);
+void FnWeekdayName(const Args& a);
+void FnTimer(const Args& a);
 
 // aggregates: First, Last, StDev, StDevP, Var, VarP
 void StepFirst(sqlite3_context* ctx, int argc, sqlite3_value** argv);
@@ -88,5 +113,8 @@ void FinalStDev(sqlite3_context* ctx);
 void FinalStDevP(sqlite3_context* ctx);
 void FinalVar(sqlite3_context* ctx);
 void FinalVarP(sqlite3_context* ctx);
+// Avg of Currency (ten-thousandths): exact, rounded half to even.
+void StepCurrencyAverage(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void FinalCurrencyAverage(sqlite3_context* ctx);
 
 }  // namespace tablorn::engine::detail

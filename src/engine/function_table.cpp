@@ -95,6 +95,29 @@ const std::array kFunctions = {
     Scalar("DateDiff", 3, 5, "TAA", Kind::kLong, "acc_datediff", Wrap<FnDateDiff>),
     Scalar("DatePart", 2, 4, "TAA", Kind::kInteger, "acc_datepart", Wrap<FnDatePart>),
     Scalar("Format", 1, 4, "VTA", kTx, "acc_format", Wrap<FnFormat>),
+    Scalar("FormatNumber", 1, 5, "A", kTx, "acc_formatnumber", Wrap<FnFormatNumber>),
+    Scalar("FormatCurrency", 1, 5, "A", kTx, "acc_formatcurrency", Wrap<FnFormatCurrency>),
+    Scalar("FormatPercent", 1, 5, "A", kTx, "acc_formatpercent", Wrap<FnFormatPercent>),
+    Scalar("FormatDateTime", 1, 2, "A", kTx, "acc_formatdatetime", Wrap<FnFormatDateTime>),
+    Scalar("MonthName", 1, 2, "A", kTx, "acc_monthname", Wrap<FnMonthName>),
+    Scalar("WeekdayName", 1, 3, "A", kTx, "acc_weekdayname", Wrap<FnWeekdayName>),
+    Scalar("Timer", 0, 0, "", Kind::kDouble, "acc_timer", Wrap<FnTimer>, kFix, false),
+    Scalar("StrConv", 2, 3, "TA", kTx, "acc_strconv", Wrap<FnStrConv>),
+    Scalar("Partition", 4, 4, "A", kTx, "acc_partition", Wrap<FnPartition>),
+    Scalar("Hex", 1, 1, "A", kTx, "acc_hex", Wrap<FnHex>),
+    Scalar("Oct", 1, 1, "A", kTx, "acc_oct", Wrap<FnOct>),
+    Scalar("Atn", 1, 1, "A", Kind::kDouble, "acc_atn", Wrap<FnAtn>),
+    Scalar("Sin", 1, 1, "A", Kind::kDouble, "acc_sin", Wrap<FnSin>),
+    Scalar("Cos", 1, 1, "A", Kind::kDouble, "acc_cos", Wrap<FnCos>),
+    Scalar("Tan", 1, 1, "A", Kind::kDouble, "acc_tan", Wrap<FnTan>),
+    Scalar("Rnd", 0, 1, "A", Kind::kSingle, "acc_rnd", Wrap<FnRnd>, kFix, false),
+    Scalar("CByte", 1, 1, "A", Kind::kByte, "acc_cbyte", Wrap<FnCByte>),
+    Scalar("CDec", 1, 1, "A", Kind::kDecimal, "acc_cdbl", Wrap<FnCDbl>),
+    Scalar("CVar", 1, 1, "A", Kind::kValue, "acc_cvar", Wrap<FnCVar>, ResultRule::kFirstArg),
+    Scalar("CVDate", 1, 1, "A", Kind::kDate, "acc_cdate", Wrap<FnCDate>),
+    Scalar("IsEmpty", 1, 1, "A", Kind::kBoolean, "acc_isempty", Wrap<FnIsEmpty>),
+    Scalar("VarType", 1, 1, "K", Kind::kInteger, "acc_vartype", Wrap<FnVarType>),
+    Scalar("TypeName", 1, 1, "K", kTx, "acc_typename", Wrap<FnTypeName>),
     Aggregate("Count", Kind::kLong, kFix, "COUNT"),
     Aggregate("Sum", Kind::kDouble, ResultRule::kSum, "SUM"),
     Aggregate("Avg", Kind::kDouble, ResultRule::kAverage, "AVG"),
@@ -110,6 +133,12 @@ const std::array kFunctions = {
     Internal("acc_concat", Wrap<FnConcat>),
     Internal("acc_like", Wrap<FnLike>),
     Internal("acc_div", Wrap<FnDivide>),
+    Internal("acc_cmul", Wrap<FnCurrencyMultiply>),
+    Internal("acc_cadd", Wrap<FnCurrencyAdd>),
+    Internal("acc_csub", Wrap<FnCurrencySubtract>),
+    Internal("acc_cmulw", Wrap<FnCurrencyTimesWhole>),
+    Internal("acc_cur", Wrap<FnCCur>),
+    Aggregate("", Kind::kCurrency, kFix, "acc_cavg", StepCurrencyAverage, FinalCurrencyAverage),
     Internal("acc_intdiv", Wrap<FnIntDivide>),
     Internal("acc_mod", Wrap<FnMod>),
     Internal("acc_pow", Wrap<FnPower>),
@@ -120,8 +149,11 @@ const std::array kFunctions = {
 
 const FunctionSpec* FindFunction(std::string_view name) {
   if (name.empty()) return nullptr;
+  // Left$, Format$ ...: the same function where it returns text.
+  const bool dollar = name.back() == '$';
+  if (dollar) name.remove_suffix(1);
   for (const FunctionSpec& f : kFunctions) {
-    if (SameText(f.name, name)) return &f;
+    if (SameText(f.name, name)) return dollar && f.result != Kind::kMemo && f.result != Kind::kText ? nullptr : &f;
   }
   return nullptr;
 }

@@ -40,8 +40,8 @@ struct FunctionSpec {
   int minArgs;
   int maxArgs;  // -1: any number
   // One letter per parameter, the last one repeating: T text (dates and
-  // Yes/No become their text), V value followed by its kind letter, and A
-  // any value passed unchanged.
+  // Yes/No become their text), V value followed by its kind letter, K value
+  // followed by its Kind's number, and A any value passed unchanged.
   std::string_view params;
   CallForm form;
   Kind result;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/currency.h"
 #include "engine/date_text.h"
 #include "engine/function_impl.h"
 #include "engine/like_pattern.h"
@@ -129,12 +130,18 @@ void FnCSng(const Args& a) {
   a.ResultDouble(static_cast<double>(static_cast<float>(v)));
 }
 
-// Currency keeps four decimals, rounded half to even.
+// Currency keeps four decimals, rounded half to even; the result is its
+// ten-thousandths, as the engine holds Currency.
 void FnCCur(const Args& a) {
   a.RequireValue(0);
-  const double v = a.Number(0);
-  if (!(std::fabs(v) <= 922337203685477.5807)) a.Fail("Overflow");
-  a.ResultDouble(std::nearbyint(v * 10000.0) / 10000.0);
+  if (a.IsWhole(0)) {
+    const int64_t v = sqlite3_value_int64(a.Raw(0));
+    if (v > INT64_MAX / kCurrencyScale || v < INT64_MIN / kCurrencyScale) a.Fail("Overflow");
+    return a.ResultInt(v * kCurrencyScale);
+  }
+  const std::optional<int64_t> v = CurrencyOf(a.Number(0));
+  if (!v) a.Fail("Overflow");
+  a.ResultInt(*v);
 }
 
 void FnCDate(const Args& a) {
@@ -156,4 +163,58 @@ void FnCBool(const Args& a) {
   a.ResultBool(a.Number(0) != 0);
 }
 
+void FnCByte(const Args& a) {
+  a.RequireValue(0);
+  const double v = std::nearbyint(a.Number(0));
+  if (!(v >= 0 && v <= 255)) a.Fail("Overflow");
+  a.ResultInt(static_cast<int64_t>(v));
+}
+
+// CVar: the value as it is.
+void FnCVar(const Args& a) { a.ResultValue(0); }
+
+// IsEmpty: a query's values are never uninitialized variants.
+void FnIsEmpty(const Args& a) { a.ResultBool(false); }
+
+namespace {
+
+struct VarTypeOfKind {
+  Kind kind;
+  int code;
+  const char* name;
+};
+
+// VarType's codes and TypeName's names; the kind follows the value ('K').
+constexpr VarTypeOfKind kVarTypes[] = {
+    {Kind::kBoolean, 11, "Boolean"}, {Kind::kByte, 17, "Byte"},       {Kind::kInteger, 2, "Integer"},
+    {Kind::kLong, 3, "Long"},        {Kind::kBigInt, 20, "LongLong"}, {Kind::kCurrency, 6, "Currency"},
+    {Kind::kSingle, 4, "Single"},    {Kind::kDouble, 5, "Double"},    {Kind::kDecimal, 14, "Decimal"},
+    {Kind::kDate, 7, "Date"},        {Kind::kText, 8, "String"},      {Kind::kMemo, 8, "String"},
+    {Kind::kGuid, 8, "String"},      {Kind::kBinary, 8209, "Byte()"},
+};
+
+const VarTypeOfKind* VarTypeOf(const Args& a) {
+  if (a.IsNull(0)) return nullptr;
+  const auto kind = static_cast<Kind>(sqlite3_value_int64(a.Raw(1)));
+  for (const VarTypeOfKind& v : kVarTypes) {
+    if (v.kind == kind) return &v;
+  }
+  // A value of no known kind: as SQLite holds it.
+  static constexpr VarTypeOfKind kDouble{Kind::kDouble, 5, "Double"}, kLong{Kind::kLong, 3, "Long"},
+      kString{Kind::kText, 8, "String"};
+  if (a.IsWhole(0)) return &kLong;
+  return sqlite3_value_type(a.Raw(0)) == SQLITE_TEXT ? &kString : &kDouble;
+}
+
+}  // namespace
+
+void FnVarType(const Args& a) {
+  const VarTypeOfKind* v = VarTypeOf(a);
+  a.ResultInt(v == nullptr ? 1 : v->code);
+}
+
+void FnTypeName(const Args& a) {
+  const VarTypeOfKind* v = VarTypeOf(a);
+  a.ResultText(v == nullptr ? "Null" : v->name);
+}
 }  // namespace tablorn::engine::detail

@@ -90,4 +90,28 @@ void FnDatePart(const Args& a) {
   a.ResultInt(PartOf(interval, a.Date(1), OptionalWhole(a, 2, 1), OptionalWhole(a, 3, 1)));
 }
 
+// MonthName(month [, abbreviate]) in the settings' names.
+void FnMonthName(const Args& a) {
+  a.RequireValue(0);
+  const int64_t m = a.WholeNumber(0);
+  if (m < 1 || m > 12) a.Fail("Invalid procedure call or argument: month " + std::to_string(m));
+  const bool shortName = a.Has(1) && !a.IsNull(1) && a.Number(1) != 0;
+  const auto& names = shortName ? a.Regional().format.ShortMonthNames : a.Regional().format.LongMonthNames;
+  a.ResultText(names[static_cast<size_t>(m - 1)]);
+}
+
+// WeekdayName(weekday [, abbreviate [, firstdayofweek]]): weekday 1 is the
+// first day of the week (Sunday unless given).
+void FnWeekdayName(const Args& a) {
+  a.RequireValue(0);
+  const int64_t w = a.WholeNumber(0);
+  const int first = OptionalWhole(a, 2, 1);
+  if (w < 1 || w > 7 || first < 0 || first > 7) a.Fail("Invalid procedure call or argument");
+  const bool shortName = a.Has(1) && !a.IsNull(1) && a.Number(1) != 0;
+  const auto& names = shortName ? a.Regional().format.ShortDayNames : a.Regional().format.LongDayNames;
+  a.ResultText(names[static_cast<size_t>((w - 1 + (first == 0 ? 1 : first) - 1) % 7)]);
+}
+
+// Timer: the seconds since midnight.
+void FnTimer(const Args& a) { a.ResultDouble(static_cast<double>(MomentOf(Now()).ms) / 1000.0); }
 }  // namespace tablorn::engine::detail

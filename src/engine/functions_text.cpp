@@ -246,4 +246,25 @@ void FnChr(const Args& a) {
   a.ResultText(out);
 }
 
+// StrConv(text, conversion): 1 upper case, 2 lower case, 3 the first letter
+// of every word upper and the rest lower; the wide and narrow conversions
+// (64, 128) leave UTF-8 text as it is.
+void FnStrConv(const Args& a) {
+  a.RequireValue(1);
+  const int64_t how = a.WholeNumber(1);
+  if (a.IsNull(0)) return a.ResultNull();
+  std::string scratch;
+  const std::string_view text = a.Text(0, scratch);
+  if (how == 64 || how == 128) return a.ResultText(text);
+  if (how < 1 || how > 3) a.Fail("Invalid procedure call or argument: conversion " + std::to_string(how));
+  std::string out;
+  bool wordStart = true;
+  for (size_t i = 0; i < text.size();) {
+    const char32_t cp = NextCodePoint(text, i);
+    const bool upper = how == 1 || (how == 3 && wordStart);
+    AppendCodePoint(out, upper ? UpperCase(cp) : LowerCase(cp));
+    wordStart = cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r' || cp == '\0';
+  }
+  a.ResultText(out);
+}
 }  // namespace tablorn::engine::detail

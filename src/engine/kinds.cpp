@@ -26,6 +26,7 @@ FieldDesc FieldOfColumn(const ColumnSchema& column) {
   FieldDesc field{type.field, column.size};
   if (field.type == ftDateTime && column.shortDate) field.type = ftDate;
   if (type.kind == Kind::kDecimal) field.decimalScale = column.scale;
+  field.currency = type.kind == Kind::kCurrency;
   return field;
 }
 
@@ -36,7 +37,7 @@ FieldDesc FieldOfKind(Kind kind) {
     case Kind::kInteger: return {ftSmallint, 0};
     case Kind::kLong: return {ftInteger, 0};
     case Kind::kBigInt: return {ftLargeint, 0};
-    case Kind::kCurrency:
+    case Kind::kCurrency: return {ftFloat, 0, -1, true};
     case Kind::kSingle:
     case Kind::kDouble:
     case Kind::kDecimal: return {ftFloat, 0};

@@ -36,6 +36,7 @@ struct FieldDesc {
   TFieldType type = ftUnknown;
   uint16_t size = 0;
   int decimalScale = -1;  // see ResultColumn
+  bool currency = false;  // see ResultColumn
 };
 
 // What a table's column computes (engine/column_types.h).

@@ -2,6 +2,7 @@
 #include "engine/parser.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <initializer_list>
 
@@ -15,10 +16,10 @@ namespace {
 
 // Words that end an expression or a name list where they stand.
 constexpr std::string_view kReserved[] = {
-    "SELECT", "FROM",    "WHERE", "GROUP",  "HAVING", "ORDER", "UNION", "INNER",    "LEFT",
-    "RIGHT",  "JOIN",    "OUTER", "ON",     "AS",     "AND",   "OR",    "NOT",      "BY",
-    "LIKE",   "BETWEEN", "IN",    "IS",     "MOD",    "ASC",   "DESC",  "DISTINCT", "DISTINCTROW",
-    "TOP",    "PERCENT", "ALL",   "EXISTS", "NULL",   "INTO",  "XOR",   "EQV",      "IMP"};
+    "SELECT", "FROM",  "WHERE", "GROUP", "HAVING", "ORDER",    "UNION",       "INNER",    "LEFT",    "RIGHT",
+    "JOIN",   "OUTER", "ON",    "AS",    "AND",    "OR",       "NOT",         "BY",       "LIKE",    "BETWEEN",
+    "IN",     "IS",    "MOD",   "ASC",   "DESC",   "DISTINCT", "DISTINCTROW", "TOP",      "PERCENT", "ALL",
+    "EXISTS", "NULL",  "INTO",  "XOR",   "EQV",    "IMP",      "PIVOT",       "TRANSFORM"};
 
 // Deeper nesting is refused here rather than by SQLite's parser, whose
 // message would not say where.
@@ -35,15 +36,21 @@ class Parser {
  public:
   Parser(std::string_view sql, const TFormatSettings& settings)
       : sql_(sql), settings_(settings), tokens_(Tokenize(sql)) {}
+  Parser(std::string_view sql, const TFormatSettings& settings, std::vector<Token> tokens)
+      : sql_(sql), settings_(settings), tokens_(std::move(tokens)) {}
 
   std::shared_ptr<Query> Statement() {
+    std::vector<ParameterDecl> parameters;
+    if (AcceptWord("PARAMETERS")) parameters = Parameters();
+    if (IsWord("TRANSFORM")) {
+      auto query = CrosstabQuery();
+      if (IsSymbol(";")) Advance();
+      if (Peek().type != TokenType::kEnd) Fail("unexpected text after the end of the statement");
+      query->parameters = std::move(parameters);
+      return query;
+    }
     if (!IsWord("SELECT")) {
       if (Peek().type == TokenType::kEnd) Fail("the statement is empty");
-      if (IsWord("TRANSFORM") || IsWord("PARAMETERS")) {
-        throw Error(Peek().text +
-                    " statements (crosstab and parameter queries) are not supported by the built-in "
-                    "Access engine.");
-      }
       if (Peek().type == TokenType::kWord) {
         throw Error("Only SELECT statements can run in the built-in Access engine; the statement starts with " +
                     Peek().text + ".");
@@ -53,7 +60,55 @@ class Parser {
     auto query = ParseQuery();
     if (IsSymbol(";")) Advance();
     if (Peek().type != TokenType::kEnd) Fail("unexpected text after the end of the statement");
+    query->parameters = std::move(parameters);
     return query;
+  }
+
+  // TRANSFORM aggregate [AS alias] SELECT ... GROUP BY ... PIVOT expression [IN (values)]
+  std::shared_ptr<Query> CrosstabQuery() {
+    auto crosstab = std::make_shared<Crosstab>();
+    crosstab->pos = Advance().pos;
+    crosstab->value = Expression();
+    if (AcceptWord("AS")) Name("an alias after AS");  // names nothing in the result
+    if (!IsWord("SELECT")) Fail("expected SELECT after TRANSFORM");
+    auto query = ParseQuery();
+    if (query->selects.size() != 1) Fail("a crosstab query has one SELECT");
+    if (!AcceptWord("PIVOT")) Fail("expected PIVOT");
+    crosstab->pivot = Expression();
+    // "pivot IN (values)" reads as an IN condition: its parts are the pivot
+    // and the column values.
+    if (crosstab->pivot->type == ExprType::kInList && !crosstab->pivot->negated) {
+      ExprPtr in = std::move(crosstab->pivot);
+      crosstab->pivot = std::move(in->args[0]);
+      for (size_t k = 1; k < in->args.size(); ++k) crosstab->in.push_back(std::move(in->args[k]));
+    }
+    query->crosstab = std::move(crosstab);
+    return query;
+  }
+
+  // PARAMETERS name type [(size)], ... ;
+  std::vector<ParameterDecl> Parameters() {
+    std::vector<ParameterDecl> out;
+    do {
+      ParameterDecl d;
+      d.pos = Peek().pos;
+      if (Peek().type != TokenType::kName && Peek().type != TokenType::kWord) Fail("expected a parameter name");
+      d.name = Advance().text;
+      // An unbracketed name may run over several words up to the type.
+      while (Peek().type == TokenType::kWord && Peek(1).type == TokenType::kWord && !IsWord("SELECT", 1)) {
+        d.name += " " + Advance().text;
+      }
+      if (Peek().type != TokenType::kWord) Fail("expected the type of parameter [" + d.name + "]");
+      d.type = Advance().text;
+      if (AcceptSymbol("(")) {
+        if (Peek().type != TokenType::kNumber) Fail("expected a size");
+        Advance();
+        ExpectSymbol(")");
+      }
+      out.push_back(std::move(d));
+    } while (AcceptSymbol(","));
+    ExpectSymbol(";");
+    return out;
   }
 
  private:
@@ -145,10 +200,14 @@ class Parser {
       s.items.push_back(ParseItem());
     } while (AcceptSymbol(","));
     if (IsWord("INTO")) Fail("SELECT ... INTO changes the database and cannot run here");
-    if (!AcceptWord("FROM")) Fail("expected FROM");
-    do {
+    // Access computes expressions without FROM: SELECT 1 + 1.
+    const bool noFrom = Peek().type == TokenType::kEnd || IsSymbol(";") || IsSymbol(")") || IsWord("UNION") ||
+                        IsWord("ORDER") || IsWord("WHERE");
+    if (!noFrom && !AcceptWord("FROM")) Fail("expected FROM");
+    while (!noFrom) {
       s.from.push_back(ParseJoined());
-    } while (AcceptSymbol(","));
+      if (!AcceptSymbol(",")) break;
+    }
     if (AcceptWord("WHERE")) s.where = Expression();
     if (AcceptWord("GROUP")) {
       ExpectWord("BY");
@@ -226,7 +285,6 @@ class Parser {
         --depth_;
         ExpectSymbol(")");
         ParseAlias(*ref);
-        if (ref->alias.empty()) Fail("a subquery in FROM needs an alias");
         return ref;
       }
       if (++depth_ > kMaxDepth) Fail("the joins are nested too deeply");
@@ -235,8 +293,47 @@ class Parser {
       --depth_;
       return inner;
     }
+    if (IsJetDerivedTable()) return JetDerivedTable();
+    const Token& first = Peek();
     ref->name = Name("a table name");
-    while (AcceptSymbol(".")) ref->name = Name("a table name");  // owner prefixes are not kept
+    if (IsSymbol(".") || IsWord("IN")) {
+      // [C:\other.mdb].[Orders], Orders IN 'C:\other.mdb', owner.table:
+      // reading the local table of that name would give other rows.
+      const std::string where = IsSymbol(".") ? "[" + first.text + "]" : "IN";
+      throw Error("The table '" + std::string(IsSymbol(".") ? Peek(1).text : first.text) + "' at " +
+                  PositionText(sql_, first.pos) + " is qualified by " + where +
+                  ", which names another database or owner; the built-in Access engine reads only the tables of the "
+                  "open file.");
+    }
+    ParseAlias(*ref);
+    return ref;
+  }
+
+  // Jet writes a derived table as a bracketed name holding the query and a
+  // point: [SELECT Country FROM Customers]. AS T.
+  bool IsJetDerivedTable() const {
+    const Token& t = Peek();
+    if (t.type != TokenType::kName || !IsSymbol(".", 1)) return false;
+    const std::string_view text = Trim(t.text);
+    return text.size() > 7 && SameTextAscii(text.substr(0, 6), "SELECT") &&
+           std::isspace(static_cast<unsigned char>(text[6])) != 0;
+  }
+
+  std::unique_ptr<TableRef> JetDerivedTable() {
+    const Token& t = Advance();
+    Advance();  // the point
+    auto ref = std::make_unique<TableRef>();
+    ref->pos = t.pos;
+    ref->kind = TableRef::Kind::kSubquery;
+    if (++depth_ > kMaxDepth) Fail("the subqueries are nested too deeply");
+    // Parsed in place: positions count in the whole statement.
+    std::vector<Token> inner = Tokenize(t.text);
+    for (Token& token : inner) token.pos += t.pos + 1;
+    Parser sub(sql_, settings_, std::move(inner));
+    sub.depth_ = depth_;
+    ref->query = sub.ParseQuery();
+    if (sub.Peek().type != TokenType::kEnd) sub.Fail("unexpected text at the end of the derived table");
+    --depth_;
     ParseAlias(*ref);
     return ref;
   }
@@ -485,11 +582,15 @@ class Parser {
     if (t.type == TokenType::kWord && IsSymbol("(")) return Call(t);
     auto e = Make(ExprType::kColumn, t.pos);
     e->names.push_back(t.text);
+    e->text = "[" + t.text + "]";
     while (IsSymbol(".") || IsSymbol("!")) {
-      Advance();
+      e->text += Advance().text;
       e->names.push_back(Name("a column name"));
+      e->text += "[" + e->names.back() + "]";
     }
-    if (e->names.size() > 2) e->names.erase(e->names.begin(), e->names.end() - 2);
+    // [Forms]![Orders]![OrderID] and the like name no column: Access asks
+    // for their value.
+    if (e->names.size() > 2) e->type = ExprType::kParameter;
     return e;
   }
 

@@ -21,18 +21,6 @@ Cell Blob(std::string_view bytes) { return Cell{Cell::Type::kBlob, 0, 0, bytes};
 Cell Integer(int64_t value) { return Cell{Cell::Type::kInteger, value, 0, {}}; }
 Cell Real(double value) { return Cell{Cell::Type::kReal, 0, value, {}}; }
 
-// Currency's ten-thousandths as the double that reading the decimal text
-// gives (exactly rounded). Both integer and divisor are exact doubles below
-// 2^53, and IEEE division rounds the exact quotient once, as reading the
-// text does; larger amounts go through their text (in `scratch`).
-double CurrencyValue(int64_t tenThousandths, std::string& scratch) {
-  constexpr int64_t kExact = int64_t{1} << 53;
-  if (tenThousandths > -kExact && tenThousandths < kExact) return static_cast<double>(tenThousandths) / 10000.0;
-  scratch.clear();
-  access::AppendCurrencyText(scratch, tenThousandths);
-  return ParseDecimalText(scratch);
-}
-
 // A Decimal as the double that reading its decimal text gives.
 double DecimalValue(const access::Decimal& value, std::string& scratch) {
   scratch.clear();
@@ -50,7 +38,7 @@ Cell ReadCell(access::RowCursor& rows, const access::Column& column, int index, 
   switch (access::ValueFormOf(column.kind)) {
     case ValueForm::kYesNo: return Integer(rows.AsBool(index) ? -1 : 0);
     case ValueForm::kWhole: return Integer(rows.AsInt64(index));
-    case ValueForm::kCurrency: return Real(CurrencyValue(rows.AsInt64(index), scratch));
+    case ValueForm::kCurrency: return Integer(rows.AsInt64(index));  // ten-thousandths
     case ValueForm::kSingle:
     case ValueForm::kDouble:
     case ValueForm::kDateTime: return Real(rows.AsDouble(index));

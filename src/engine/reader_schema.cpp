@@ -2,6 +2,7 @@
 #include "engine/reader_schema.h"
 
 #include "access/row_cursor.h"
+#include "engine/result_rows.h"
 #include "engine/text_compare.h"
 #include "ulib/error.h"
 
@@ -65,6 +66,10 @@ const TableSchema* ReaderSchema::FindTable(std::string_view name) const {
   return nullptr;
 }
 
+std::vector<std::pair<std::string, std::string>> ReaderSchema::ValuesOf(const std::string& sql) const {
+  return ValuesOfStatement(connection_, sql);
+}
+
 const access::TableDef& ReaderSchema::Definition(const TableSchema& table) const {
   for (size_t k = 0; k < schemas_.size(); ++k) {
     if (&schemas_[k] == &table) return tables_.tables[k];
@@ -85,7 +90,7 @@ const SavedQuery* ReaderSchema::FindQuery(std::string_view name) const {
 void ReaderSchema::ReadCatalog() const {
   queries_.emplace();
   if (!database_.HasTable("MSysObjects")) return;
-  SystemRows objects(database_, "MSysObjects", {"Id", "Name", "Type"});
+  SystemRows objects(database_, "MSysObjects", {"Id", "Name", "Type", "Flags"});
   while (objects.Next()) {
     const int type = static_cast<int>(objects.Int(2));
     const std::string name = objects.Text(1).value_or("");
@@ -97,6 +102,7 @@ void ReaderSchema::ReadCatalog() const {
     } else if (type == kQuery) {
       queries_->push_back({name, "", ""});
       queryIds_[name] = static_cast<int32_t>(objects.Int(0));
+      queryFlags_[name] = static_cast<int>(objects.Int(3));
     }
   }
   if (queryIds_.empty()) return;
@@ -105,7 +111,7 @@ void ReaderSchema::ReadCatalog() const {
     const auto id = queryIds_.find(q.name);
     if (id == queryIds_.end()) continue;
     try {
-      q.sql = RebuildQuerySql(queryRows_[id->second]);
+      q.sql = RebuildQuerySql(queryRows_[id->second], queryFlags_[q.name]);
     } catch (const Error& e) {
       q.problem = "The saved query '" + q.name + "' cannot be used: " + e.what();
     }

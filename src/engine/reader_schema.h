@@ -27,6 +27,7 @@ class ReaderSchema final : public SchemaProvider {
 
   const TableSchema* FindTable(std::string_view name) const override;
   const SavedQuery* FindQuery(std::string_view name) const override;
+  std::vector<std::pair<std::string, std::string>> ValuesOf(const std::string& sql) const override;
 
   // The definition of a table that FindTable returned.
   const access::TableDef& Definition(const TableSchema& table) const;
@@ -43,6 +44,7 @@ class ReaderSchema final : public SchemaProvider {
   mutable std::optional<std::vector<SavedQuery>> queries_;
   mutable std::map<int32_t, std::vector<QueryRow>> queryRows_;
   mutable std::map<std::string, int32_t> queryIds_;  // by name as stored
+  mutable std::map<std::string, int> queryFlags_;    // MSysObjects.Flags, by name
 };
 
 // The schema of a table: names and types; text sizes in bytes of storage

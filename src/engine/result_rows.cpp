@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/sqlite_handle.h"
+#include "engine/translator.h"
 #include "engine/value_text.h"
 #include "format/number_text.h"
 #include "ulib/error.h"
@@ -79,7 +81,9 @@ void DescribeFields(ResultSet& set, const std::vector<ResultColumn>& columns, Sy
   for (size_t k = 0; k < columns.size(); ++k) {
     std::string name;
     text.AppendToSystem(columns[k].name, name);
-    set.AddField(Field(set.UniqueFieldName(name), static_cast<int32_t>(k + 1), columns[k].type, columns[k].size));
+    const auto number = static_cast<int32_t>(k + 1);
+    set.AddField(columns[k].currency ? Field::ExactCurrency(set.UniqueFieldName(name), number)
+                                     : Field(set.UniqueFieldName(name), number, columns[k].type, columns[k].size));
   }
   set.FixLayout();
 }
@@ -99,6 +103,18 @@ void StoreCell(ResultSet& set, int index, const ResultColumn& column, const Cell
   set.SetState(index, ValueState::kValue);
   char* slot = set.FixedSlot(index);
   const char d = decimalSeparator;
+  if (column.currency) {
+    if (cell.type == Cell::Type::kInteger) {
+      Store(slot, cell.integer);
+    } else {
+      const double v = std::nearbyint(RealOf(cell, d) * 10000.0);
+      if (!(std::fabs(v) < 9223372036854775807.0)) {
+        throw Error("Overflow: a value of column '" + column.name + "' does not fit Currency.");
+      }
+      Store(slot, static_cast<int64_t>(v));
+    }
+    return;
+  }
   switch (column.type) {
     case ftBoolean: slot[0] = RealOf(cell, d) != 0 ? 1 : 0; break;
     case ftSmallint: Store(slot, static_cast<int16_t>(WholeOf(cell, column, INT16_MIN, INT16_MAX, d))); break;
@@ -108,6 +124,29 @@ void StoreCell(ResultSet& set, int index, const ResultColumn& column, const Cell
     case ftLargeint: Store(slot, WholeOf(cell, column, INT64_MIN, INT64_MAX, d)); break;
     default: Store(slot, RealOf(cell, d)); break;  // reals, currency, dates and times
   }
+}
+
+std::vector<std::pair<std::string, std::string>> ValuesOfStatement(sqlite3* db, const std::string& sql) {
+  SqliteStmt stmt;
+  try {
+    stmt = PrepareSqlite(db, sql);
+  } catch (const Error&) {
+    throw Error("The built-in Access engine cannot find the pivot values: its translation is faulty");
+  }
+  std::vector<std::pair<std::string, std::string>> rows;
+  int rc;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    const Cell cell = CellOf(stmt.get(), 0);
+    std::string literal = "NULL";
+    if (cell.type == Cell::Type::kInteger) literal = std::to_string(cell.integer);
+    if (cell.type == Cell::Type::kReal) literal = NumberLiteral(cell.real);
+    if (cell.type == Cell::Type::kText) literal = QuoteText(cell.bytes);
+    if (cell.type == Cell::Type::kBlob) throw Error("A crosstab cannot pivot on binary values");
+    const Cell name = CellOf(stmt.get(), 1);
+    rows.emplace_back(std::move(literal), std::string(name.type == Cell::Type::kText ? name.bytes : ""));
+  }
+  if (rc != SQLITE_DONE) throw Error(sqlite3_errmsg(db));
+  return rows;
 }
 
 Cell CellOf(sqlite3_stmt* stmt, int column) {

@@ -30,4 +30,9 @@ void StoreCell(ResultSet& set, int index, const ResultColumn& column, const Cell
 // The value of a result column of a stepped SQLite statement.
 Cell CellOf(sqlite3_stmt* stmt, int column);
 
+// SchemaProvider::ValuesOf on a connection: every row of `sql`, its first
+// column as a SQLite literal, its second as text. Throws tablorn::Error
+// without SQLite's words (the SQL is the engine's own).
+std::vector<std::pair<std::string, std::string>> ValuesOfStatement(sqlite3* db, const std::string& sql);
+
 }  // namespace tablorn::engine::detail

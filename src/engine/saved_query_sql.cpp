@@ -1,8 +1,10 @@
 // Rebuilding a saved query's SQL text from its rows in MSysQueries.
 #include "engine/saved_query_sql.h"
 
+#include <iterator>
 #include <memory>
 
+#include "engine/parameters.h"
 #include "ulib/error.h"
 #include "ulib/text.h"
 
@@ -25,6 +27,9 @@ enum Attribute {
 };
 constexpr int kSelectStar = 0x01, kDistinct = 0x02, kDistinctRow = 0x08, kTop = 0x10, kPercent = 0x20;
 constexpr int kUnionDistinct = 0x02;
+// A crosstab's column and GROUP BY rows: the pivot, and the row headings;
+// the TRANSFORM value has neither bit.
+constexpr int kCrosstabPivot = 0x01, kCrosstabHeading = 0x02;
 // The type row's flag: 1 select, 9 union; the others change data or are
 // not plain statements.
 constexpr const char* kTypeNames[] = {"",       "select",   "make-table",      "append",       "update",
@@ -74,7 +79,8 @@ std::vector<Source> TableSources(const std::vector<QueryRow>& rows) {
   for (const QueryRow* t : RowsOf(rows, kTable)) {
     std::string sql;
     if (t->name1) {
-      if (t->expression) throw Error("it reads a table of another database (" + *t->expression + ")");
+      if (!Trim(Text(t->expression)).empty())
+        throw Error("it reads a table of another database (" + *t->expression + ")");
       sql = Bracketed(*t->name1);
     } else {
       sql = Text(t->expression);  // a subquery in FROM
@@ -113,9 +119,10 @@ std::string FromClause(const std::vector<QueryRow>& rows) {
   return sql;
 }
 
-std::string List(const std::vector<QueryRow>& rows, int attribute, bool orderBy) {
+std::string List(const std::vector<QueryRow>& rows, int attribute, bool orderBy, bool headingsOnly = false) {
   std::string out;
   for (const QueryRow* r : RowsOf(rows, attribute)) {
+    if (headingsOnly && (r->flag & kCrosstabHeading) == 0) continue;
     out += (out.empty() ? "" : ", ") + Text(r->expression);
     if (orderBy && SameTextAscii(Text(r->name1), "D")) out += " DESC";
   }
@@ -136,23 +143,36 @@ std::string SelectHead(const QueryRow* flags) {
   return head;
 }
 
-std::string SelectSql(const std::vector<QueryRow>& rows) {
-  if (const QueryRow* remote = Single(rows, kRemoteDb)) {
+std::string SelectSql(const std::vector<QueryRow>& rows, bool crosstab) {
+  // An empty database name is the current database (Access 2007 writes it).
+  const QueryRow* remote = Single(rows, kRemoteDb);
+  if (remote != nullptr && !Trim(Text(remote->name1)).empty()) {
     throw Error("it reads the tables of another database (" + Text(remote->name1) + ")");
   }
   const QueryRow* flags = Single(rows, kFlags);
   std::string columns;
+  std::string transform, pivot;
   for (const QueryRow* c : RowsOf(rows, kColumn)) {
-    columns += (columns.empty() ? "" : ", ") + Text(c->expression);
-    if (c->name1) columns += " AS " + Bracketed(*c->name1);
+    const std::string alias = c->name1 ? " AS " + Bracketed(*c->name1) : "";
+    if (crosstab && (c->flag & kCrosstabPivot) != 0) {
+      pivot = Text(c->expression);
+      continue;
+    }
+    if (crosstab && (c->flag & kCrosstabHeading) == 0) {
+      transform = Text(c->expression) + alias;
+      continue;
+    }
+    columns += (columns.empty() ? "" : ", ") + Text(c->expression) + alias;
   }
+  if (crosstab && (transform.empty() || pivot.empty())) throw Error("its crosstab has no TRANSFORM or PIVOT column");
   if (flags != nullptr && (flags->flag & kSelectStar) != 0) columns += columns.empty() ? "*" : ", *";
-  std::string sql = SelectHead(flags) + columns + " FROM " + FromClause(rows);
+  const std::string from = FromClause(rows);
+  std::string sql = SelectHead(flags) + columns + (from.empty() ? "" : " FROM " + from);
   if (const QueryRow* where = Single(rows, kWhere)) sql += " WHERE " + Text(where->expression);
-  if (std::string group = List(rows, kGroupBy, false); !group.empty()) sql += " GROUP BY " + group;
+  if (std::string group = List(rows, kGroupBy, false, crosstab); !group.empty()) sql += " GROUP BY " + group;
   if (const QueryRow* having = Single(rows, kHaving)) sql += " HAVING " + Text(having->expression);
   if (std::string order = List(rows, kOrderBy, true); !order.empty()) sql += " ORDER BY " + order;
-  return sql;
+  return crosstab ? "TRANSFORM " + transform + " " + sql + " PIVOT " + pivot : sql;
 }
 
 std::string UnionPart(const std::vector<QueryRow>& rows, const char* name) {
@@ -171,21 +191,37 @@ std::string UnionSql(const std::vector<QueryRow>& rows) {
   return sql;
 }
 
+// MSysObjects keeps a query's type in the high bits of Flags (0 select,
+// 16 crosstab, 32 delete, 48 update, 64 append, 80 make-table, 96 data
+// definition, 112 pass-through, 128 union); the low bits mark hidden and
+// system objects.
+int TypeOfObjectFlags(int flags) {
+  static constexpr int kTypeOfHighBits[] = {1, 6, 5, 4, 3, 2, 7, 8, 9};
+  const unsigned high = (static_cast<unsigned>(flags) & 0xF0u) >> 4;
+  return high < std::size(kTypeOfHighBits) ? kTypeOfHighBits[high] : 0;
+}
+
+// The parameter rows (Name1 the name, Flag the data type) as the
+// statement's PARAMETERS clause.
+std::string ParametersClause(const std::vector<QueryRow>& rows) {
+  std::string clause;
+  for (const QueryRow* p : RowsOf(rows, kParameter)) {
+    clause += (clause.empty() ? "PARAMETERS " : ", ") + Bracketed(Text(p->name1)) + " " + ParameterTypeWord(p->flag);
+  }
+  return clause.empty() ? clause : clause + "; ";
+}
+
 }  // namespace
 
-std::string RebuildQuerySql(const std::vector<QueryRow>& rows) {
+std::string RebuildQuerySql(const std::vector<QueryRow>& rows, int objectFlags) {
   const QueryRow* type = Single(rows, kType);
-  if (type == nullptr) throw Error("its definition has no type row");
-  const int t = type->flag;
-  if (t != 1 && t != 9) {
+  const int t = type != nullptr ? type->flag : TypeOfObjectFlags(objectFlags);
+  if (t != 1 && t != 9 && t != 6) {
     const std::string name = t > 1 && t < 9 ? kTypeNames[t] : "unknown";
     throw Error("it is a" + std::string(name[0] == 'a' || name[0] == 'u' ? "n " : " ") + name +
-                " query; only select and union queries can be named in a statement");
+                " query; only select, union and crosstab queries can be named in a statement");
   }
-  if (!RowsOf(rows, kParameter).empty()) {
-    throw Error("it has parameters, which the built-in Access engine cannot ask for");
-  }
-  return t == 1 ? SelectSql(rows) : UnionSql(rows);
+  return ParametersClause(rows) + (t == 9 ? UnionSql(rows) : SelectSql(rows, t == 6));
 }
 
 }  // namespace tablorn::engine::detail

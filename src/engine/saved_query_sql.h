@@ -19,8 +19,10 @@ struct QueryRow {
 };
 
 // The SQL text of a saved select or union query rebuilt from its rows, in
-// their stored order. Throws tablorn::Error with a sentence saying why a
-// query cannot be rebuilt ("is an update query ...", "has parameters ...").
-std::string RebuildQuerySql(const std::vector<QueryRow>& rows);
+// their stored order. `objectFlags` (the query's Flags in MSysObjects)
+// give its type when the rows have no type row, as in most Jet 4 files.
+// Throws tablorn::Error with a sentence saying why a query cannot be
+// rebuilt ("is an update query ...").
+std::string RebuildQuerySql(const std::vector<QueryRow>& rows, int objectFlags = 0);
 
 }  // namespace tablorn::engine::detail

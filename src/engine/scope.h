@@ -20,6 +20,8 @@ struct Scope {
   // name" and SQL, collected while an item of an aggregate query is read.
   std::vector<std::pair<std::string, std::string>>* bareColumns = nullptr;
   bool sawAggregate = false;
+  // A crosstab cell: the condition its aggregates count rows by.
+  std::string aggregateFilter;
 };
 
 }  // namespace tablorn::engine::detail

@@ -29,6 +29,7 @@ enum class ExprType {
   kExists,      // query
   kQuantified,  // text: comparison operator; names[0]: "ANY" or "ALL"; args[0] value, query
   kSubquery,    // query (a scalar subquery)
+  kParameter,   // text: the name as written in brackets ("[Forms]![F]![X]"); names: its parts
 };
 
 struct Expr {
@@ -86,8 +87,26 @@ struct Select {
   ExprPtr having;
 };
 
+// One declaration of PARAMETERS: the name as written (without its
+// brackets) and the type word.
+struct ParameterDecl {
+  std::string name;
+  std::string type;
+  size_t pos = 0;
+};
+
+// TRANSFORM value ... PIVOT pivot [IN (values)]: a crosstab's parts.
+struct Crosstab {
+  ExprPtr value;  // an aggregate expression
+  ExprPtr pivot;
+  std::vector<ExprPtr> in;  // the column values given, in their order; empty: the values found, sorted
+  size_t pos = 0;
+};
+
 // A SELECT, or several joined by UNION [ALL], with the ORDER BY of the whole.
 struct Query {
+  std::vector<ParameterDecl> parameters;  // the statement's PARAMETERS clause
+  std::shared_ptr<Crosstab> crosstab;     // TRANSFORM: one SELECT with GROUP BY
   std::vector<Select> selects;
   std::vector<bool> unionAll;  // between selects[i] and selects[i + 1]
   std::vector<OrderItem> orderBy;

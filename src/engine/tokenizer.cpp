@@ -38,6 +38,8 @@ class Tokenizer {
     if (IsDigit(static_cast<char>(c)) || (c == '.' && i_ + 1 < sql_.size() && IsDigit(sql_[i_ + 1]))) return Number();
     if (IsWordStart(c)) {
       while (i_ < sql_.size() && IsWordChar(static_cast<unsigned char>(sql_[i_]))) ++i_;
+      // Left$, Format$ ...: the text-returning forms of functions.
+      if (i_ < sql_.size() && sql_[i_] == '$') ++i_;
       return Token{TokenType::kWord, std::string(sql_.substr(start, i_ - start)), start};
     }
     static constexpr std::string_view kTwo[] = {"<>", "<=", ">="};

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "access/column_types.h"
@@ -28,8 +29,9 @@ struct ColumnSchema {
 };
 
 // How the engine's SQLite database holds every value of a table that a
-// statement names: text as UTF-8 TEXT, whole numbers as INTEGER, Single,
-// Double, Currency and Decimal as REAL, Date/Time as REAL days since
+// statement names: text as UTF-8 TEXT, whole numbers as INTEGER, Currency
+// as INTEGER ten-thousandths (exact; so are its sums and products), Single,
+// Double and Decimal as REAL, Date/Time as REAL days since
 // 1899-12-30, Yes/No as INTEGER -1 or 0, OLE and Binary as BLOB, GUID as
 // TEXT in braces.
 struct TableSchema {
@@ -53,6 +55,10 @@ class SchemaProvider {
   virtual ~SchemaProvider() = default;
   virtual const TableSchema* FindTable(std::string_view name) const = 0;
   virtual const SavedQuery* FindQuery(std::string_view) const { return nullptr; }
+  // The rows of `sql` (SQLite SQL over the tables FindTable made, two
+  // columns): the first column's value as a SQLite literal ("NULL" for
+  // Null), the second's text. A crosstab's pivot values are found so.
+  virtual std::vector<std::pair<std::string, std::string>> ValuesOf(const std::string& sql) const;
 };
 
 // One result column: its name as Access gives it, and the field kind and
@@ -64,6 +70,9 @@ struct ResultColumn {
   // A Decimal column passed through unchanged: its scale. The ODBC route
   // delivers such values as text with exactly that many decimals.
   int decimalScale = -1;
+  // A Currency value: SQLite gives it as INTEGER ten-thousandths, the field
+  // holds it exactly (records/field.h, Field::ExactCurrency).
+  bool currency = false;
 };
 
 struct Translation {
@@ -71,11 +80,21 @@ struct Translation {
   std::vector<ResultColumn> columns;
 };
 
+// A value given for a parameter of a statement (PARAMETERS, or a name
+// such as [Forms]![Orders]![OrderID] that Access would ask for): the name
+// with or without brackets, the value as text (read with the regional
+// settings, converted to the declared type).
+struct ParameterValue {
+  std::string name;
+  std::string value;
+};
+
 // Translates one Access SELECT statement (a trailing ";" allowed) into
 // SQLite SQL. Date literals and texts compared with dates are read with
 // `regional` (in UTF-8, as the statement). Throws tablorn::Error naming the
 // position or the unknown name for a syntax error, an unknown table, column
 // or function, and for a statement that is not a SELECT.
-Translation Translate(std::string_view accessSql, const SchemaProvider& schema, const RegionalSettings& regional);
+Translation Translate(std::string_view accessSql, const SchemaProvider& schema, const RegionalSettings& regional,
+                      const std::vector<ParameterValue>& parameters = {});
 
 }  // namespace tablorn::engine

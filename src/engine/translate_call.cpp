@@ -52,14 +52,19 @@ Value Translator::Aggregate(const FunctionSpec& f, const Expr& e, Scope& scope) 
   if (scope.aggregateDepth > 0)
     Fail(e.pos, "Cannot have aggregate function in expression (" + e.text + " inside another aggregate)");
   scope.sawAggregate = true;
-  if (e.args[0]->type == ExprType::kStar) return Computed("COUNT(*)", Kind::kLong);
+  const std::string filter = scope.aggregateFilter.empty() ? "" : " FILTER (WHERE " + scope.aggregateFilter + ")";
+  if (e.args[0]->type == ExprType::kStar) return Computed("COUNT(*)" + filter, Kind::kLong);
   Value out;
   ++scope.aggregateDepth;
   const Value arg = Translate(*e.args[0], scope);
   --scope.aggregateDepth;
   const bool collate = IsText(arg.kind) && (f.sqlName == "MIN" || f.sqlName == "MAX");
-  out.sql = std::string(f.sqlName) + "(" + AsValue(arg) + (collate ? " COLLATE access)" : ")");
   out.kind = ResultKind(f, {arg});
+  // Sum, Min, Max, First and Last of Currency work on the exact
+  // ten-thousandths (SQLite sums integers exactly); Avg has its own.
+  const bool currency = arg.kind == Kind::kCurrency && out.kind == Kind::kCurrency;
+  const std::string name = currency && f.sqlName == "AVG" ? "acc_cavg" : std::string(f.sqlName);
+  out.sql = name + "(" + (currency ? arg.sql : AsValue(arg)) + (collate ? " COLLATE access)" : ")") + filter;
   if (f.rule == ResultRule::kFirstArg) {
     out.field = arg.field;
     out.columnName.clear();
@@ -88,7 +93,10 @@ Value Translator::Choice(const FunctionSpec& f, const Expr& e, Scope& scope) {
   }
   Kind kind = Kind::kNull;
   for (size_t k : results) kind = MergeKinds(kind, args[k].kind);
-  auto result = [&](size_t k) { return IsText(kind) ? AsText(args[k]) : AsValue(args[k]); };
+  auto result = [&](size_t k) {
+    if (IsText(kind)) return AsText(args[k]);
+    return kind == Kind::kCurrency ? AsCurrency(args[k]) : AsValue(args[k]);
+  };
   Value out;
   out.kind = kind;
   if (f.form == CallForm::kIIf) {
@@ -119,6 +127,8 @@ Value Translator::Scalar(const FunctionSpec& f, const Expr& e, Scope& scope) {
       sql += AsText(v);
     } else if (letter == 'V') {
       sql += AsValue(v) + ", '" + KindLetter(v.kind) + "'";
+    } else if (letter == 'K') {
+      sql += AsValue(v) + ", " + std::to_string(static_cast<int>(v.kind));
     } else {
       sql += AsValue(v);
     }
@@ -126,6 +136,11 @@ Value Translator::Scalar(const FunctionSpec& f, const Expr& e, Scope& scope) {
   Value out;
   out.sql = sql + ")";
   out.kind = ResultKind(f, args);
+  if (out.kind == Kind::kCurrency && f.sqlName == "acc_ccur" && args[0].kind == Kind::kCurrency) {
+    out.sql = args[0].sql;  // CCur of Currency: the same value, all its digits
+  } else if (out.kind == Kind::kCurrency && f.sqlName != "acc_ccur") {
+    out.sql = "acc_cur(" + out.sql + ")";  // Abs, Int, Round ... of Currency computed as a double
+  }
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/date_text.h"
+#include "engine/parameters.h"
 #include "engine/scope.h"
 #include "engine/text_compare.h"
 #include "ulib/error.h"
@@ -62,7 +63,19 @@ std::string NumberLiteral(double value) {
   return text;
 }
 
-std::string Translator::AsValue(const Value& v) const { return v.condition ? "(-(" + v.sql + "))" : v.sql; }
+std::string Translator::AsValue(const Value& v) const {
+  if (v.condition) return "(-(" + v.sql + "))";
+  if (v.kind == Kind::kCurrency) return "(" + v.sql + " / 10000.0)";
+  return v.sql;
+}
+
+std::string Translator::AsCurrency(const Value& v) const {
+  if (v.kind == Kind::kCurrency || v.kind == Kind::kNull) return v.sql;
+  if (IsWhole(v.kind)) return "(" + AsValue(v) + " * 10000)";
+  return "acc_cur(" + AsValue(v) + ")";
+}
+
+std::string Translator::AsResult(const Value& v) const { return v.kind == Kind::kCurrency ? v.sql : AsValue(v); }
 
 std::string Translator::AsText(const Value& v) const {
   if (IsText(v.kind) || v.kind == Kind::kNull) return v.sql;
@@ -99,6 +112,7 @@ Value Translator::Translate(const Expr& e, Scope& scope) {
     case ExprType::kExists:
     case ExprType::kSubquery: return Subquery(e, scope);
     case ExprType::kQuantified: return Quantified(e, scope);
+    case ExprType::kParameter: return Parameter(e.text, e.pos);
   }
   Fail(e.pos, "Unsupported expression");
 }
@@ -108,6 +122,8 @@ Value Translator::Translate(const Expr& e, Scope& scope) {
 Value Translator::Column(const Expr& e, Scope& scope) {
   const std::string& name = e.names.back();
   const std::string display = e.names.size() == 2 ? e.names[0] + "." + name : name;
+  // A declared parameter hides a column of its name, as in Access.
+  if (e.names.size() == 1 && Declared(name) != nullptr) return Parameter(name, e.pos);
   for (const Scope* s = &scope; s != nullptr; s = s->outer) {
     const Source* source = nullptr;
     const SourceColumn* column = nullptr;
@@ -149,7 +165,53 @@ Value Translator::Column(const Expr& e, Scope& scope) {
       return Call(call, scope);
     }
   }
+  // Access asks for any name it cannot resolve; one given is used.
+  if (Given(e.text)) return Parameter(e.text, e.pos);
   Fail(e.pos, "Unknown column '" + display + "'");
+}
+
+void Translator::Declare(const std::vector<ParameterDecl>& declared) {
+  for (const ParameterDecl& d : declared) {
+    if (!ParameterKind(d.type))
+      Fail(d.pos, "The parameter [" + d.name + "] has a type Access does not know: " + d.type);
+  }
+  declared_ = declared;
+}
+
+const ParameterDecl* Translator::Declared(std::string_view name) const {
+  for (const ParameterDecl& d : declared_) {
+    if (SameParameterName(d.name, name)) return &d;
+  }
+  return nullptr;
+}
+
+bool Translator::Given(std::string_view name) const {
+  for (const ParameterValue& g : given_) {
+    if (SameParameterName(g.name, name)) return true;
+  }
+  return false;
+}
+
+Value Translator::Parameter(const std::string& name, size_t pos) {
+  const ParameterDecl* declared = Declared(name);
+  const Kind kind = declared != nullptr ? *ParameterKind(declared->type) : Kind::kValue;
+  const std::string shown = name.front() == '[' ? name : "[" + (declared != nullptr ? declared->name : name) + "]";
+  for (const ParameterValue& g : given_) {
+    if (!SameParameterName(g.name, name)) continue;
+    Kind literalKind = kind;
+    const std::optional<std::string> literal = ParameterLiteral(g.value, kind, regional_, literalKind);
+    if (!literal)
+      Fail(pos, "The value '" + g.value + "' given for the parameter " + shown + " is not a " + KindName(kind));
+    Value v = Computed(*literal, literalKind);
+    if (IsText(literalKind)) v.literal = g.value;
+    return v;
+  }
+  std::string plain;
+  for (char c : shown) {
+    if (c != '[' && c != ']') plain += c;
+  }
+  Fail(pos, "The statement needs a value for the parameter " + shown + " (" + KindName(kind) +
+                "), which Access would ask for; give it as --param=\"" + plain + "=value\"");
 }
 
 Value Translator::Unary(const Expr& e, Scope& scope) {
@@ -157,7 +219,7 @@ Value Translator::Unary(const Expr& e, Scope& scope) {
   if (e.text == "+") return v;
   if (e.text == "-") {
     const Kind kind = v.kind == Kind::kBoolean ? Kind::kInteger : v.kind;
-    return Computed("(-" + AsValue(v) + ")", kind);
+    return Computed("(-" + AsResult(v) + ")", kind);
   }
   if (IsWhole(v.kind) && v.kind != Kind::kBoolean && !v.condition) return Computed("(~" + v.sql + ")", v.kind);
   return Condition("(NOT " + v.sql + ")");
@@ -171,15 +233,29 @@ Value Translator::Binary(const Expr& e, Scope& scope) {
   Value r = Translate(*e.args[1], scope);
   if (IsComparison(op)) return Comparison(op, std::move(l), std::move(r), e.pos);
   const std::string a = AsValue(l), b = AsValue(r);
+  // Currency computes exactly in ten-thousandths: sums and differences of
+  // the scaled values, products with whole numbers, and Currency times
+  // Currency rounded to four decimals.
+  const bool currency = ArithmeticKind(l.kind, r.kind) == Kind::kCurrency;
   if (op == "+") {
     if (IsText(l.kind) && IsText(r.kind)) return Computed("(" + a + " || " + b + ")", Kind::kMemo);
+    if (currency) return Computed("acc_cadd(" + AsCurrency(l) + ", " + AsCurrency(r) + ")", Kind::kCurrency);
     return Computed("(" + a + " + " + b + ")", ArithmeticKind(l.kind, r.kind));
   }
   if (op == "-") {
+    if (currency) return Computed("acc_csub(" + AsCurrency(l) + ", " + AsCurrency(r) + ")", Kind::kCurrency);
     const Kind kind = l.kind == Kind::kDate && r.kind == Kind::kDate ? Kind::kDouble : ArithmeticKind(l.kind, r.kind);
     return Computed("(" + a + " - " + b + ")", kind);
   }
   if (op == "*") {
+    if (currency && l.kind == Kind::kCurrency && r.kind == Kind::kCurrency) {
+      return Computed("acc_cmul(" + l.sql + ", " + r.sql + ")", Kind::kCurrency);
+    }
+    if (currency) {
+      return Computed(
+          l.kind == Kind::kCurrency ? "acc_cmulw(" + l.sql + ", " + b + ")" : "acc_cmulw(" + r.sql + ", " + a + ")",
+          Kind::kCurrency);
+    }
     const Kind kind = ArithmeticKind(l.kind, r.kind);
     return Computed("(" + a + " * " + b + ")", kind == Kind::kDate ? Kind::kDouble : kind);
   }
@@ -293,7 +369,10 @@ Value Translator::Subquery(const Expr& e, Scope& scope) {
   }
   const Value v = Translate(*e.args[0], scope);
   const bool text = IsText(v.kind) || IsText(sub.columns[0].kind);
-  return InCondition(AsValue(v), text, e.negated, sub.sql);
+  // The value is compared as a number: a Currency column as one too.
+  const std::string set =
+      sub.columns[0].kind == Kind::kCurrency ? "SELECT (\"c1\" / 10000.0) FROM (" + sub.sql + ")" : sub.sql;
+  return InCondition(AsValue(v), text, e.negated, set);
 }
 
 // value op ANY/ALL (subquery) with SQL's three values: ANY is true when one

@@ -1,5 +1,6 @@
 // Translating queries: FROM items, saved queries, UNION, grouping, ORDER BY and TOP.
 #include <algorithm>
+#include <optional>
 
 #include "engine/parser.h"
 #include "engine/scope.h"
@@ -11,6 +12,12 @@ namespace tablorn::engine::detail {
 namespace {
 
 std::string ItemAlias(size_t k) { return "\"c" + std::to_string(k + 1) + "\""; }
+
+// ORDER BY 2: a whole number names the item at that place (from 1).
+std::optional<size_t> OrderPosition(const Expr& e) {
+  if (e.type != ExprType::kNumber || e.text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  return static_cast<size_t>(std::min(e.number, 1e9));
+}
 
 // Access names an unnamed expression Expr1000, Expr1001, ...; a plain
 // column keeps its name unless another column has the same one, then both
@@ -54,6 +61,10 @@ std::string Quoted(std::string_view text, char quote) {
 
 }  // namespace
 
+std::string OrderPositionProblem(size_t position, size_t columns) {
+  return "ORDER BY " + std::to_string(position) + " names no column: the query has " + std::to_string(columns);
+}
+
 std::string QuoteName(std::string_view name) { return Quoted(name, '"'); }
 std::string QuoteText(std::string_view text) { return Quoted(text, '\''); }
 
@@ -81,7 +92,8 @@ std::string Translator::AddTable(const TableRef& ref, Scope& scope) {
 }
 
 std::string Translator::AddDerived(const TableRef& ref, Scope& scope) {
-  return AddQueryOut(TranslateQuery(*ref.query, nullptr), ref.alias, scope);
+  // Access names a subquery without an alias so; its columns are named alone.
+  return AddQueryOut(TranslateQuery(*ref.query, nullptr), ref.alias.empty() ? "%$##@_Alias" : ref.alias, scope);
 }
 
 std::string Translator::AddQueryOut(const QueryOut& out, const std::string& name, Scope& scope) {
@@ -109,13 +121,14 @@ std::string Translator::AddSavedQuery(const SavedQuery& saved, const TableRef& r
   } catch (const Error& e) {
     Fail(ref.pos, intro + e.what() + " Its SQL: " + saved.sql);
   }
-  Translator inner(saved.sql, schema_, regional_);
+  Translator inner(saved.sql, schema_, regional_, given_);
   inner.where_ = "its SQL: " + saved.sql;
   inner.aliasCounter_ = aliasCounter_;
   inner.expanding_ = expanding_;
   inner.expanding_.push_back(saved.name);
   QueryOut out;
   try {
+    inner.Declare(query->parameters);
     out = inner.TranslateQuery(*query, nullptr);
   } catch (const Error& e) {
     Fail(ref.pos, intro + e.what());
@@ -144,33 +157,53 @@ std::string Translator::TranslateFrom(const TableRef& ref, Scope& scope) {
 }
 
 QueryOut Translator::TranslateQuery(const Query& query, const Scope* outer, bool unionMember) {
-  if (query.selects.size() == 1) return TranslateSelect(query.selects[0], &query.orderBy, outer, unionMember);
+  if (query.selects.size() == 1) {
+    return TranslateSelect(query.selects[0], &query.orderBy, outer, unionMember, query.crosstab.get());
+  }
   QueryOut out;
+  std::vector<QueryOut> members;
   for (size_t k = 0; k < query.selects.size(); ++k) {
-    QueryOut member = TranslateSelect(query.selects[k], nullptr, outer, true);
+    members.push_back(TranslateSelect(query.selects[k], nullptr, outer, true));
+    const QueryOut& member = members.back();
     if (k == 0) {
-      out.columns = std::move(member.columns);
-    } else {
-      if (member.columns.size() != out.columns.size()) {
-        Fail(query.pos, "The number of columns in the SELECTs of the UNION query do not match");
-      }
-      out.sql += query.unionAll[k - 1] ? " UNION ALL " : " UNION ";
-      for (size_t c = 0; c < out.columns.size(); ++c) {
-        const Kind merged = MergeKinds(out.columns[c].kind, member.columns[c].kind);
-        const auto scale = [](const OutColumn& o) { return o.field ? o.field->decimalScale : -1; };
-        if (merged != out.columns[c].kind || scale(out.columns[c]) != scale(member.columns[c])) {
-          out.columns[c].field.reset();
-        }
-        out.columns[c].kind = merged;
-      }
+      out.columns = member.columns;
+      continue;
     }
-    out.sql += member.sql;
+    if (member.columns.size() != out.columns.size()) {
+      Fail(query.pos, "The number of columns in the SELECTs of the UNION query do not match");
+    }
+    for (size_t c = 0; c < out.columns.size(); ++c) {
+      const Kind merged = MergeKinds(out.columns[c].kind, member.columns[c].kind);
+      const auto scale = [](const OutColumn& o) { return o.field ? o.field->decimalScale : -1; };
+      if (merged != out.columns[c].kind || scale(out.columns[c]) != scale(member.columns[c])) {
+        out.columns[c].field.reset();
+      }
+      out.columns[c].kind = merged;
+    }
+  }
+  for (size_t k = 0; k < members.size(); ++k) {
+    if (k > 0) out.sql += query.unionAll[k - 1] ? " UNION ALL " : " UNION ";
+    // A Currency column of a member whose union column is no Currency
+    // becomes a double there.
+    std::string columns;
+    bool converted = false;
+    for (size_t c = 0; c < out.columns.size(); ++c) {
+      const bool toDouble = members[k].columns[c].kind == Kind::kCurrency && out.columns[c].kind != Kind::kCurrency;
+      converted = converted || toDouble;
+      columns +=
+          (c == 0 ? "" : ", ") + (toDouble ? "(" + ItemAlias(c) + " / 10000.0) AS " : std::string()) + ItemAlias(c);
+    }
+    out.sql += converted ? "SELECT " + columns + " FROM (" + members[k].sql + ")" : members[k].sql;
   }
   std::string order;
   for (const OrderItem& item : query.orderBy) {
     const Expr& e = *item.expr;
     size_t found = out.columns.size();
-    if (e.type == ExprType::kColumn) {
+    if (const auto position = OrderPosition(e)) {
+      if (*position < 1 || *position > out.columns.size())
+        Fail(e.pos, OrderPositionProblem(*position, out.columns.size()));
+      found = *position - 1;
+    } else if (e.type == ExprType::kColumn) {
       for (size_t c = 0; c < out.columns.size() && found == out.columns.size(); ++c) {
         if (SameText(out.columns[c].name, e.names.back())) found = c;
       }
@@ -186,7 +219,7 @@ QueryOut Translator::TranslateQuery(const Query& query, const Scope* outer, bool
 struct SelectBuilder {
   Translator& t;
   const Select& select;
-  const std::vector<OrderItem>* orderBy;
+  const std::vector<OrderItem>* orderBy;  // a crosstab's default order replaces it
   Scope scope;
   std::vector<std::string> groupSql;
   std::vector<Value> items;
@@ -194,6 +227,7 @@ struct SelectBuilder {
   std::vector<std::vector<std::pair<std::string, std::string>>> itemBare;
   std::vector<size_t> itemPos;
   bool aggregateQuery = false;
+  std::string oneGroupCondition;  // HAVING without GROUP BY
 
   std::string From() {
     std::string sql;
@@ -240,6 +274,7 @@ struct SelectBuilder {
   }
 
   QueryOut Finish(const std::string& body, bool unionMember);
+  void AddPivotColumns(const Crosstab& crosstab, const std::string& body);
   std::string Having();
   std::vector<std::string> OrderKeys(bool byAlias);
   std::string DistinctRowGroup() const;
@@ -261,8 +296,8 @@ struct SelectBuilder {
 };
 
 QueryOut Translator::TranslateSelect(const Select& select, const std::vector<OrderItem>* orderBy, const Scope* outer,
-                                     bool unionMember) {
-  SelectBuilder b{*this, select, orderBy, Scope{}, {}, {}, {}, {}, {}, false};
+                                     bool unionMember, const Crosstab* crosstab) {
+  SelectBuilder b{*this, select, orderBy, Scope{}, {}, {}, {}, {}, {}, false, {}};
   b.scope.outer = outer;
   const std::string from = b.From();
   b.scope.select = &select;
@@ -281,7 +316,68 @@ QueryOut Translator::TranslateSelect(const Select& select, const std::vector<Ord
     group += (group.empty() ? " GROUP BY " : ", ") + AsValue(v) + (IsText(v.kind) ? " COLLATE access" : "");
   }
   b.ReadItems();
-  return b.Finish(from + where + group, unionMember);
+  if (crosstab != nullptr) {
+    if (select.groupBy.empty()) Fail(crosstab->pos, "A crosstab query needs GROUP BY for its row headings");
+    b.AddPivotColumns(*crosstab, " FROM " + from + where);
+    // Access shows the rows sorted by their headings.
+    std::vector<OrderItem> byHeadings;
+    if (orderBy == nullptr || orderBy->empty()) {
+      for (size_t k = 0; k < select.items.size(); ++k) {
+        auto position = std::make_unique<Expr>();
+        position->type = ExprType::kNumber;
+        position->text = std::to_string(k + 1);
+        position->number = static_cast<double>(k + 1);
+        byHeadings.push_back(OrderItem{std::move(position), false});
+      }
+      b.orderBy = &byHeadings;
+    }
+    return b.Finish(" FROM " + from + where + group, unionMember);
+  }
+  // SELECT without FROM: expressions alone, one row.
+  return b.Finish((from.empty() ? "" : " FROM " + from) + where + group, unionMember);
+}
+
+// One column per pivot value: the TRANSFORM aggregate over the group's rows
+// with that value, Null where there are none. The values are those listed
+// after IN, or those the rows have, sorted.
+void SelectBuilder::AddPivotColumns(const Crosstab& crosstab, const std::string& body) {
+  scope.sawAggregate = false;
+  const Value pivot = t.Translate(*crosstab.pivot, scope);
+  if (scope.sawAggregate) t.Fail(crosstab.pivot->pos, "An aggregate function cannot stand in PIVOT");
+  const std::string collate = IsText(pivot.kind) ? " COLLATE access" : "";
+  std::vector<std::pair<Value, std::string>> values;  // the value and its column's name
+  if (!crosstab.in.empty()) {
+    for (const ExprPtr& e : crosstab.in) {
+      Value v = t.Translate(*e, scope);
+      std::string name = e->type == ExprType::kString || e->type == ExprType::kNumber ? e->text : "";
+      if (name.empty()) {
+        for (const auto& [text, found] : t.schema_.ValuesOf("SELECT NULL, " + t.AsText(v))) name = found;
+      }
+      values.emplace_back(std::move(v), name);
+    }
+  } else {
+    const std::string sql = "SELECT DISTINCT " + t.AsResult(pivot) + collate + ", " + t.AsText(pivot) + body +
+                            " ORDER BY " + t.AsValue(pivot) + collate;
+    for (const auto& [literal, text] : t.schema_.ValuesOf(sql)) {
+      Value v = Computed(literal, literal == "NULL" ? Kind::kNull : pivot.kind);
+      values.emplace_back(std::move(v), literal == "NULL" ? "<>" : text);
+    }
+  }
+  for (auto& [value, name] : values) {
+    const std::string condition = value.kind == Kind::kNull ? "(" + t.AsValue(pivot) + " IS NULL)"
+                                                            : t.Comparison("=", pivot, value, crosstab.pos).sql;
+    scope.aggregateFilter = condition;
+    Value cell = Collect(*crosstab.value, itemBare.emplace_back());
+    scope.aggregateFilter.clear();
+    if (!scope.sawAggregate) t.Fail(crosstab.value->pos, "TRANSFORM needs an aggregate function");
+    cell.sql = "(CASE WHEN COUNT(*) FILTER (WHERE " + condition + ") = 0 THEN NULL ELSE " + cell.sql + " END)";
+    cell.field.reset();
+    cell.columnName.clear();
+    items.push_back(std::move(cell));
+    itemAliases.push_back(name.empty() ? "<>" : name);
+    itemPos.push_back(crosstab.value->pos);
+  }
+  aggregateQuery = true;
 }
 
 std::string SelectBuilder::Having() {
@@ -290,6 +386,12 @@ std::string SelectBuilder::Having() {
   const Value v = Collect(*select.having, bare);
   aggregateQuery = true;
   CheckGrouped(v, bare, select.having->pos);
+  if (select.groupBy.empty()) {
+    // Without GROUP BY the rows are one group, also where no item is an
+    // aggregate: the condition is a column of that one row, filtered outside.
+    oneGroupCondition = v.sql;
+    return "";
+  }
   return " HAVING " + v.sql;
 }
 
@@ -298,6 +400,16 @@ std::vector<std::string> SelectBuilder::OrderKeys(bool byAlias) {
   std::vector<std::string> keys;
   if (orderBy == nullptr) return keys;
   for (const OrderItem& item : *orderBy) {
+    if (const auto position = OrderPosition(*item.expr)) {
+      if (*position < 1 || *position > items.size()) {
+        t.Fail(item.expr->pos, OrderPositionProblem(*position, items.size()));
+      }
+      const Value& v = items[*position - 1];
+      const std::string key =
+          byAlias ? ItemAlias(*position - 1) : t.AsValue(v) + (IsText(v.kind) ? " COLLATE access" : "");
+      keys.push_back(key + (item.descending ? " DESC" : ""));
+      continue;
+    }
     std::vector<std::pair<std::string, std::string>> bare;
     const Value v = Collect(*item.expr, bare);
     if (aggregateQuery) CheckGrouped(v, bare, item.expr->pos);
@@ -367,7 +479,7 @@ void SelectBuilder::CheckTop() const {
 }
 
 QueryOut SelectBuilder::Finish(const std::string& body, bool unionMember) {
-  if (!select.groupBy.empty()) aggregateQuery = true;
+  if (!select.groupBy.empty() || select.having) aggregateQuery = true;
   if (aggregateQuery) {
     for (size_t k = 0; k < items.size(); ++k) CheckGrouped(items[k], itemBare[k], itemPos[k]);
   }
@@ -378,12 +490,19 @@ QueryOut SelectBuilder::Finish(const std::string& body, bool unionMember) {
   QueryOut out;
   std::string itemSql;
   for (size_t k = 0; k < items.size(); ++k) {
-    itemSql += (k == 0 ? "" : ", ") + t.AsValue(items[k]) + (IsText(items[k].kind) ? " COLLATE access" : "") + " AS " +
+    itemSql += (k == 0 ? "" : ", ") + t.AsResult(items[k]) + (IsText(items[k].kind) ? " COLLATE access" : "") + " AS " +
                ItemAlias(k);
     out.columns.push_back(OutColumn{"", items[k].kind, items[k].field, items[k].columnName, items[k].qualifier});
   }
   NameColumns(out.columns, itemAliases);
-  const std::string tail = " FROM " + body + DistinctRowGroup() + having;
+  if (!oneGroupCondition.empty()) {
+    std::string columns;
+    for (size_t k = 0; k < items.size(); ++k) columns += (k == 0 ? "" : ", ") + ItemAlias(k);
+    out.sql = "SELECT " + columns + " FROM (SELECT " + itemSql + ", (" + oneGroupCondition +
+              ") AS \"_having\", COUNT(*) AS \"_rows\"" + body + ") WHERE \"_having\"";
+    return out;
+  }
+  const std::string tail = body + DistinctRowGroup() + having;
   if (!select.hasTop) {
     out.sql = std::string("SELECT ") + (distinct ? "DISTINCT " : "") + itemSql + tail;
     for (size_t k = 0; k < keys.size(); ++k) out.sql += (k == 0 ? " ORDER BY " : ", ") + keys[k];

@@ -56,8 +56,12 @@ struct Scope;
 
 class Translator {
  public:
-  Translator(std::string_view sql, const SchemaProvider& schema, const RegionalSettings& regional)
-      : sql_(sql), schema_(schema), regional_(regional) {}
+  Translator(std::string_view sql, const SchemaProvider& schema, const RegionalSettings& regional,
+             const std::vector<ParameterValue>& parameters)
+      : sql_(sql), schema_(schema), regional_(regional), given_(parameters) {}
+
+  // The statement's PARAMETERS; throws for a type Access does not know.
+  void Declare(const std::vector<ParameterDecl>& declared);
 
   QueryOut TranslateQuery(const Query& query, const Scope* outer, bool unionMember = false);
 
@@ -66,7 +70,7 @@ class Translator {
 
   // queries (translate_query.cpp)
   QueryOut TranslateSelect(const Select& select, const std::vector<OrderItem>* orderBy, const Scope* outer,
-                           bool unionMember);
+                           bool unionMember, const Crosstab* crosstab = nullptr);
   std::string TranslateFrom(const TableRef& ref, Scope& scope);
   std::string AddTable(const TableRef& ref, Scope& scope);
   std::string AddDerived(const TableRef& ref, Scope& scope);
@@ -87,7 +91,17 @@ class Translator {
   Value InList(const Expr& e, Scope& scope);
   Value Subquery(const Expr& e, Scope& scope);
   Value Quantified(const Expr& e, Scope& scope);
+  // A parameter's given value; `name` as written.
+  Value Parameter(const std::string& name, size_t pos);
+  const ParameterDecl* Declared(std::string_view name) const;
+  bool Given(std::string_view name) const;
+  // A value as SQLite computes with it: Access's -1/0 for conditions,
+  // Currency as a double.
   std::string AsValue(const Value& v) const;
+  // A number as Currency's ten-thousandths (exact for Currency and whole numbers).
+  std::string AsCurrency(const Value& v) const;
+  // A value as a result column holds it: Currency in ten-thousandths.
+  std::string AsResult(const Value& v) const;
   std::string AsText(const Value& v) const;
   void MatchDate(Value& a, Value& b, size_t pos);
 
@@ -102,6 +116,8 @@ class Translator {
   std::string_view sql_;
   const SchemaProvider& schema_;
   const RegionalSettings& regional_;  // in UTF-8, as the statement
+  const std::vector<ParameterValue>& given_;
+  std::vector<ParameterDecl> declared_;
   int aliasCounter_ = 0;
   // Saved queries being expanded, outermost first: a query that names
   // itself, directly or through others, is refused.
@@ -112,7 +128,7 @@ class Translator {
 // Translate() of a statement parsed already (`query` parsed from
 // `accessSql`, which positions in messages count in).
 Translation TranslateStatement(const Query& query, std::string_view accessSql, const SchemaProvider& schema,
-                               const RegionalSettings& regional);
+                               const RegionalSettings& regional, const std::vector<ParameterValue>& parameters = {});
 
 // Quotes a name for SQLite: "name" with inner quotes doubled.
 std::string QuoteName(std::string_view name);
@@ -124,6 +140,8 @@ Value ColumnValue(const Source& s, const SourceColumn& c);
 Value Condition(std::string sql);
 // A computed value of the given kind.
 Value Computed(std::string sql, Kind kind);
+// The message for ORDER BY n past the query's columns.
+std::string OrderPositionProblem(size_t position, size_t columns);
 // A double as an exact SQLite literal.
 std::string NumberLiteral(double value);
 

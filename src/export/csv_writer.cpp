@@ -39,6 +39,7 @@ class CsvValues {
       case ValueType::kBytes: AppendHexDigits(scratch_, value.bytes); break;
       case ValueType::kInteger: AppendIntToStr(scratch_, value.integer); break;
       case ValueType::kDouble: AppendFloatToStr(scratch_, value.real, '.'); break;
+      case ValueType::kCurrency: AppendCurrencyText(scratch_, value.integer, '.'); break;  // all its digits
       case ValueType::kBoolean: scratch_ += value.boolean ? '1' : '0'; break;
       case ValueType::kDateTime:
         if (options_.localeDates) {

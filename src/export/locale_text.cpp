@@ -1,6 +1,8 @@
 // The regional text of a value.
 #include "export/locale_text.h"
 
+#include <cmath>
+
 #include "format/format_date_time.h"
 #include "format/number_text.h"
 
@@ -52,11 +54,14 @@ void LocaleTextWriter::Append(std::string& out, const FieldValue& value, TFieldT
     case ValueType::kEmpty: break;
     case ValueType::kInteger: AppendIntToStr(out, value.integer); break;
     case ValueType::kDouble: AppendFloatToStr(out, value.real, regional_.format.DecimalSeparator); break;
+    case ValueType::kCurrency: AppendCurrencyText(out, value.integer, regional_.format.DecimalSeparator); break;
     case ValueType::kBoolean: out += value.boolean ? "True" : "False"; break;
     case ValueType::kDateTime: {
       const bool ambiguous = value.real < kFirstTwoDigitDay || value.real >= kPastTwoDigitDays;
       const RegionalSettings& settings = ambiguous && fourDigitYears_ ? *fourDigitYears_ : regional_;
-      const std::string_view picture = kind == ftDate   ? std::string_view(settings.format.ShortDateFormat)
+      // A date column's value keeps its time when it has one: the time is data.
+      const bool dateOnly = kind == ftDate && value.real == std::trunc(value.real);
+      const std::string_view picture = dateOnly         ? std::string_view(settings.format.ShortDateFormat)
                                        : kind == ftTime ? std::string_view(settings.format.LongTimeFormat)
                                                         : std::string_view("c");
       AppendFormatDateTime(out, picture, value.real, settings);

@@ -13,8 +13,9 @@ namespace tablorn {
 
 // Writes values as the regional settings do: whole numbers in decimal
 // digits, reals with 15 significant digits and the settings' decimal
-// separator, Yes/No as True or False, dates with the short date (ftDate),
-// long time (ftTime) or both (ftDateTime, the time left out at midnight),
+// separator, Yes/No as True or False, dates with the short date (ftDate,
+// both when the value has a time), long time (ftTime) or both (ftDateTime,
+// the time left out at midnight),
 // texts and bytes as they are, nothing for NULL and empty values.
 //
 // Where the short date writes two-digit years, a date outside 1930 to 2029

@@ -47,7 +47,7 @@ void AppendMySqlDateTimeText(std::string& out, TFieldType kind, TDateTime value)
   } else {
     AppendTriple(out, f.year, 4, '-', f.month, f.day);
     const bool midnight = f.hour == 0 && f.minute == 0 && f.second == 0 && f.millisecond == 0;
-    if (kind == ftDateTime && !midnight) {
+    if (!midnight) {  // a date column's value with a time keeps it
       out += ' ';
       AppendTime(out, f);
     }

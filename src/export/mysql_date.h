@@ -12,9 +12,9 @@ namespace tablorn {
 bool IsDateTimeKind(TFieldType kind);
 
 // Appends the ISO 8601 text of a date or time value, whatever the locale:
-// YYYY-MM-DD for ftDate, HH:MM:SS for ftTime, and for ftDateTime the date
-// followed by a blank and the time unless the time is exactly midnight; a
-// time with milliseconds gets them as ".fff".
+// HH:MM:SS for ftTime, and for ftDate and ftDateTime YYYY-MM-DD followed by
+// a blank and the time unless the time is exactly midnight (a date column's
+// value keeps a time it has); a time with milliseconds gets them as ".fff".
 void AppendMySqlDateTimeText(std::string& out, TFieldType kind, TDateTime value);
 
 // The same text between single quotes: the MySQL literal.

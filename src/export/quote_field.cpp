@@ -83,6 +83,7 @@ std::string_view ValueQuoter::TextOf(const FieldValue& value, TFieldType kind) {
     case ValueType::kBoolean: return value.boolean ? "True" : "False";
     case ValueType::kInteger:
     case ValueType::kDouble:
+    case ValueType::kCurrency:
     case ValueType::kDateTime:
       text_.clear();
       localeText_.Append(text_, value, kind);
@@ -125,6 +126,10 @@ void ValueQuoter::Append(std::string& out, const Field& field, const ColumnSelec
     }
     if (value.type == ValueType::kDouble) {
       AppendFloatToStr(out, value.real, '.');
+      return;
+    }
+    if (value.type == ValueType::kCurrency) {
+      AppendCurrencyText(out, value.integer, '.');  // all its digits
       return;
     }
   }

@@ -101,3 +101,33 @@ std::string FloatToStr(double value, char decimalSeparator) {
 }
 
 }  // namespace tablorn
+
+namespace tablorn {
+
+void AppendCurrencyText(std::string& out, int64_t tenThousandths, char decimalSeparator) {
+  // The magnitude as unsigned: -INT64_MIN does not fit int64.
+  const bool negative = tenThousandths < 0;
+  const uint64_t magnitude =
+      negative ? 0 - static_cast<uint64_t>(tenThousandths) : static_cast<uint64_t>(tenThousandths);
+  char buffer[24];
+  char* end = buffer + sizeof buffer;
+  char* start = WriteDigits(end, magnitude / 10000);
+  if (negative) out += '-';
+  out.append(start, static_cast<size_t>(end - start));
+  uint64_t fraction = magnitude % 10000;
+  if (fraction == 0) return;
+  int digits = 4;
+  while (fraction % 10 == 0) {
+    fraction /= 10;
+    --digits;
+  }
+  out += decimalSeparator;
+  char fractionDigits[4];
+  for (int k = digits - 1; k >= 0; --k) {
+    fractionDigits[k] = static_cast<char>('0' + fraction % 10);
+    fraction /= 10;
+  }
+  out.append(fractionDigits, static_cast<size_t>(digits));
+}
+
+}  // namespace tablorn

@@ -15,5 +15,10 @@ void AppendIntToStr(std::string& out, int64_t value);
 // given decimal separator; never the C library's locale formatting.
 std::string FloatToStr(double value, char decimalSeparator);
 void AppendFloatToStr(std::string& out, double value, char decimalSeparator);
+// A Currency amount of ten-thousandths with all its digits: no exponent,
+// no trailing zeros after the separator, no separator for a whole amount
+// ("64942.69", "-99999999999999.9999", "5"); where a double holds the
+// amount as 15 digits, the text FloatToStr gives.
+void AppendCurrencyText(std::string& out, int64_t tenThousandths, char decimalSeparator);
 
 }  // namespace tablorn

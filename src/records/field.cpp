@@ -66,6 +66,12 @@ FieldValue Field::Value() const {
     case ftAutoInc: return Integer(Load<int32_t>(value));
     case ftLargeint: return Integer(Load<int64_t>(value));
     case ftFloat:
+      if (currency_) {
+        FieldValue v = Integer(Load<int64_t>(value));
+        v.type = ValueType::kCurrency;
+        return v;
+      }
+      return Real(ValueType::kDouble, Load<double>(value));
     case ftCurrency: return Real(ValueType::kDouble, Load<double>(value));
     case ftBoolean: {
       FieldValue v;

@@ -18,6 +18,15 @@ class Field {
   Field(std::string name, int32_t fieldNo, TFieldType dataType, uint16_t size)
       : name_(std::move(name)), fieldNo_(fieldNo), dataType_(dataType), size_(size) {}
 
+  // A field of kind ftFloat whose slot holds an exact Currency value, as
+  // int64 ten-thousandths (the engine's Currency results; the kind stays
+  // the one the ODBC route gives such a column).
+  static Field ExactCurrency(std::string name, int32_t fieldNo) {
+    Field f(std::move(name), fieldNo, ftFloat, 0);
+    f.currency_ = true;
+    return f;
+  }
+
   const std::string& FieldName() const { return name_; }
   int32_t FieldNo() const { return fieldNo_; }
   TFieldType DataType() const { return dataType_; }
@@ -35,6 +44,7 @@ class Field {
   int32_t fieldNo_;
   TFieldType dataType_;
   uint16_t size_;
+  bool currency_ = false;
   const ResultSet* set_ = nullptr;
   FieldSlot slot_;
 };

@@ -12,10 +12,11 @@ namespace tablorn {
 // the value says which, so that writers render numbers, truth values and
 // dates themselves instead of reading them back from a text.
 enum class ValueType : uint8_t {
-  kNull,     // NULL, and every field while there is no current row
-  kEmpty,    // present but without content (a driver's empty answer)
-  kInteger,  // whole numbers of every width
-  kDouble,   // Single, Double, and Currency as both routes deliver it
+  kNull,      // NULL, and every field while there is no current row
+  kEmpty,     // present but without content (a driver's empty answer)
+  kInteger,   // whole numbers of every width
+  kDouble,    // Single, Double, and Currency as the ODBC route delivers it
+  kCurrency,  // Currency exactly, as the engine computes it: `integer` ten-thousandths
   kBoolean,
   kDateTime,  // days since 1899-12-30; the field's kind says date, time or both
   kText,      // text in the system's code page (GUIDs and Decimals written out)
@@ -27,7 +28,7 @@ enum class ValueType : uint8_t {
 struct FieldValue {
   ValueType type = ValueType::kNull;
   bool boolean = false;
-  int64_t integer = 0;
+  int64_t integer = 0;     // kInteger; kCurrency in ten-thousandths
   double real = 0;         // kDouble; kDateTime as a TDateTime
   std::string_view bytes;  // kText, kBytes
 

@@ -121,11 +121,11 @@ TEST(OptionTable, EveryAliasNamesOneRowAndOnlyExportSettingsAreReset) {
     }
   }
   for (const auto& [alias, rows] : rowsOfAlias) EXPECT_EQ(rows, 1) << alias;
-  EXPECT_EQ(rowsOfAlias.size(), 52u);
-  EXPECT_EQ(perExport,
-            (std::set<std::string>{"s",          "sql",   "t",        "table",      "f",    "field",   "fields",
-                                   "k",          "key",   "keys",     "l0",         "len0", "length0", "null",
-                                   "empty-null", "bools", "booleans", "boolfields", "nr12", "names"}));
+  EXPECT_EQ(rowsOfAlias.size(), 54u);
+  EXPECT_EQ(perExport, (std::set<std::string>{"s",       "sql",   "t",          "table",    "f",        "field",
+                                              "fields",  "k",     "key",        "keys",     "l0",       "len0",
+                                              "length0", "null",  "empty-null", "bools",    "booleans", "boolfields",
+                                              "nr12",    "names", "param",      "parameter"}));
 }
 
 TEST(OptionTable, WritersStartWithTheSettingsTheirTestsAssume) {

@@ -171,5 +171,41 @@ TEST(Dialect, TopKeepsTiesAndPercent) {
   });
 }
 
+// ORDER BY n sorts by the n-th item, also where the sort happens inside a
+// ranking (TOP), on DISTINCT items, groups and a UNION.
+TEST(Dialect, OrderByPosition) {
+  RunCases({
+      {"SELECT TOP 2 KundeId, Count(*) AS N FROM Bestellungen GROUP BY KundeId ORDER BY 2 DESC, 1", {"1|2", "2|1"}},
+      {"SELECT TOP 1 KundeId, Sum(Betrag) FROM Bestellungen GROUP BY KundeId ORDER BY 2", {"9|10"}},
+      // Ö sorts as O (the General sort order).
+      {"SELECT TOP 2 Id, Name FROM Kunden ORDER BY 2 DESC", {"3|Schmidt", "5|Özdemir"}},
+      {"SELECT DISTINCT TOP 2 Stadt FROM Kunden WHERE Stadt IS NOT NULL ORDER BY 1", {"Berlin", "Hamburg"}},
+      {"SELECT DISTINCT Stadt FROM Kunden ORDER BY 1 DESC", {"München", "Hamburg", "Berlin", "Null"}},
+      {"SELECT KundeId, Sum(Betrag) FROM Bestellungen GROUP BY KundeId ORDER BY 2 DESC", {"1|350.5", "2|75", "9|10"}},
+      {"SELECT a FROM table1 UNION SELECT b FROM table2 ORDER BY 1 DESC", {"y", "x", "q", "p"}},
+      {"SELECT id, a FROM table1 UNION ALL SELECT id, b FROM table2 ORDER BY 1 DESC, 2", {"3|q", "2|y", "1|p", "1|x"}},
+  });
+}
+
+// Forms Jet writes and Access accepts: a derived table in brackets with a
+// point, a subquery without alias, HAVING without GROUP BY (one group).
+TEST(Dialect, JetFormsOfDerivedTablesAndHaving) {
+  RunCases({
+      {"SELECT T.Stadt FROM [SELECT Stadt FROM Kunden WHERE Id < 3]. AS T ORDER BY T.Stadt", {"Berlin", "Hamburg"}},
+      {"SELECT Count(*) FROM [SELECT DISTINCT Stadt FROM Kunden].", {"4"}},
+      {"SELECT Max(Id) FROM (SELECT Id FROM Kunden WHERE Aktiv)", {"5"}},
+      {"SELECT Count(*) AS N FROM Kunden HAVING Count(*) > 3", {"5"}},
+      {"SELECT Count(*) AS N FROM Kunden HAVING Count(*) > 5", {}},
+      {"SELECT 'x' FROM Kunden HAVING Sum(Umsatz) > 2000", {"x"}},
+      {"SELECT Count(*) FROM Kunden WHERE Id > 10 HAVING Count(*) = 0", {"0"}},
+      {"SELECT Sum(Betrag) AS S FROM Bestellungen HAVING Min(Betrag) >= 10 ORDER BY 1", {"435.5"}},
+      // Expressions without FROM: one row.
+      {"SELECT 1 + 1, 'a' & 'b' AS x;", {"2|ab"}},
+      {"SELECT 1 WHERE 0 = 1", {}},
+      {"SELECT 1 UNION SELECT 2 ORDER BY 1 DESC", {"2", "1"}},
+      {"SELECT (SELECT Count(*) FROM Kunden) AS n", {"5"}},
+  });
+}
+
 }  // namespace
 }  // namespace tablorn::engine::testing

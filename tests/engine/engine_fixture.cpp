@@ -8,6 +8,7 @@
 #include "engine/column_types.h"
 #include "engine/engine_record_source.h"
 #include "engine/functions.h"
+#include "engine/result_rows.h"
 #include "engine/sqlite_handle.h"
 #include "format/date_time.h"
 #include "format/format_date_time.h"
@@ -72,6 +73,16 @@ void Bind(sqlite3_stmt* stmt, int index, access::ColumnKind kind, const std::str
     sqlite3_bind_int(stmt, index, t == "yes" || t == "true" || t == "on" || t == "1" || t == "-1" ? -1 : 0);
   } else if (kind == access::ColumnKind::DateTime) {
     sqlite3_bind_double(stmt, index, DateOf(text));
+  } else if (kind == access::ColumnKind::Currency) {
+    // Ten-thousandths, from the decimal text (at most four decimals).
+    const size_t point = text.find('.');
+    std::string digits = text.substr(0, point);
+    std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    fraction.resize(4, '0');
+    const bool negative = !digits.empty() && digits[0] == '-';
+    const int64_t whole = std::stoll(digits.empty() || digits == "-" ? "0" : digits);
+    const int64_t ten = (negative ? -1 : 1) * std::stoll(fraction);
+    sqlite3_bind_int64(stmt, index, whole * 10000 + ten);
   } else if (storage == detail::SqliteType::kInteger) {
     sqlite3_bind_int64(stmt, index, std::stoll(text));
   } else {
@@ -81,9 +92,14 @@ void Bind(sqlite3_stmt* stmt, int index, access::ColumnKind kind, const std::str
   }
 }
 
-std::string Render(sqlite3_stmt* stmt, int i, TFieldType type, const RegionalSettings& regional) {
+std::string Render(sqlite3_stmt* stmt, int i, const ResultColumn& column, const RegionalSettings& regional) {
   if (sqlite3_column_type(stmt, i) == SQLITE_NULL) return "Null";
-  switch (type) {
+  if (column.currency) {
+    std::string text;
+    AppendCurrencyText(text, sqlite3_column_int64(stmt, i), regional.format.DecimalSeparator);
+    return text;
+  }
+  switch (column.type) {
     case ftBoolean: return sqlite3_column_int64(stmt, i) != 0 ? "True" : "False";
     case ftDate:
     case ftDateTime: {
@@ -211,8 +227,9 @@ std::string RenderFields(const EngineRecordSource& source, const RegionalSetting
   return row;
 }
 
-EngineFixture::Result EngineFixture::RunOnFile(std::string_view accessSql) const {
-  EngineRecordSource source(EngineSettings{file_, "", regional_, true, lookupMemory_});
+EngineFixture::Result EngineFixture::RunOnFile(std::string_view accessSql,
+                                               const std::vector<ParameterValue>& parameters) const {
+  EngineRecordSource source(EngineSettings{file_, "", regional_, true, lookupMemory_, parameters});
   source.Open(accessSql);
   Result result;
   for (int k = 0; k < source.FieldCount(); ++k) {
@@ -224,9 +241,10 @@ EngineFixture::Result EngineFixture::RunOnFile(std::string_view accessSql) const
   return result;
 }
 
-EngineFixture::Result EngineFixture::Run(std::string_view accessSql) const {
-  if (dir_) return RunOnFile(accessSql);
-  const Translation translation = Translate(accessSql, *this, regional_);
+EngineFixture::Result EngineFixture::Run(std::string_view accessSql,
+                                         const std::vector<ParameterValue>& parameters) const {
+  if (dir_) return RunOnFile(accessSql, parameters);
+  const Translation translation = Translate(accessSql, *this, regional_, parameters);
   sqlite3_stmt* prepared = nullptr;
   if (sqlite3_prepare_v2(db_, translation.sql.c_str(), -1, &prepared, nullptr) != SQLITE_OK) {
     throw Error(std::string(sqlite3_errmsg(db_)) + " in: " + translation.sql);
@@ -238,12 +256,20 @@ EngineFixture::Result EngineFixture::Run(std::string_view accessSql) const {
   while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) {
     std::string row;
     for (size_t k = 0; k < translation.columns.size(); ++k) {
-      row += (k == 0 ? "" : "|") + Render(prepared, static_cast<int>(k), translation.columns[k].type, regional_);
+      row += (k == 0 ? "" : "|") + Render(prepared, static_cast<int>(k), translation.columns[k], regional_);
     }
     result.rows.push_back(std::move(row));
   }
-  if (rc != SQLITE_DONE) throw Error(sqlite3_errmsg(db_));
+  if (rc != SQLITE_DONE) {
+    // As the record source says it (statement_rows.cpp).
+    const std::string message = sqlite3_errmsg(db_);
+    throw Error(message == "integer overflow" ? "Overflow" : message);
+  }
   return result;
+}
+
+std::vector<std::pair<std::string, std::string>> EngineFixture::ValuesOf(const std::string& sql) const {
+  return detail::ValuesOfStatement(db_, sql);
 }
 
 std::string EngineFixture::Evaluate(std::string_view expression) const {

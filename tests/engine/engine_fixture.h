@@ -39,6 +39,7 @@ class EngineFixture : public SchemaProvider {
   EngineFixture& operator=(const EngineFixture&) = delete;
 
   const TableSchema* FindTable(std::string_view name) const override;
+  std::vector<std::pair<std::string, std::string>> ValuesOf(const std::string& sql) const override;
 
   // Each row's values joined by "|": Null, True/False, dates as yyyy-mm-dd
   // [hh:nn:ss], numbers as FloatToStr and IntToStr write them, texts as
@@ -47,9 +48,9 @@ class EngineFixture : public SchemaProvider {
     std::vector<ResultColumn> columns;
     std::vector<std::string> rows;
   };
-  // Translates and runs a statement; throws tablorn::Error for a failure of
-  // either step.
-  Result Run(std::string_view accessSql) const;
+  // Translates and runs a statement, with values for its parameters;
+  // throws tablorn::Error for a failure of either step.
+  Result Run(std::string_view accessSql, const std::vector<ParameterValue>& parameters = {}) const;
   // The first value of the first row of "SELECT <expression> FROM One",
   // or the error message.
   std::string Evaluate(std::string_view expression) const;
@@ -57,7 +58,7 @@ class EngineFixture : public SchemaProvider {
  private:
   void AddTable(const std::string& name, const std::vector<std::string>& header,
                 const std::vector<std::vector<std::string>>& rows);
-  Result RunOnFile(std::string_view accessSql) const;
+  Result RunOnFile(std::string_view accessSql, const std::vector<ParameterValue>& parameters) const;
 
   RegionalSettings regional_;  // declared before db_, whose functions read it
   sqlite3* db_ = nullptr;

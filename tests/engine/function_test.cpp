@@ -193,6 +193,45 @@ TEST(Functions, Format) {
 // two parameters, then one awkward argument at a time among ordinary ones)
 // ends in a value or in an error of its own; SQLite's generic messages would
 // tell the user nothing. The sanitizer build runs the same calls.
+// The further functions of Access's expression service that saved queries
+// use; values as Access documents them (VBA's Rnd sequence: Rnd(-1) is
+// 0.224007010459900 after its seed, the first Rnd of a run 0.705547511577606).
+TEST(Functions, FurtherExpressionServiceFunctions) {
+  // clang-format off
+  Check({
+      {"Partition(20, 0, 98, 5)", "20:24"}, {"Partition(20, 0, 99, 5)", " 20: 24"},
+      {"Partition(99, 0, 99, 5)", " 95: 99"}, {"Partition(-5, 0, 99, 5)", "   : -1"},
+      {"Partition(150, 0, 99, 5)", "100:   "}, {"Partition(N, 0, 9, 1)", "Null"},
+      {"Partition(1, 5, 2, 1)", "Error: Invalid procedure call"},
+      {"StrConv('hello WORLD', 3)", "Hello World"}, {"StrConv('abc', 1)", "ABC"}, {"StrConv('ÄBC', 2)", "äbc"},
+      {"StrConv(S, 1)", "Null"}, {"StrConv('a', 5)", "Error: Invalid procedure call"},
+      {"MonthName(2)", "February"}, {"MonthName(12, True)", "Dec"}, {"MonthName(13)", "Error: Invalid procedure"},
+      {"WeekdayName(1)", "Sunday"}, {"WeekdayName(1, True, 2)", "Mon"}, {"WeekdayName(7, False, 2)", "Sunday"},
+      {"FormatNumber(1234.567)", "1,234.57"}, {"FormatNumber(1234.567, 0)", "1,235"},
+      {"FormatNumber(-0.5, 2, 0)", "-.50"}, {"FormatNumber(-1234.5, 1, -1, -1)", "(1,234.5)"},
+      {"FormatNumber(1234.5, 2, -1, 0, 0)", "1234.50"}, {"FormatNumber(N)", "Null"},
+      {"FormatPercent(0.256)", "25.60%"}, {"FormatPercent(0.256, 0)", "26%"},
+      {"FormatCurrency(1234.5)", "1,234.50"},
+      {"FormatDateTime(#2/29/2024 13:45:10#, 2)", "2/29/24"}, {"FormatDateTime(#2/29/2024 13:45:10#, 3)", "13:45:10"},
+      {"FormatDateTime(#2/29/2024 13:45:10#, 4)", "13:45"}, {"FormatDateTime(#2/29/2024 13:45:10#)", "2/29/24 13:45:10"},
+      {"Hex(255)", "FF"}, {"Hex(-1)", "FFFF"}, {"Hex(-40000)", "FFFF63C0"}, {"Hex(2.5)", "2"}, {"Hex(3.5)", "4"},
+      {"Oct(8)", "10"}, {"Oct(-1)", "177777"}, {"Hex(N)", "Null"},
+      {"Atn(1) * 4", "3.14159265358979"}, {"Sin(0)", "0"}, {"Cos(0)", "1"}, {"Tan(0)", "0"}, {"Sin(N)", "Null"},
+      {"Rnd(-1)", "0.2240070104599"}, {"Rnd(0)", "0.2240070104599"}, {"Rnd() >= 0 AND Rnd() < 1", "True"},
+      {"Timer() >= 0 AND Timer < 86400", "True"},
+      {"CByte(255.4)", "255"}, {"CByte(256)", "Error: Overflow"}, {"CDec(1.5)", "1.5"}, {"CVar(3)", "3"},
+      {"CVDate('2024-02-29')", "2024-02-29"}, {"IsEmpty(N)", "False"},
+      {"VarType(N)", "1"}, {"VarType(1)", "3"}, {"VarType('x')", "8"}, {"VarType(#1/1/2020#)", "7"},
+      {"VarType(CCur(1))", "6"}, {"VarType(1.5)", "5"}, {"VarType(True)", "11"},
+      {"TypeName(N)", "Null"}, {"TypeName('x')", "String"}, {"TypeName(CCur(1))", "Currency"},
+      {"TypeName(2)", "Long"}, {"TypeName(CByte(1))", "Byte"},
+      // The $ forms return text.
+      {"Left$('Access', 2)", "Ac"}, {"Format$(1.5, '0.00')", "1.50"}, {"UCase$('a')", "A"},
+      {"Len$('x')", "Error: Undefined function 'Len$'"},
+  });
+  // clang-format on
+}
+
 TEST(Functions, AwkwardArgumentsGiveAValueOrTheirOwnError) {
   // clang-format off
   const std::vector<std::string> awkward = {

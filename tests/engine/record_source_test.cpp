@@ -88,15 +88,16 @@ TEST_F(RecordSource, KindsAndTextsOfEveryType) {
   EXPECT_TRUE(t.direct);
   EXPECT_EQ(t.names, (std::vector<std::string>{"T", "M", "B", "I", "L", "S", "D", "C", "N", "Z", "Y", "O", "G"}));
   // As the Access ODBC driver describes them: Memo as a String of size 0,
-  // Byte as Word, Currency as Float, Decimal and GUID as long text.
+  // Byte as Word, Currency as Float (its values exact, with all their
+  // digits), Decimal and GUID as long text.
   EXPECT_EQ(t.kinds, (std::vector<TFieldType>{ftString, ftString, ftWord, ftSmallint, ftInteger, ftFloat, ftFloat,
                                               ftFloat, ftMemo, ftDateTime, ftBoolean, ftBlob, ftMemo}));
   ASSERT_EQ(t.rows.size(), 3u);
   EXPECT_EQ(t.rows[0],
-            "Müller|line\nbreak|255|-32768|-2147483648|0.0500000007450581|1.5|-922337203685478|-12.3400|"
+            "Müller|line\nbreak|255|-32768|-2147483648|0.0500000007450581|1.5|-922337203685477.5808|-12.3400|"
             "12/29/1899 6:00:00|True|\x00\xFF\x10|{12345678-9ABC-DEF0-1234-56789ABCDEF0}"s);
   EXPECT_EQ(t.rows[1],
-            "||0|32767|2147483647|-1.00000001504747E30|0|922337203685478|123456789012.1234|"
+            "||0|32767|2147483647|-1.00000001504747E30|0|922337203685477.5807|123456789012.1234|"
             "12/31/9999 23:59:59|False||Null");
   EXPECT_EQ(t.rows[2], "Null|Null|Null|Null|Null|Null|Null|Null|Null|Null|False|Null|Null");
   const Table big = Read(file_, "SELECT K FROM Big");

@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 
 #include "access/database.h"
 #include "access/fixture_db.h"
 #include "engine/engine_record_source.h"
+#include "format/number_text.h"
 #include "odbc/odbc_record_source.h"
 #include "support/field_text.h"
 #include "support/temp_dir.h"
@@ -121,6 +123,10 @@ std::string DriverDefect(const access::Column& column, const Value& odbc, const 
   if (column.calculated) return "calculated column: the driver reads no stored result";
   if (column.kind == ColumnKind::DateTimeExtended && odbc.text.empty()) return "extended date read as empty";
   if (column.kind == ColumnKind::BigInt && odbc.text.empty()) return "Large Number read as empty";
+  if (column.kind == ColumnKind::Currency && !odbc.null && !engine.null &&
+      odbc.text == FloatToStr(std::strtod(engine.text.c_str(), nullptr), '.')) {
+    return "Currency as a double: rounded to 15 digits";
+  }
   return "";
 }
 

@@ -40,18 +40,49 @@ TEST(SavedQuerySql, RebuildsEachClause) {
        "SELECT a FROM t1 UNION SELECT b FROM t2 ORDER BY a"},
       {{{1, 9, N, N, N}, {5, 0, "SELECT a FROM t1", N, "X7YZ_____1"}, {5, 0, "SELECT b FROM t2", N, "X7YZ_____2"}},
        "SELECT a FROM t1 UNION ALL SELECT b FROM t2"},
-      {{{1, 4, N, N, N}}, "Error: it is an update query; only select and union queries can be named in a statement"},
-      {{{1, 6, N, N, N}}, "Error: it is a crosstab query"},
-      {{select, {2, 10, N, "Which", N}, {6, 0, "Which", N, N}}, "Error: it has parameters"},
+      {{{1, 4, N, N, N}}, "Error: it is an update query; only select, union and crosstab queries can be named in a statement"},
+      {{{1, 6, N, N, N}, {6, 0, "Sum(x)", "S", N}, {6, 2, "a", N, N}, {6, 1, "b", N, N}, {5, 0, N, "T", N},
+        {9, 2, "a", N, N}},
+       "TRANSFORM Sum(x) AS [S] SELECT a FROM [T] GROUP BY a PIVOT b"},
+      {{{1, 6, N, N, N}, {6, 2, "a", N, N}, {5, 0, N, "T", N}}, "Error: its crosstab has no TRANSFORM or PIVOT"},
+      {{select, {2, 10, N, "Which", N}, {2, 8, N, "[Von]", N}, {6, 0, "Which", N, N}},
+       "PARAMETERS [Which] Text, [Von] DateTime; SELECT Which"},
       {{select, {4, 0, N, "C:\\other.mdb", N}, {5, 0, N, "T", N}}, "Error: it reads the tables of another database"},
       {{select, {5, 0, N, "A", N}, {7, 1, "A.x = Q.x", "A", "Q"}}, "Error: a join names 'Q', which is not among"},
-      {{{6, 0, "x", N, N}}, "Error: its definition has no type row"},
+      {{select, {4, 0, N, "", N}, {6, 0, "x", N, N}, {5, 0, N, "T", N}}, "SELECT x FROM [T]"},
+      {{select, {4, 0, N, N, N}, {6, 0, "x", N, N}, {5, 0, "", "T", N}}, "SELECT x FROM [T]"},
+      {{select, {5, 0, "C:\\db\\other.mdb", "T", N}}, "Error: it reads a table of another database (C:"},
   };
   // clang-format on
   for (const auto& [rows, expected] : cases) {
     const std::string got = Rebuilt(rows);
     EXPECT_EQ(got.substr(0, expected.size()), expected);
   }
+}
+
+// Without a type row (most Jet 4 files) MSysObjects.Flags tells the type;
+// its low bits (hidden, system) do not change it.
+TEST(SavedQuerySql, TypeFromObjectFlags) {
+  const std::vector<QueryRow> select = {{6, 0, "x", N, N}, {5, 0, N, "T", N}};
+  const std::vector<QueryRow> unionRows = {{5, 0, "SELECT a FROM t1", N, "X7YZ_____1"},
+                                           {5, 0, "SELECT b FROM t2", N, "X7YZ_____2"}};
+  const auto rebuilt = [](const std::vector<QueryRow>& rows, int flags) {
+    try {
+      return detail::RebuildQuerySql(rows, flags);
+    } catch (const Error& e) {
+      return std::string("Error: ") + e.what();
+    }
+  };
+  EXPECT_EQ(rebuilt(select, 0), "SELECT x FROM [T]");
+  EXPECT_EQ(rebuilt(select, 8), "SELECT x FROM [T]");
+  EXPECT_EQ(rebuilt(select, 3), "SELECT x FROM [T]");
+  EXPECT_EQ(rebuilt(unionRows, 128), "SELECT a FROM t1 UNION ALL SELECT b FROM t2");
+  EXPECT_EQ(rebuilt(select, 48).substr(0, 24), "Error: it is an update q");
+  EXPECT_EQ(rebuilt(select, 80).substr(0, 28), "Error: it is a make-table qu");
+  // A type row wins over the flags.
+  std::vector<QueryRow> typed = select;
+  typed.insert(typed.begin(), QueryRow{1, 4, N, N, N});
+  EXPECT_EQ(rebuilt(typed, 0).substr(0, 24), "Error: it is an update q");
 }
 
 // Queries as Access stores them, in an mkmdb file (see tools/mkmdb/README.md).
@@ -105,6 +136,33 @@ Nr:Long	KundeId:Long	Betrag:Double
 1	1	\N	\N	\N
 3	1	\N	\N	\N
 5	0	\N	Kreis	\N
+#query Ohne Typ
+6	0	Name	\N	\N
+5	0	\N	Kunden	\N
+8	0	Id > 1	\N	\N
+#query Ohne Typ Union
+#flags 128
+5	0	SELECT Id FROM Kunden WHERE Id = 1	\N	X7YZ_____1
+5	0	SELECT Nr FROM Bestellungen WHERE Nr = 12	\N	X7YZ_____2
+#query Hier
+1	1	\N	\N	\N
+4	0	\N	\e	\N
+6	0	Name	\N	\N
+5	0	\N	Kunden	\N
+8	0	Stadt = 'Hamburg'	\N	\N
+#query ~sq_fKunden
+#flags 3
+6	0	Id	\N	\N
+5	0	\N	Kunden	\N
+#query Anderswo
+1	1	\N	\N	\N
+4	0	\N	C:\\daten\\alt.mdb	\N
+6	0	Name	\N	\N
+5	0	\N	Kunden	\N
+#query Ohne Typ Update
+#flags 48
+6	0	Name	\N	\N
+5	0	\N	Kunden	\N
 )";
 
 TEST(SavedQuery, NamedLikeTables) {
@@ -117,6 +175,10 @@ TEST(SavedQuery, NamedLikeTables) {
       {"SELECT * FROM [alle namen]", {"Schmidt", "Müller", "Meier", "Hamburg", "Berlin"}},
       {"SELECT Kunden.Name FROM Kunden INNER JOIN Berliner ON Kunden.Id = Berliner.Id ORDER BY 1",
        {"Müller", "Schmidt"}},
+      {"SELECT * FROM [Ohne Typ] ORDER BY Name", {"Meier", "Schmidt"}},
+      {"SELECT * FROM [Ohne Typ Union] ORDER BY 1", {"1", "12"}},
+      {"SELECT * FROM Hier", {"Meier"}},
+      {"SELECT * FROM [~sq_fKunden] WHERE Id < 3 ORDER BY Id", {"1", "2"}},
   };
   for (const auto& [sql, rows] : cases) {
     try {
@@ -137,6 +199,9 @@ TEST(SavedQuery, ErrorsSayWhichQueryAndWhy) {
        "The saved query 'Kreis' cannot be used: The saved query 'Kreis2' cannot be used: "
        "The saved query 'Kreis' cannot be used: it refers to itself"},
       {"SELECT * FROM Gibtsnicht", "The table or query 'Gibtsnicht' does not exist in the database"},
+      {"SELECT * FROM Anderswo",
+       "The saved query 'Anderswo' cannot be used: it reads the tables of another database (C:\\daten\\alt.mdb)"},
+      {"SELECT * FROM [Ohne Typ Update]", "The saved query 'Ohne Typ Update' cannot be used: it is an update query"},
   };
   for (const auto& [sql, message] : cases) {
     std::string got = "(no error)";

@@ -78,5 +78,45 @@ TEST_F(EngineRun, PasswordReachesTheReader) {
   EXPECT_EQ(ErrLines(Run(wrong)).back(), "\"db.mdb\": wrong database password");
 }
 
+// Currency from the engine keeps every digit in both outputs, and its
+// sums are exact (1000 x 0.1 is 99.9999999999986 as doubles).
+TEST_F(EngineRun, CurrencyWithAllItsDigits) {
+  std::string money =
+      "#table Geld\nId:Long\tBetrag:Currency\n1\t-99999999999999.9999\n2\t922337203685477.5807\n3\t0.5\n";
+  for (int k = 0; k < 1000; ++k) money += "4\t0.1\n";
+  WriteMdb(money, dir_.File("geld.mdb"));
+  const std::string sql = "--sql=SELECT Id, Sum(Betrag) AS S FROM Geld GROUP BY Id ORDER BY Id";
+  const ProgramResult tab = Run({"--type=TAB", sql, "geld.mdb"}, "de_DE.UTF-8");
+  EXPECT_EQ(tab.exitCode, 0) << tab.err;
+  EXPECT_EQ(tab.out, "1\t-99999999999999,9999\t\r\n2\t922337203685477,5807\t\r\n3\t0,5\t\r\n4\t100\t\r\n\r\n");
+  const ProgramResult insert = Run({"--type=INSERT", "--table=g", sql, "geld.mdb"}, "de_DE.UTF-8");
+  EXPECT_EQ(insert.exitCode, 0) << insert.err;
+  EXPECT_NE(insert.out.find(" (1,-99999999999999.9999),\r\n (2,922337203685477.5807),\r\n (3,0.5),\r\n (4,100);"),
+            std::string::npos)
+      << insert.out;
+}
+
+// --param on the command line and Param= in a section, per export: each
+// export sees its own values, several in order.
+TEST_F(EngineRun, ParametersFromTheCommandLineAndTheSections) {
+  const std::string sql =
+      "--sql=PARAMETERS [Ab] DateTime, [Nr] Long; SELECT id FROM table3 WHERE timestamp > Ab OR id = Nr";
+  const ProgramResult r = Run({"--type=TAB", sql, "--param=Ab=12/16/26", "--param=[nr]=1", "db.mdb"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "1\t\r\n2\t\r\n\r\n");
+  WriteFile(dir_.File("p.ini"),
+            "[A]\nType=TAB\nSql=SELECT id FROM table3 WHERE timestamp > [Ab]\nParam=Ab=2026-12-16\n"
+            "[B]\nType=TAB\nSql=SELECT name FROM table1 WHERE id = [Forms]![F]![Id]\nParam=Forms!F!Id=1\n");
+  const ProgramResult config = Run({"--config=p.ini", "db.mdb"});
+  EXPECT_EQ(config.exitCode, 0) << config.err;
+  EXPECT_EQ(config.out, "2\t\r\nx\t\r\n\r\n");
+  const ProgramResult missing = Run({"--type=TAB", sql, "--param=Ab=12/16/26", "db.mdb"});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_NE(missing.err.find("needs a value for the parameter [Nr] (Long Integer)"), std::string::npos) << missing.err;
+  const ProgramResult noName = Run({"--type=TAB", sql, "--param=12/16/26", "db.mdb"});
+  EXPECT_EQ(noName.exitCode, 2);
+  EXPECT_NE(noName.err.find("The parameter value \"12/16/26\" names no parameter"), std::string::npos) << noName.err;
+}
+
 }  // namespace
 }  // namespace tablorn::test

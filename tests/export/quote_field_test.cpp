@@ -111,6 +111,10 @@ TEST(QuoteField, DatesAreMySqlLiteralsWhateverTheLocale) {
       {ftDateTime, "2015-12-24 00:00:00.005", "'2015-12-24 00:00:00.005'"},
       {ftDate, "1850-03-01", "'1850-03-01'"},
       {ftDate, "2038-01-19", "'2038-01-19'"},
+      // A date column's value with a time keeps it (Access stores it; a
+      // "Short Date" format only hides it in a form).
+      {ftDate, "2006-03-22 16:02:28", "'2006-03-22 16:02:28'"},
+      {ftDate, "1850-03-01 00:00:01", "'1850-03-01 00:00:01'"},
       {ftTime, "00:00:00", "'00:00:00'"},
       {ftTime, "7:05:09", "'07:05:09'"},
       {ftTime, "23:59:59.999", "'23:59:59.999'"},

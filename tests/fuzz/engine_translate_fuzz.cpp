@@ -9,10 +9,13 @@
 #include <strings.h>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/functions.h"
+#include "engine/result_rows.h"
 #include "engine/translate.h"
 #include "ulib/error.h"
 
@@ -45,6 +48,8 @@ class Schema : public tablorn::engine::SchemaProvider {
     }
     return nullptr;
   }
+  // A crosstab's pivot values, from the fuzzer's database.
+  std::vector<std::pair<std::string, std::string>> ValuesOf(const std::string& sql) const override;
 
  private:
   std::vector<TableSchema> tables_;
@@ -68,10 +73,10 @@ sqlite3* Database() {
     sqlite3_open(":memory:", &d);
     tablorn::engine::RegisterAccessFunctions(d, Regional());
     sqlite3_exec(d,
-                 "CREATE TABLE Kunden (Id INTEGER, Name TEXT, Seit REAL, Aktiv INTEGER, Umsatz REAL);"
+                 "CREATE TABLE Kunden (Id INTEGER, Name TEXT, Seit REAL, Aktiv INTEGER, Umsatz INTEGER);"
                  "CREATE TABLE Orders (Nr INTEGER, KundeId INTEGER, Betrag REAL, Notiz TEXT);"
-                 "INSERT INTO Kunden VALUES (1, 'M\xC3\xBCller', 43000.5, -1, 12.5), (2, '', -700000, 0, NULL),"
-                 " (3, NULL, NULL, NULL, -1e300);"
+                 "INSERT INTO Kunden VALUES (1, 'M\xC3\xBCller', 43000.5, -1, 125000), (2, '', -700000, 0, NULL),"
+                 " (3, NULL, NULL, NULL, -9223372036854775807);"
                  "INSERT INTO Orders VALUES (10, 1, 0, 'x'), (11, 3, 2.5e15, NULL);",
                  nullptr, nullptr, nullptr);
     // Called every 1,000 steps: a nonzero answer interrupts the statement.
@@ -80,6 +85,11 @@ sqlite3* Database() {
     return d;
   }();
   return db;
+}
+
+std::vector<std::pair<std::string, std::string>> Schema::ValuesOf(const std::string& sql) const {
+  StepsLeft() = 100;
+  return tablorn::engine::detail::ValuesOfStatement(Database(), sql);
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ void DatabaseWriter::BeginQuery(std::string name) {
   if (finished_) throw Error("database already finished");
   EndTable();
   CheckNewName(name);
-  queries_.push_back({std::move(name), {}});
+  queries_.push_back({std::move(name), {}, std::nullopt});
 }
 
 void DatabaseWriter::AddQueryRow(std::span<const FieldText> values) {
@@ -145,6 +145,11 @@ void DatabaseWriter::AddQueryRow(std::span<const FieldText> values) {
   std::vector<std::optional<std::string>> row;
   for (const FieldText& v : values) row.push_back(v ? std::optional<std::string>(*v) : std::nullopt);
   queries_.back().rows.push_back(std::move(row));
+}
+
+void DatabaseWriter::SetQueryFlags(std::string flags) {
+  if (queries_.empty() || table_) throw Error("#flags outside a query");
+  queries_.back().flags = std::move(flags);
 }
 
 // The rows of every query in MSysQueries; each query's object id is its
@@ -191,7 +196,7 @@ void DatabaseWriter::Finish() {
   for (const CatalogEntry& e : tables_) add(e.tdef_page, kTablesId, e.name, "1", "0");
   if (queries_page != 0) add(queries_page, kTablesId, "MSysQueries", "1", kSystemFlags);
   for (std::size_t q = 0; q < queries_.size(); ++q) {
-    const std::string flags = QueryObjectFlags(queries_[q].rows);
+    const std::string flags = queries_[q].flags.value_or(QueryObjectFlags(queries_[q].rows));
     add(static_cast<std::uint32_t>(kQueryIdBase + q), kTablesId, queries_[q].name, "5", flags.c_str());
   }
   catalog.Finish();

@@ -42,6 +42,9 @@ class DatabaseWriter {
   // (Attribute, Flag, Expression, Name1, Name2), written by Finish.
   void BeginQuery(std::string name);
   void AddQueryRow(std::span<const FieldText> values);
+  // The query's Flags in MSysObjects, in place of those its type row gives
+  // (Access files whose queries have no type row).
+  void SetQueryFlags(std::string flags);
   void Finish();
 
   // Rows written so far in the current table.
@@ -57,6 +60,7 @@ class DatabaseWriter {
   struct Query {
     std::string name;
     std::vector<std::vector<std::optional<std::string>>> rows;
+    std::optional<std::string> flags;
   };
   void CheckNewName(const std::string& name) const;
   std::uint32_t WriteQueries();

@@ -90,6 +90,10 @@ WriteSummary WriteDescription(std::istream& in, const std::string& path) {
         state = State::kQueryRows;
         continue;
       }
+      if (state == State::kQueryRows && IsKeywordLine(line, "#flags ", name)) {
+        db.SetQueryFlags(std::string(name));
+        continue;
+      }
       if (line.empty() || line[0] == '#') continue;
       SplitTabs(line, raw);
       if (storage.size() < raw.size()) storage.resize(raw.size());

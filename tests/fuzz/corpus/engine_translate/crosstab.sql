@@ -1,0 +1,1 @@
+TRANSFORM Sum(Umsatz) SELECT Aktiv FROM Kunden GROUP BY Aktiv PIVOT Name

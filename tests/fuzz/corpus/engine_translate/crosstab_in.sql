@@ -1,0 +1,1 @@
+TRANSFORM Count(*) SELECT KundeId FROM Orders GROUP BY KundeId PIVOT Nr IN (10, 11)

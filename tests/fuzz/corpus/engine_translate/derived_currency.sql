@@ -1,0 +1,1 @@
+SELECT TOP 2 T.Id, Umsatz * 3 + 1 FROM [SELECT Id, Umsatz FROM Kunden]. AS T ORDER BY 2 DESC

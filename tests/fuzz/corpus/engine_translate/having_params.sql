@@ -1,0 +1,1 @@
+PARAMETERS [Ab] DateTime; SELECT Count(*) FROM Kunden HAVING Count(*) > 1
