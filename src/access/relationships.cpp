@@ -16,9 +16,7 @@ std::string TextOf(RowCursor& rows, int column) {
   return column < 0 || rows.IsNull(column) ? std::string() : std::string(rows.AsText(column));
 }
 
-std::int64_t IntOf(RowCursor& rows, int column) {
-  return column < 0 || rows.IsNull(column) ? 0 : rows.AsInt64(column);
-}
+std::int64_t IntOf(RowCursor& rows, int column) { return column < 0 || rows.IsNull(column) ? 0 : rows.AsInt64(column); }
 
 }  // namespace
 

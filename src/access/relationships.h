@@ -19,11 +19,11 @@ inline constexpr int kRelationDeleteCascade = 0x1000;
 // foreign side (szObject) refers to the primary side (szReferencedObject).
 struct Relationship {
   std::string name;
-  std::string table;                     // the foreign side
-  std::vector<std::string> columns;      // its columns, in key order
-  std::string referencedTable;           // the primary side
+  std::string table;                 // the foreign side
+  std::vector<std::string> columns;  // its columns, in key order
+  std::string referencedTable;       // the primary side
   std::vector<std::string> referencedColumns;
-  int flags = 0;                         // grbit
+  int flags = 0;  // grbit
   bool Enforced() const { return (flags & kRelationDontEnforce) == 0; }
   bool CascadesUpdates() const { return (flags & kRelationUpdateCascade) != 0; }
   bool CascadesDeletes() const { return (flags & kRelationDeleteCascade) != 0; }

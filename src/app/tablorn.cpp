@@ -55,6 +55,7 @@ ParamsOutcome TTablorn::SetParams(const TParamList* params, std::string_view sec
   for (const std::string& warning : warnings) WriteWarning(where + warning);
   section_ = section;
   tableGiven_ = GivesOption(params != nullptr ? *params : params_, "table");
+  typeGiven_ = GivesOption(params != nullptr ? *params : params_, "type");
   CheckDatabaseFile();
   return outcome;
 }
@@ -122,10 +123,14 @@ int TTablorn::HandleException(ErrorKind kind, std::string_view message) {
 
 void TTablorn::ExportStep(ExportTally& tally) {
   const std::string& sql = settings_.perExport.pSql;
-  if (!sql.empty()) ++tally.statements;
-  if (sql.empty() || settings_.global.pMdb.empty()) return;
+  // A type that reads the whole database (DUMP) is an export of its own
+  // where it is named without a statement.
+  const bool wholeDatabase =
+      sql.empty() && typeGiven_ && WholeDatabase(ParseOutputType(settings_.global.pType, WriterRegistry()));
+  if (!sql.empty() || wholeDatabase) ++tally.statements;
+  if ((sql.empty() && !wholeDatabase) || settings_.global.pMdb.empty()) return;
   ++tally.exports;
-  WriteLine(stderr, sql);
+  WriteLine(stderr, wholeDatabase ? settings_.global.pType + " " + settings_.global.pMdb : sql);
   const ExportPlan plan = PlanExport(ExportSettingsOf(settings_));
   CheckExportTargets(plan);
   WarnOfPlaceholderTable(plan, settings_, tableGiven_, section_);
@@ -170,7 +175,9 @@ void TTablorn::CheckOutputIsNoDatabase(const std::string& database) const {
 }
 
 void TTablorn::RunWriters(const ExportPlan& plan, RecordSource* source) {
-  const WriterContext context{source, plan, output_, progress_, regional_};
+  const DatabaseAccess database{settings_.global.pMdb, settings_.global.pPassword,
+                                [](std::string_view warning) { WriteWarning(warning); }};
+  const WriterContext context{source, plan, output_, progress_, regional_, &database};
   for (const WriterRow* writer : plan.type.writers) writer->run(context);
 }
 

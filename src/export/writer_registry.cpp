@@ -2,6 +2,7 @@
 #include "export/writer_registry.h"
 
 #include "export/append_writer.h"
+#include "export/dump_writer.h"
 #include "export/insert_writer.h"
 #include "export/tab_writer.h"
 
@@ -12,6 +13,7 @@ std::span<const WriterRow> WriterRegistry() {
       {"TAB", WordMatch::kAnywhere, "TAB, TAB/HEAD", ExportTab, true, false},
       {"INSERT", WordMatch::kAnywhere, "INSERT, INSERT IGNORE, INSERT DUPLICATE", ExportInsert, true, false},
       {"APPEND", WordMatch::kAnywhere, "APPEND", ExportAppend, false, true},
+      {"DUMP", WordMatch::kWholeWord, "DUMP", ExportDump, false, true, true},
   };
   return kRows;
 }

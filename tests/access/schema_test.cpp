@@ -16,7 +16,9 @@ namespace {
 std::vector<std::string> IndexLines(const access::TableDef& t) {
   std::vector<std::string> lines;
   for (const access::Index& x : t.indexes) {
-    std::string line = x.kind == access::IndexKind::PrimaryKey ? "PK " : x.kind == access::IndexKind::ForeignKey ? "FK " : "";
+    std::string line = x.kind == access::IndexKind::PrimaryKey   ? "PK "
+                       : x.kind == access::IndexKind::ForeignKey ? "FK "
+                                                                 : "";
     line += x.name + "(";
     for (std::size_t i = 0; i < x.columns.size(); ++i) {
       if (i) line += ",";
@@ -45,11 +47,14 @@ const IndexCase kIndexCases[] = {
     {"testIndexCodesV1997.mdb", "Table1_desc", {"DataIndex(data)", "PK PrimaryKey(name DESC) unique"}},
     {"testIndexCodesV1997.mdb", "Table11", {"data(data)", "dataDesc(data DESC)", "PK PrimaryKey(id) unique"}},
     {"testIndexCodesV1997.mdb", "Table12_asc_desc", {"DataIndex(data1,data2 DESC)", "PK PrimaryKey(name) unique"}},
-    {"testIndexCodesV1997.mdb", "Table12_desc_desc", {"DataIndex(data1 DESC,data2 DESC)", "PK PrimaryKey(name) unique"}},
+    {"testIndexCodesV1997.mdb",
+     "Table12_desc_desc",
+     {"DataIndex(data1 DESC,data2 DESC)", "PK PrimaryKey(name) unique"}},
     {"testV1997.mdb", "Table1", {"B(B)", "PK PrimaryKey(A) unique"}},
     {"testV2003.mdb",
      "Table2",
-     {"column10(column10)", "column14(column14)", "column75(column75)", "id(column1)", "PK PrimaryKey(column1) unique"}},
+     {"column10(column10)", "column14(column14)", "column75(column75)", "id(column1)",
+      "PK PrimaryKey(column1) unique"}},
     {"testV2007.accdb", "Table1", {"B(B) unique", "PK PrimaryKey(A) unique"}},
     {"testV2010.accdb", "Table4", {"PK PrimaryKey(data) unique"}},
     {"fixedTextTestV2003.mdb",

@@ -13,6 +13,7 @@
 
 #include "export/mysql_reserved.h"
 #include "export_test_support.h"
+#include "mariadb_server.h"
 
 extern char** environ;
 
@@ -33,83 +34,6 @@ const char* const kCreateTable =
     "CREATE TABLE alle (Id INT PRIMARY KEY, Name VARCHAR(40), Klein TINYINT UNSIGNED, Menge SMALLINT, "
     "Preis DECIMAL(19,4), Wert DOUBLE, Faktor FLOAT, Seit DATETIME, Aktiv TINYINT, Notiz TEXT, Bild BLOB, "
     "Kennung CHAR(38), Betrag DECIMAL(10,2)) CHARACTER SET utf8mb4";
-
-// A MariaDB server of its own on a socket in a temporary directory, stopped
-// when the object goes.
-class MariaDb {
- public:
-  MariaDb() {
-    const std::string data = dir_.File("data");
-    // Temporary tables of its own: servers of tests running side by side
-    // must not meet in /tmp.
-    const std::string tmp = dir_.File("tmp");
-    std::filesystem::create_directory(tmp);
-    const std::string user = ::getpwuid(::geteuid())->pw_name;
-    const ProgramResult init = RunProgram("/usr/bin/mariadb-install-db",
-                                          {"--no-defaults", "--datadir=" + data, "--tmpdir=" + tmp, "--user=" + user,
-                                           "--auth-root-authentication-method=normal", "--skip-test-db"});
-    if (init.exitCode != 0) {
-      error_ = "mariadb-install-db failed: " + init.err;
-      return;
-    }
-    std::vector<std::string> args = {"/usr/sbin/mariadbd",
-                                     "--no-defaults",
-                                     "--datadir=" + data,
-                                     "--tmpdir=" + tmp,
-                                     "--socket=" + socket(),
-                                     "--skip-networking",
-                                     "--user=" + user,
-                                     "--pid-file=" + dir_.File("pid"),
-                                     "--log-error=" + dir_.File("error.log")};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (::posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-      error_ = "cannot start mariadbd";
-      return;
-    }
-    for (int i = 0; i < 300; ++i) {
-      if (Client({"-e", "SELECT 1"}).exitCode == 0) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    error_ = "mariadbd did not answer: " + ReadFile(dir_.File("error.log"));
-  }
-
-  ~MariaDb() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    int status;
-    ::waitpid(pid_, &status, 0);
-  }
-
-  const std::string& error() const { return error_; }
-  std::string socket() const { return dir_.File("mysqld.sock"); }
-
-  ProgramResult Client(std::vector<std::string> args) const {
-    args.insert(args.begin(), {"--no-defaults", "--socket=" + socket(), "--user=root",
-                               "--default-character-set=utf8mb4", "--batch", "--skip-column-names"});
-    return RunProgram("/usr/bin/mariadb", args);
-  }
-
- private:
-  TempDir dir_;
-  pid_t pid_ = -1;
-  std::string error_;
-};
-
-// One server for every test of the file, stopped at exit: starting one
-// takes seconds.
-const MariaDb& Server() {
-  static const MariaDb server;
-  return server;
-}
-
-// A fresh database of that name.
-void CreateDatabase(const std::string& name) {
-  ASSERT_EQ(Server().error(), "");
-  const ProgramResult r = Server().Client({"-e", "DROP DATABASE IF EXISTS " + name + "; CREATE DATABASE " + name});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-}
 
 std::string Hex(const std::string& bytes) {
   std::string out;

@@ -82,7 +82,7 @@ TEST(OutputType, ReadsSourceAndTheValidTypes) {
   EXPECT_TRUE(ReadsSource(ParseOutputType("TAB", WriterRegistry())));
   EXPECT_FALSE(ReadsSource(ParseOutputType("TAB APPEND", WriterRegistry())));
   EXPECT_FALSE(ReadsSource(ParseOutputType("none", WriterRegistry())));
-  EXPECT_EQ(ValidOutputTypes(WriterRegistry()), "TAB, TAB/HEAD, INSERT, INSERT IGNORE, INSERT DUPLICATE, APPEND");
+  EXPECT_EQ(ValidOutputTypes(WriterRegistry()), "TAB, TAB/HEAD, INSERT, INSERT IGNORE, INSERT DUPLICATE, APPEND, DUMP");
 }
 
 }  // namespace

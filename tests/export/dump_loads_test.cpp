@@ -1,0 +1,282 @@
+// The DUMP script of Access files loads into MariaDB in strict mode and holds
+// every table, value, key, index and foreign key the file holds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "access/database.h"
+#include "access/oracle.h"
+#include "access/relationships.h"
+#include "export_test_support.h"
+#include "mariadb_server.h"
+#include "support/test_data.h"
+
+namespace tablorn::test {
+namespace {
+
+std::string Hex(std::string_view bytes) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : bytes) {
+    out += kDigits[static_cast<unsigned char>(c) >> 4];
+    out += kDigits[static_cast<unsigned char>(c) & 15];
+  }
+  return out;
+}
+
+std::string Quoted(std::string_view name) {
+  std::string out = "`";
+  for (const char c : name) out += c == '`' ? std::string("``") : std::string(1, c);
+  return out + "`";
+}
+
+std::string SqlText(std::string_view text) {
+  std::string out = "'";
+  for (const char c : text) out += c == '\'' ? std::string("''") : c == '\\' ? std::string("\\\\") : std::string(1, c);
+  return out + "'";
+}
+
+bool UserTable(std::string_view name) {
+  const std::string prefix(name.substr(0, 4));
+  return prefix != "MSys" && prefix != "USys";
+}
+
+bool IsHexed(access::ColumnKind kind) {
+  using access::ColumnKind;
+  return kind == ColumnKind::Text || kind == ColumnKind::Memo || kind == ColumnKind::Complex ||
+         kind == ColumnKind::DateTimeExtended || kind == ColumnKind::Guid;
+}
+
+// One value in the form both sides are compared in: texts as the hex of
+// their UTF-8 bytes; numbers read back to the reader's number (a Single as
+// a float, a Double as a double) and written in shortest form; decimals
+// without trailing zeros; dates without ".000".
+std::string Normal(access::ColumnKind kind, std::string text) {
+  using access::ColumnKind;
+  if (text == "\\N" || text == "NULL") return "NULL";
+  switch (kind) {
+    case ColumnKind::Single: {
+      char digits[64];
+      return std::string(digits, std::to_chars(digits, digits + 64, std::strtof(text.c_str(), nullptr)).ptr);
+    }
+    case ColumnKind::Double: {
+      char digits[64];
+      return std::string(digits, std::to_chars(digits, digits + 64, std::strtod(text.c_str(), nullptr)).ptr);
+    }
+    case ColumnKind::Numeric:
+    case ColumnKind::Currency:
+      if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+      }
+      if (text == "-0") text = "0";
+      return text;
+    case ColumnKind::DateTime:
+      if (text.size() > 4 && text.compare(text.size() - 4, 4, ".000") == 0) text.resize(text.size() - 4);
+      if (text.size() == 10) text += " 00:00:00";
+      return text;
+    default: return text;
+  }
+}
+
+using Rows = std::vector<std::string>;  // every row as its normal values joined by TAB
+
+Rows ReaderRows(const std::string& path, const access::TableDef& t) {
+  Rows rows;
+  for (const std::vector<std::string>& row : TableTexts(path, t.name)) {
+    std::string line;
+    for (size_t i = 0; i < row.size(); ++i) {
+      const access::ColumnKind kind = t.columns[i].kind;
+      const std::string value = row[i] == "\\N" ? "NULL" : IsHexed(kind) ? Hex(row[i]) : row[i];
+      line += (i ? "\t" : "") + Normal(kind, value);
+    }
+    rows.push_back(line);
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+Rows ServerRows(const std::string& database, const access::TableDef& t) {
+  std::string select;
+  for (size_t i = 0; i < t.columns.size(); ++i) {
+    const std::string name = Quoted(t.columns[i].name);
+    select += (i ? "," : "") + (IsHexed(t.columns[i].kind) ? "IF(" + name + " IS NULL, NULL, HEX(" + name + "))"
+                                                           : t.columns[i].kind == access::ColumnKind::Binary ||
+                                                                     t.columns[i].kind == access::ColumnKind::Ole ||
+                                                                     t.columns[i].kind == access::ColumnKind::BigBinary
+                                                                 ? "HEX(" + name + ")"
+                                                             : t.columns[i].kind == access::ColumnKind::Single
+                                                                 // FLOAT prints six digits; its double has them all
+                                                                 ? "CAST(" + name + " AS DOUBLE)"
+                                                                 : name);
+  }
+  const ProgramResult r = Server().Client({database, "-e", "SELECT " + select + " FROM " + Quoted(t.name)});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  Rows rows;
+  size_t at = 0;
+  while (at < r.out.size()) {
+    const size_t end = r.out.find('\n', at);
+    const std::string line = r.out.substr(at, end - at);
+    at = end == std::string::npos ? r.out.size() : end + 1;
+    std::string normal;
+    size_t from = 0;
+    for (size_t i = 0; i < t.columns.size(); ++i) {
+      const size_t tab = line.find('\t', from);
+      normal += (i ? "\t" : "") + Normal(t.columns[i].kind, line.substr(from, tab - from));
+      from = tab == std::string::npos ? line.size() : tab + 1;
+    }
+    rows.push_back(normal);
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+// The indexes as "name unique (col [DESC], ...)", sorted: what the file
+// declares (foreign-key indexes are MySQL's own) and what the server holds.
+std::vector<std::string> DeclaredIndexes(const access::TableDef& t) {
+  std::vector<std::string> out;
+  for (const access::Index& x : t.indexes) {
+    if (x.kind == access::IndexKind::ForeignKey) continue;
+    std::string line = x.kind == access::IndexKind::PrimaryKey ? "PRIMARY" : x.name;
+    line += x.unique ? " unique (" : " (";
+    for (size_t i = 0; i < x.columns.size(); ++i) {
+      line += (i ? "," : "") + t.columns[static_cast<size_t>(x.columns[i].column)].name;
+      if (x.columns[i].descending) line += " DESC";
+    }
+    out.push_back(line + ")");
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> ServerIndexes(const std::string& database, const std::string& table) {
+  const ProgramResult r = Server().Client(
+      {"-e", "SELECT INDEX_NAME, NON_UNIQUE, GROUP_CONCAT(CONCAT(COLUMN_NAME, IF(COLLATION = 'D', ' DESC', '')) "
+             "ORDER BY SEQ_IN_INDEX SEPARATOR ',') FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = " +
+                 SqlText(database) + " AND TABLE_NAME = " + SqlText(table) + " GROUP BY INDEX_NAME, NON_UNIQUE"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < r.out.size()) {
+    const size_t end = r.out.find('\n', at);
+    const std::string line = r.out.substr(at, end - at);
+    at = end == std::string::npos ? r.out.size() : end + 1;
+    const size_t a = line.find('\t'), b = line.find('\t', a + 1);
+    out.push_back(line.substr(0, a) + (line.substr(a + 1, b - a - 1) == "0" ? " unique (" : " (") + line.substr(b + 1) +
+                  ")");
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Relationships as "name: table(cols) -> table(cols) update delete", sorted.
+std::vector<std::string> DeclaredForeignKeys(const access::Database& db) {
+  std::vector<std::string> out;
+  for (const access::Relationship& r : access::ReadRelationships(db)) {
+    if (!r.Enforced() || !UserTable(r.table) || !UserTable(r.referencedTable)) continue;
+    std::string line = r.name + ": " + r.table + "(";
+    for (size_t i = 0; i < r.columns.size(); ++i) line += (i ? "," : "") + r.columns[i];
+    line += ") -> " + r.referencedTable + "(";
+    for (size_t i = 0; i < r.referencedColumns.size(); ++i) line += (i ? "," : "") + r.referencedColumns[i];
+    line += std::string(") ") + (r.CascadesUpdates() ? "CASCADE" : "RESTRICT") + " " +
+            (r.CascadesDeletes() ? "CASCADE" : "RESTRICT");
+    out.push_back(line);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> ServerForeignKeys(const std::string& database) {
+  const ProgramResult r = Server().Client(
+      {"-e",
+       "SELECT CONCAT(k.CONSTRAINT_NAME, ': ', k.TABLE_NAME, '(', GROUP_CONCAT(k.COLUMN_NAME ORDER BY "
+       "k.ORDINAL_POSITION), ') -> ', k.REFERENCED_TABLE_NAME, '(', GROUP_CONCAT(k.REFERENCED_COLUMN_NAME ORDER BY "
+       "k.ORDINAL_POSITION), ') ', c.UPDATE_RULE, ' ', c.DELETE_RULE) FROM information_schema.KEY_COLUMN_USAGE k "
+       "JOIN information_schema.REFERENTIAL_CONSTRAINTS c ON c.CONSTRAINT_SCHEMA = k.CONSTRAINT_SCHEMA AND "
+       "c.CONSTRAINT_NAME = k.CONSTRAINT_NAME WHERE k.TABLE_SCHEMA = " +
+           SqlText(database) + " AND k.REFERENCED_TABLE_NAME IS NOT NULL GROUP BY k.CONSTRAINT_NAME, k.TABLE_NAME, "
+                               "k.REFERENCED_TABLE_NAME, c.UPDATE_RULE, c.DELETE_RULE"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < r.out.size()) {
+    const size_t end = r.out.find('\n', at);
+    out.push_back(r.out.substr(at, end - at));
+    at = end == std::string::npos ? r.out.size() : end + 1;
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+struct LoadCounts {
+  size_t tables = 0, rows = 0, indexes = 0, foreignKeys = 0;
+};
+
+// Dumps the file, loads the script in strict mode into a fresh database and
+// compares everything with the reader's reading of the file.
+LoadCounts ExpectDumpLoads(const std::string& path, const std::string& directory) {
+  LoadCounts counts;
+  const ProgramResult dumped = RunTablorn({"--type=DUMP", "--output=dump.sql", path}, "C", directory);
+  EXPECT_EQ(dumped.exitCode, 0) << dumped.err;
+  if (dumped.exitCode != 0) return counts;
+  const std::string script = directory + "/dump.sql";
+  CreateDatabase("dumped");
+  const ProgramResult load = Server().Load("dumped", script, "STRICT_ALL_TABLES");
+  EXPECT_EQ(load.exitCode, 0) << load.err;
+  // The one note a load into an empty database gives: DROP TABLE IF EXISTS of a table not there.
+  std::string messages;
+  for (size_t at = 0; at < load.out.size();) {
+    const size_t end = std::min(load.out.find('\n', at), load.out.size());
+    const std::string line = load.out.substr(at, end - at);
+    if (line.find("Note (Code 1051): Unknown table") == std::string::npos) messages += line + "\n";
+    at = end + 1;
+  }
+  EXPECT_EQ(messages + load.err, "") << "warnings while loading";
+  if (load.exitCode != 0) return counts;
+
+  const access::Database db(path);
+  for (const std::string& name : db.TableNames()) {
+    if (!UserTable(name)) continue;
+    SCOPED_TRACE("table " + name);
+    const access::TableDef t = db.Table(name);
+    const Rows expected = ReaderRows(path, t);
+    EXPECT_EQ(ServerRows("dumped", t), expected);
+    std::vector<std::string> indexes = ServerIndexes("dumped", name);
+    // The index MySQL needs on an AUTO_INCREMENT column that Access left unindexed.
+    for (const access::Column& c : t.columns) {
+      if (!c.autoNumber || c.kind != access::ColumnKind::Long) continue;
+      const bool indexed = std::any_of(t.indexes.begin(), t.indexes.end(), [&](const access::Index& x) {
+        return !x.columns.empty() && t.columns[static_cast<size_t>(x.columns[0].column)].name == c.name &&
+               x.kind != access::IndexKind::ForeignKey;
+      });
+      if (!indexed) std::erase(indexes, c.name + " (" + c.name + ")");
+    }
+    EXPECT_EQ(indexes, DeclaredIndexes(t));
+    ++counts.tables;
+    counts.rows += expected.size();
+    counts.indexes += indexes.size();
+  }
+  const std::vector<std::string> keys = DeclaredForeignKeys(db);
+  EXPECT_EQ(ServerForeignKeys("dumped"), keys);
+  counts.foreignKeys = keys.size();
+  return counts;
+}
+
+class DumpOfCompatFile : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DumpOfCompatFile, LoadsInStrictModeWithEveryValueAndKey) {
+  TempDir dir;
+  const std::string path = CopyCompatFile(GetParam(), dir.Path());
+  const LoadCounts counts = ExpectDumpLoads(path, dir.Path());
+  std::printf("%s: %zu tables, %zu rows, %zu indexes, %zu foreign keys compared\n", GetParam().c_str(), counts.tables,
+              counts.rows, counts.indexes, counts.foreignKeys);
+}
+
+INSTANTIATE_TEST_SUITE_P(AccessFiles, DumpOfCompatFile, ::testing::ValuesIn(CompatFiles()), CompatTestName);
+
+}  // namespace
+}  // namespace tablorn::test
