@@ -54,17 +54,22 @@ MySqlColumnType MySqlTypeOf(const access::Column& column, bool fractionalSeconds
         return LongText();
       }
       const int bytes = column.size * kBytesPerCharacter;
-      return {"VARCHAR(" + std::to_string(column.size) + ")", DumpValueKind::kText, true, false, bytes, bytes + 2,
-              false};
+      return {
+          "VARCHAR(" + std::to_string(column.size) + ")", DumpValueKind::kText, true, false, bytes, bytes + 2, false};
     }
     case ColumnKind::DateTimeExtended:
       // Seven digits of fractions do not fit DATETIME(6): the reader's text, whole.
-      return {"VARCHAR(42)", DumpValueKind::kText, true, false, 42 * kBytesPerCharacter, 42 * kBytesPerCharacter + 1,
-              false};
+      return {"VARCHAR(42)",           DumpValueKind::kText,        true, false,
+              42 * kBytesPerCharacter, 42 * kBytesPerCharacter + 1, false};
     case ColumnKind::Binary:
       if (column.size > 0 && column.size <= 255)
-        return {"VARBINARY(" + std::to_string(column.size) + ")", DumpValueKind::kBytes, false, false, column.size,
-                column.size + 1, false};
+        return {"VARBINARY(" + std::to_string(column.size) + ")",
+                DumpValueKind::kBytes,
+                false,
+                false,
+                column.size,
+                column.size + 1,
+                false};
       return LongBlob();
     case ColumnKind::Memo:     // hyperlinks included: their text as stored
     case ColumnKind::Complex:  // attachments and multi-value lists: the reader's text form

@@ -63,7 +63,8 @@ bool InRange(std::string_view text, access::ColumnKind kind) {
   switch (kind) {
     case access::ColumnKind::Byte: return value >= 0 && value <= 255;
     case access::ColumnKind::Integer: return value >= -32768 && value <= 32767;
-    case access::ColumnKind::Long: return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+    case access::ColumnKind::Long:
+      return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
     default: return true;
   }
 }
@@ -86,7 +87,8 @@ bool UnquoteAccessText(std::string_view text, std::string& out) {
 
 std::string OneLine(std::string_view text) {
   std::string line(text);
-  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   return line;
 }
 
@@ -150,7 +152,8 @@ std::string MySqlDefault(const access::Column& column, const MySqlColumnType& ty
       if (column.kind == ColumnKind::Numeric) {
         // The digits must fit DECIMAL(p,s).
         const size_t dot = text.find('.');
-        const std::string_view whole = text.substr(text[0] == '-' ? 1 : 0, dot == std::string_view::npos ? text.npos : dot - (text[0] == '-' ? 1 : 0));
+        const std::string_view whole = text.substr(
+            text[0] == '-' ? 1 : 0, dot == std::string_view::npos ? text.npos : dot - (text[0] == '-' ? 1 : 0));
         const size_t fraction = dot == std::string_view::npos ? 0 : text.size() - dot - 1;
         if (fraction > column.scale || whole.size() > static_cast<size_t>(column.precision - column.scale)) return "";
       }
@@ -235,12 +238,14 @@ DumpTableSchema DumpSchemaOf(const access::TableDef& table, const std::vector<bo
         note("column \"" + c.name + "\": the default " + c.defaultValue + " is no literal MySQL takes; left out");
       }
     }
-    if (!c.validationRule.empty()) note("column \"" + c.name + "\": the validation rule " + c.validationRule + " is not carried over");
+    if (!c.validationRule.empty())
+      note("column \"" + c.name + "\": the validation rule " + c.validationRule + " is not carried over");
     if (c.autoNumber && c.kind == access::ColumnKind::Guid)
       note("column \"" + c.name + "\": a GUID AutoNumber is carried over as its values, without new ones");
     lines.push_back(std::move(line));
   }
-  if (!table.validationRule.empty()) note("the table's validation rule " + table.validationRule + " is not carried over");
+  if (!table.validationRule.empty())
+    note("the table's validation rule " + table.validationRule + " is not carried over");
 
   // Keys and indexes: the primary key, then the others in Access's order.
   std::vector<std::string> names{"PRIMARY"};

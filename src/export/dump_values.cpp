@@ -66,7 +66,9 @@ bool IsNumberText(std::string_view text) {
 bool AppendDumpValue(std::string& out, const FieldValue& value, DumpValueKind kind) {
   switch (value.type) {
     case ValueType::kNull: out += "NULL"; return true;
-    case ValueType::kEmpty: out += kind == DumpValueKind::kText || kind == DumpValueKind::kBytes ? "''" : "NULL"; return true;
+    case ValueType::kEmpty:
+      out += kind == DumpValueKind::kText || kind == DumpValueKind::kBytes ? "''" : "NULL";
+      return true;
     case ValueType::kBoolean: out += value.boolean ? '1' : '0'; return true;
     case ValueType::kInteger:
       if (kind == DumpValueKind::kBoolean) {

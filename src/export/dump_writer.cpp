@@ -53,7 +53,8 @@ RegionalSettings Utf8Settings(const RegionalSettings& regional) {
 }
 
 std::string BracketName(const std::string& name) {
-  if (name.find(']') != std::string::npos) throw Error("The table name \"" + name + "\" holds a \"]\"; it cannot be read");
+  if (name.find(']') != std::string::npos)
+    throw Error("The table name \"" + name + "\" holds a \"]\"; it cannot be read");
   return "[" + name + "]";
 }
 
@@ -73,7 +74,8 @@ class DumpScript {
     // A stored AutoNumber of 0 stays 0.
     out.Add("SET @OLD_SQL_MODE=@@SQL_MODE, SQL_MODE=CONCAT(@@SQL_MODE, ',NO_AUTO_VALUE_ON_ZERO');");
     for (const access::LinkedTable& linked : access::ReadLinkedTables(reader_)) {
-      Warn("table \"" + linked.name + "\" is linked from " + (linked.source.empty() ? "another database" : linked.source) +
+      Warn("table \"" + linked.name + "\" is linked from " +
+           (linked.source.empty() ? "another database" : linked.source) +
            "; its rows are not in this file and are not dumped");
       out.Add("-- linked table " + OneLine(linked.name) + " (" + OneLine(linked.source) + ") is not dumped");
     }
@@ -165,7 +167,8 @@ class DumpScript {
     uint64_t unwritable = 0;
     for (; !source->Eof(); source->Next()) {
       context_.progress.Row();
-      if (digits != nullptr && !digits->Next()) throw Error("Table \"" + table.name + "\": its rows changed while read");
+      if (digits != nullptr && !digits->Next())
+        throw Error("Table \"" + table.name + "\": its rows changed while read");
       pending += inStatement == 0 ? "(" : ",\r\n(";
       for (int i = 0; i < columns; ++i) {
         if (i) pending += ',';
@@ -218,9 +221,12 @@ class DumpScript {
       if (a < 0 || b < 0) return "a column of it is missing";
       const MySqlColumnType& ta = childSchema->columns[static_cast<size_t>(a)];
       const MySqlColumnType& tb = parentSchema->columns[static_cast<size_t>(b)];
-      if (ta.blob || tb.blob) return "column \"" + r.columns[i] + "\" or \"" + r.referencedColumns[i] + "\" is TEXT or BLOB";
+      if (ta.blob || tb.blob)
+        return "column \"" + r.columns[i] + "\" or \"" + r.referencedColumns[i] + "\" is TEXT or BLOB";
       const bool sameKind = ta.text ? tb.text : ta.name == tb.name;
-      if (!sameKind) return "columns \"" + r.columns[i] + "\" (" + ta.name + ") and \"" + r.referencedColumns[i] + "\" (" + tb.name + ") differ in type";
+      if (!sameKind)
+        return "columns \"" + r.columns[i] + "\" (" + ta.name + ") and \"" + r.referencedColumns[i] + "\" (" + tb.name +
+               ") differ in type";
     }
     return "";
   }

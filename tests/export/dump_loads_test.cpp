@@ -105,14 +105,14 @@ Rows ServerRows(const std::string& database, const access::TableDef& t) {
   for (size_t i = 0; i < t.columns.size(); ++i) {
     const std::string name = Quoted(t.columns[i].name);
     select += (i ? "," : "") + (IsHexed(t.columns[i].kind) ? "IF(" + name + " IS NULL, NULL, HEX(" + name + "))"
-                                                           : t.columns[i].kind == access::ColumnKind::Binary ||
-                                                                     t.columns[i].kind == access::ColumnKind::Ole ||
-                                                                     t.columns[i].kind == access::ColumnKind::BigBinary
-                                                                 ? "HEX(" + name + ")"
-                                                             : t.columns[i].kind == access::ColumnKind::Single
-                                                                 // FLOAT prints six digits; its double has them all
-                                                                 ? "CAST(" + name + " AS DOUBLE)"
-                                                                 : name);
+                                : t.columns[i].kind == access::ColumnKind::Binary ||
+                                        t.columns[i].kind == access::ColumnKind::Ole ||
+                                        t.columns[i].kind == access::ColumnKind::BigBinary
+                                    ? "HEX(" + name + ")"
+                                : t.columns[i].kind == access::ColumnKind::Single
+                                    // FLOAT prints six digits; its double has them all
+                                    ? "CAST(" + name + " AS DOUBLE)"
+                                    : name);
   }
   const ProgramResult r = Server().Client({database, "-e", "SELECT " + select + " FROM " + Quoted(t.name)});
   EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -155,9 +155,10 @@ std::vector<std::string> DeclaredIndexes(const access::TableDef& t) {
 
 std::vector<std::string> ServerIndexes(const std::string& database, const std::string& table) {
   const ProgramResult r = Server().Client(
-      {"-e", "SELECT INDEX_NAME, NON_UNIQUE, GROUP_CONCAT(CONCAT(COLUMN_NAME, IF(COLLATION = 'D', ' DESC', '')) "
-             "ORDER BY SEQ_IN_INDEX SEPARATOR ',') FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = " +
-                 SqlText(database) + " AND TABLE_NAME = " + SqlText(table) + " GROUP BY INDEX_NAME, NON_UNIQUE"});
+      {"-e",
+       "SELECT INDEX_NAME, NON_UNIQUE, GROUP_CONCAT(CONCAT(COLUMN_NAME, IF(COLLATION = 'D', ' DESC', '')) "
+       "ORDER BY SEQ_IN_INDEX SEPARATOR ',') FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = " +
+           SqlText(database) + " AND TABLE_NAME = " + SqlText(table) + " GROUP BY INDEX_NAME, NON_UNIQUE"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   std::vector<std::string> out;
   size_t at = 0;
@@ -198,8 +199,9 @@ std::vector<std::string> ServerForeignKeys(const std::string& database) {
        "k.ORDINAL_POSITION), ') ', c.UPDATE_RULE, ' ', c.DELETE_RULE) FROM information_schema.KEY_COLUMN_USAGE k "
        "JOIN information_schema.REFERENTIAL_CONSTRAINTS c ON c.CONSTRAINT_SCHEMA = k.CONSTRAINT_SCHEMA AND "
        "c.CONSTRAINT_NAME = k.CONSTRAINT_NAME WHERE k.TABLE_SCHEMA = " +
-           SqlText(database) + " AND k.REFERENCED_TABLE_NAME IS NOT NULL GROUP BY k.CONSTRAINT_NAME, k.TABLE_NAME, "
-                               "k.REFERENCED_TABLE_NAME, c.UPDATE_RULE, c.DELETE_RULE"});
+           SqlText(database) +
+           " AND k.REFERENCED_TABLE_NAME IS NOT NULL GROUP BY k.CONSTRAINT_NAME, k.TABLE_NAME, "
+           "k.REFERENCED_TABLE_NAME, c.UPDATE_RULE, c.DELETE_RULE"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   std::vector<std::string> out;
   size_t at = 0;

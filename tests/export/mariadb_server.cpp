@@ -61,13 +61,12 @@ MariaDb::~MariaDb() {
 }
 
 ProgramResult MariaDb::Client(std::vector<std::string> args) const {
-  args.insert(args.begin(), {"--no-defaults", "--socket=" + socket(), "--user=root",
-                             "--default-character-set=utf8mb4", "--batch", "--skip-column-names"});
+  args.insert(args.begin(), {"--no-defaults", "--socket=" + socket(), "--user=root", "--default-character-set=utf8mb4",
+                             "--batch", "--skip-column-names"});
   return RunProgram("/usr/bin/mariadb", args);
 }
 
-ProgramResult MariaDb::Load(const std::string& database, const std::string& script,
-                            const std::string& sqlMode) const {
+ProgramResult MariaDb::Load(const std::string& database, const std::string& script, const std::string& sqlMode) const {
   const auto quoted = [](const std::string& text) {
     std::string out = "'";
     for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -75,8 +74,8 @@ ProgramResult MariaDb::Load(const std::string& database, const std::string& scri
   };
   const std::string command = "exec /usr/bin/mariadb --no-defaults --socket=" + quoted(socket()) +
                               " --user=root --default-character-set=utf8mb4 --batch --show-warnings " +
-                              quoted("--init-command=SET SESSION sql_mode='" + sqlMode + "'") + " " +
-                              quoted(database) + " < " + quoted(script);
+                              quoted("--init-command=SET SESSION sql_mode='" + sqlMode + "'") + " " + quoted(database) +
+                              " < " + quoted(script);
   return RunProgram("/bin/sh", {"-c", command});
 }
 
