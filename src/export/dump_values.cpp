@@ -85,7 +85,15 @@ bool AppendDumpValue(std::string& out, const FieldValue& value, DumpValueKind ki
       if (kind == DumpValueKind::kCurrency) {
         AppendCurrency(out, value.real);
       } else if (kind == DumpValueKind::kSingle) {
-        AppendShortest(out, static_cast<float>(value.real));
+        // The shortest text of a float near its largest value reads, as the
+        // double MySQL parses it into, above that value; the float's exact
+        // double does not.
+        const auto single = static_cast<float>(value.real);
+        if (std::fabs(single) > 3.4e38f) {
+          AppendShortest(out, static_cast<double>(single));
+        } else {
+          AppendShortest(out, single);
+        }
       } else if (kind == DumpValueKind::kBoolean) {
         out += value.real != 0 ? '1' : '0';
       } else {

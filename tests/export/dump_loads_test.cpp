@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <string>
@@ -141,7 +142,12 @@ std::vector<std::string> DeclaredIndexes(const access::TableDef& t) {
   std::vector<std::string> out;
   for (const access::Index& x : t.indexes) {
     if (x.kind == access::IndexKind::ForeignKey) continue;
-    std::string line = x.kind == access::IndexKind::PrimaryKey ? "PRIMARY" : x.name;
+    // MySQL keeps the name PRIMARY for the primary key.
+    const bool primaryName =
+        x.name.size() == 7 && std::equal(x.name.begin(), x.name.end(), "PRIMARY", [](char a, char b) {
+          return std::toupper(static_cast<unsigned char>(a)) == b;
+        });
+    std::string line = x.kind == access::IndexKind::PrimaryKey ? "PRIMARY" : primaryName ? x.name + "_2" : x.name;
     line += x.unique ? " unique (" : " (";
     for (size_t i = 0; i < x.columns.size(); ++i) {
       line += (i ? "," : "") + t.columns[static_cast<size_t>(x.columns[i].column)].name;
@@ -268,6 +274,19 @@ LoadCounts ExpectDumpLoads(const std::string& path, const std::string& directory
   return counts;
 }
 
+// The server's answer to a query, one line per row.
+std::vector<std::string> Lines(const std::string& database, const std::string& query) {
+  const ProgramResult r = Server().Client({database, "-e", query});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> out;
+  for (size_t at = 0; at < r.out.size();) {
+    const size_t end = std::min(r.out.find('\n', at), r.out.size());
+    out.push_back(r.out.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
 class DumpOfCompatFile : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DumpOfCompatFile, LoadsInStrictModeWithEveryValueAndKey) {
@@ -279,6 +298,122 @@ TEST_P(DumpOfCompatFile, LoadsInStrictModeWithEveryValueAndKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AccessFiles, DumpOfCompatFile, ::testing::ValuesIn(CompatFiles()), CompatTestName);
+
+// Every type, keys over several columns, a descending and a unique index,
+// relationships over two columns with cascades, one without integrity,
+// AutoNumber, Required, defaults plain and not, and values at the edges of
+// their types: texts with quotes, typographic quotes, backslashes, CR LF,
+// blanks at both ends and characters outside the BMP.
+const char* const kShop =
+    "#table Alle Typen\n"
+    "Id:Long\tName:Text(40)\tKlein:Byte\tMenge:Integer\tPreis:Currency\tWert:Double\tFaktor:Single\t"
+    "Seit:DateTime\tAktiv:YesNo\tNotiz:Memo\tBild:OLE\tKennung:GUID\tBetrag:Decimal(10,2)\tTag:DateTime\n"
+    "#index\tprimary\tPrimaryKey\tId\n"
+    "#index\tunique\tNameUnique\tName\n"
+    "#index\tindex\tSeitAbwaerts\tSeit DESC\n"
+    "#index\tindex\tPrimary\tKlein\tMenge DESC\n"
+    "#column\tId\tautonumber\n"
+    "#column\tName\trequired\tdefault=\"Neu\"\n"
+    "#column\tMenge\tdefault=0\n"
+    "#column\tBetrag\tdefault=1.5\n"
+    "#column\tAktiv\tdefault=Yes\n"
+    "#column\tTag\tdefault=Date()\n"
+    "#column\tPreis\tvalidation=>=0\n"
+    "1\tM\xC3\xBCller \"Max\"\t200\t-5\t12.5\t0.1\t1.5\t2015-12-24 10:30:00.250\tyes\t"
+    "Zeile 1\\r\\nZeile 2 C:\\\\new\\t'x'\t0x414200435C6E\t{6F9619FF-8B86-D011-B42D-00C04FC964FF}\t123.45\t"
+    "2015-12-24\n"
+    "2\tit's \xE2\x80\x98typographic\xE2\x80\x99 \xE2\x80\x9Cquotes\xE2\x80\x9D \xF0\x9F\x98\x80\t0\t32767\t"
+    "922337203685477.5807\t1.7976931348623157e308\t3.4028235e38\t1899-12-29 06:00:00\tno\t  blanks kept  \t"
+    "\\N\t\\N\t-99999999.99\t0100-01-01\n"
+    "5\tback\\\\slash \\\\N; -- # /*\t255\t-32768\t-922337203685477.5808\t-2.5e-7\t1e-45\t9999-12-31 23:59:59\tno\t"
+    "\\e\t00\t\\N\t0\t\\N\n"
+    "9\t\\#hash\t\\N\t\\N\t\\N\t\\N\t\\N\t\\N\tyes\t\\N\t\\N\t\\N\t\\N\t\\N\n"
+    "#table Orte\n"
+    "Land:Text(2)\tPlz:Text(5)\tName:Memo\n"
+    "#index\tprimary\tPrimaryKey\tLand\tPlz\n"
+    "#index\tindex\tName\tName\n"
+    "DE\t10115\tBerlin\n"
+    "FR\t75001\tParis\n"
+    "#table Kunden\n"
+    "Nr:Long\tLand:Text(2)\tPlz:Text(5)\tSeit:DateTime\tZaehler:Long\n"
+    "#index\tprimary\tPrimaryKey\tNr\n"
+    "#index\tindex\tLandPlz\tLand\tPlz DESC\n"
+    "#column\tZaehler\tautonumber\n"
+    "1\tDE\t10115\t2015-12-24 10:30:00.250\t7\n"
+    "2\tFR\t75001\t\\N\t-3\n"
+    "5\t\\N\t\\N\t\\N\t0\n"
+    "#relationship\tOrteKunden\tKunden\tLand,Plz\tOrte\tLand,Plz\tcascade-update\tcascade-delete\n"
+    "#relationship\tAlleKunden\tKunden\tNr\tAlle Typen\tId\tcascade-delete\n"
+    "#relationship\tLose\tKunden\tSeit\tAlle Typen\tSeit\tno-integrity\n";
+
+// A Large Number makes the file an ACE one; its index layout is the same.
+const char* const kLarge =
+    "#table Gross\n"
+    "Id:BigInt\tName:Text(10)\n"
+    "#index\tprimary\tPrimaryKey\tId DESC\n"
+    "-9223372036854775808\tmin\n"
+    "9223372036854775807\tmax\n"
+    "#table USysRibbons\n"
+    "RibbonName:Text(10)\n"
+    "a\n";
+
+TEST(DumpOfMkmdbFile, LoadsWithItsTypesKeysIndexesAndForeignKeys) {
+  TempDir dir;
+  WriteMdb(kShop, dir.File("shop.mdb"));
+  const LoadCounts counts = ExpectDumpLoads(dir.File("shop.mdb"), dir.Path());
+  EXPECT_EQ(counts.tables, 3u);
+  EXPECT_EQ(counts.rows, 9u);
+  EXPECT_EQ(counts.foreignKeys, 2u);
+
+  // The types, NOT NULL, defaults and AUTO_INCREMENT as the description
+  // declares them (Date() is an expression, left out).
+  EXPECT_EQ(Lines("dumped",
+                  "SELECT CONCAT_WS(' ', COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, IFNULL(COLUMN_DEFAULT, '-'), EXTRA) "
+                  "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = 'dumped' AND TABLE_NAME = 'Alle Typen' "
+                  "ORDER BY ORDINAL_POSITION"),
+            (std::vector<std::string>{
+                "Id int(11) NO - auto_increment", "Name varchar(40) NO 'Neu' ", "Klein tinyint(3) unsigned YES NULL ",
+                "Menge smallint(6) YES 0 ", "Preis decimal(19,4) YES NULL ", "Wert double YES NULL ",
+                "Faktor float YES NULL ", "Seit datetime(3) YES NULL ", "Aktiv tinyint(1) NO 1 ",
+                "Notiz longtext YES NULL ", "Bild longblob YES NULL ", "Kennung char(38) YES NULL ",
+                "Betrag decimal(10,2) YES 1.50 ", "Tag datetime YES NULL "}));
+  // The next AutoNumber follows the largest, negative values included.
+  EXPECT_EQ(Lines("dumped",
+                  "SELECT CONCAT(TABLE_NAME, ' ', AUTO_INCREMENT) FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
+                  "'dumped' AND AUTO_INCREMENT IS NOT NULL ORDER BY TABLE_NAME"),
+            (std::vector<std::string>{"Alle Typen 10", "Kunden 8"}));
+  // The indexes as declared: "Primary" is no name MySQL gives an index
+  // other than the primary key; a Memo column is indexed by its first 255
+  // characters; the AutoNumber Zaehler gets the index MySQL needs; the
+  // foreign keys use the primary key and LandPlz.
+  EXPECT_EQ(ServerIndexes("dumped", "Alle Typen"),
+            (std::vector<std::string>{"NameUnique unique (Name)", "PRIMARY unique (Id)", "Primary_2 (Klein,Menge DESC)",
+                                      "SeitAbwaerts (Seit DESC)"}));
+  EXPECT_EQ(ServerIndexes("dumped", "Orte"), (std::vector<std::string>{"Name (Name)", "PRIMARY unique (Land,Plz)"}));
+  EXPECT_EQ(Lines("dumped",
+                  "SELECT SUB_PART FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = 'dumped' AND "
+                  "TABLE_NAME = 'Orte' AND INDEX_NAME = 'Name'"),
+            std::vector<std::string>{"255"});
+  EXPECT_EQ(ServerIndexes("dumped", "Kunden"),
+            (std::vector<std::string>{"LandPlz (Land,Plz DESC)", "PRIMARY unique (Nr)", "Zaehler (Zaehler)"}));
+  EXPECT_EQ(ServerForeignKeys("dumped"),
+            (std::vector<std::string>{"AlleKunden: Kunden(Nr) -> Alle Typen(Id) RESTRICT CASCADE",
+                                      "OrteKunden: Kunden(Land,Plz) -> Orte(Land,Plz) CASCADE CASCADE"}));
+  // Foreign key checks are back on after the load.
+  const ProgramResult orphan =
+      Server().Client({"dumped", "-e", "INSERT INTO Kunden (Nr, Land, Plz) VALUES (99, 'XX', '00000')"});
+  EXPECT_NE(orphan.exitCode, 0);
+}
+
+TEST(DumpOfMkmdbFile, AceFileAndTablesThatStayBehind) {
+  TempDir dir;
+  WriteMdb(kLarge, dir.File("large.mdb"));
+  const LoadCounts counts = ExpectDumpLoads(dir.File("large.mdb"), dir.Path());
+  EXPECT_EQ(counts.tables, 1u);
+  EXPECT_EQ(counts.rows, 2u);
+  EXPECT_EQ(Lines("dumped", "SHOW TABLES"), std::vector<std::string>{"Gross"});
+  EXPECT_EQ(ServerIndexes("dumped", "Gross"), std::vector<std::string>{"PRIMARY unique (Id DESC)"});
+}
 
 }  // namespace
 }  // namespace tablorn::test

@@ -106,9 +106,8 @@ EncodedIndexes EncodeIndexes(const std::vector<IndexSpec>& specs, const std::vec
   // Entries sorted by name, letter case aside; each keeps its number.
   std::vector<std::size_t> order(specs.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return LowerAscii(specs[a].name) < LowerAscii(specs[b].name);
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return LowerAscii(specs[a].name) < LowerAscii(specs[b].name); });
   for (const std::size_t i : order) {
     const IndexSpec& s = specs[i];
     const bool foreign = s.kind == IndexKind::kForeign;

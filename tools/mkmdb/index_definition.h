@@ -23,7 +23,7 @@ struct IndexSpec {
   bool unique = false;  // always true for a primary key
   std::vector<IndexColumn> columns;
   // Foreign-key indexes only.
-  std::uint8_t side = 0;          // 1: this table is the primary side, 2: the foreign side
+  std::uint8_t side = 0;           // 1: this table is the primary side, 2: the foreign side
   std::int32_t relatedIndex = -1;  // the other end's logical index number
   std::uint32_t relatedPage = 0;   // the other table's definition page
   bool cascadeUpdates = false;

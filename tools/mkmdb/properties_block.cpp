@@ -64,7 +64,8 @@ std::string PropertiesBlock(const std::vector<Column>& columns) {
     if (!c.required && c.defaultValue.empty() && c.validationRule.empty()) continue;
     std::string entries;
     if (c.required) AppendProperty(entries, kRequired, access::ColumnKind::Boolean, std::string(1, '\x01'));
-    if (!c.defaultValue.empty()) AppendProperty(entries, kDefaultValue, access::ColumnKind::Memo, Utf16(c.defaultValue));
+    if (!c.defaultValue.empty())
+      AppendProperty(entries, kDefaultValue, access::ColumnKind::Memo, Utf16(c.defaultValue));
     if (!c.validationRule.empty())
       AppendProperty(entries, kValidationRule, access::ColumnKind::Memo, Utf16(c.validationRule));
     const std::string object = Utf16(c.name);
