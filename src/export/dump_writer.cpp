@@ -68,6 +68,7 @@ class DumpScript {
 
   void Write() {
     LineSink& out = context_.out;
+    if (!context_.plan.sql.empty()) Warn("DUMP writes the whole database; the statement is not used");
     out.Add("-- MySQL/MariaDB script of the Access database " + OneLine(database_.path) + ", written by tablorn");
     out.Add("SET NAMES utf8mb4;");
     out.Add("SET @OLD_FOREIGN_KEY_CHECKS=@@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS=0;");

@@ -29,6 +29,7 @@ constexpr const char* kSystemFlags = "-2147483646";     // 0x80000002: system ta
 constexpr const char* kContainerFlags = "-2147483648";  // 0x80000000
 // Saved queries get object ids from here on (ids of tables are their pages).
 constexpr std::uint32_t kQueryIdBase = 0x0F000100;
+constexpr std::uint32_t kLinkedIdBase = 0x0F000800;
 // A fixed creation time keeps the output reproducible.
 constexpr const char* kCreated = "2000-01-01 00:00:00";
 constexpr double kCreatedDays = 36526.0;
@@ -146,7 +147,9 @@ void DatabaseWriter::CheckNewName(const std::string& name) const {
       SameTextAscii(name, "MSysRelationships")) {
     throw Error("name \"" + name + "\" is reserved");
   }
-  if (FindTable(name) != nullptr || (table_ && SameTextAscii(table_->name(), name))) {
+  const bool linked =
+      std::any_of(linked_.begin(), linked_.end(), [&](const std::string& l) { return SameTextAscii(l, name); });
+  if (linked || FindTable(name) != nullptr || (table_ && SameTextAscii(table_->name(), name))) {
     throw Error("two tables named \"" + name + "\"");
   }
   for (const Query& q : queries_) {
@@ -211,6 +214,13 @@ void DatabaseWriter::AddRelationship(Relationship relationship) {
     }
   }
   relationships_.push_back(std::move(relationship));
+}
+
+void DatabaseWriter::AddLinkedTable(std::string name) {
+  if (finished_) throw Error("database already finished");
+  EndTable();
+  CheckNewName(name);
+  linked_.push_back(std::move(name));
 }
 
 // The two foreign-key indexes of every enforced relationship: the foreign
@@ -341,6 +351,9 @@ void DatabaseWriter::Finish() {
     add(t->tdef_page(), kTablesId, t->name(), "1", "0", HexOf(PropertiesBlock(t->columns())));
   if (relationships_page != 0) add(relationships_page, kTablesId, "MSysRelationships", "1", kSystemFlags);
   if (queries_page != 0) add(queries_page, kTablesId, "MSysQueries", "1", kSystemFlags);
+  for (std::size_t i = 0; i < linked_.size(); ++i) {
+    add(static_cast<std::uint32_t>(kLinkedIdBase + i), kTablesId, linked_[i], "6", "0");
+  }
   for (std::size_t q = 0; q < queries_.size(); ++q) {
     const std::string flags = QueryObjectFlags(queries_[q].rows);
     add(static_cast<std::uint32_t>(kQueryIdBase + q), kTablesId, queries_[q].name, "5", flags.c_str());

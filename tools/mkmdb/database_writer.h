@@ -60,6 +60,8 @@ class DatabaseWriter {
     bool cascadeDeletes = false;
   };
   void AddRelationship(Relationship relationship);
+  // A table linked from another Access database: a catalog entry only.
+  void AddLinkedTable(std::string name);
   void BeginQuery(std::string name);
   void AddQueryRow(std::span<const FieldText> values);
   void Finish();
@@ -86,6 +88,7 @@ class DatabaseWriter {
   std::unique_ptr<TableWriter> table_;
   std::vector<std::unique_ptr<TableWriter>> tables_;  // rows written, definitions at Finish
   std::vector<Relationship> relationships_;
+  std::vector<std::string> linked_;
   std::vector<Query> queries_;
   bool finished_ = false;
   bool ace16_ = false;  // a Large Number column makes the file ACE 16

@@ -208,6 +208,13 @@ WriteSummary WriteDescription(std::istream& in, const std::string& path) {
         (line[1] == 'i' || line[1] == 'I' ? ReadIndexLine : ReadColumnLine)(directive, db);
         continue;
       }
+      if (DirectiveFields(line, "#linked", directive)) {
+        if (state == State::kHeader) throw Error("table \"" + table_name + "\" has no column header");
+        if (directive.size() != 1) throw Error("#linked needs the table's name alone");
+        db.AddLinkedTable(directive[0]);
+        state = State::kNoTable;
+        continue;
+      }
       if (DirectiveFields(line, "#relationship", directive)) {
         if (state == State::kHeader) throw Error("table \"" + table_name + "\" has no column header");
         ReadRelationshipLine(directive, db);
