@@ -405,6 +405,34 @@ TEST(DumpOfMkmdbFile, LoadsWithItsTypesKeysIndexesAndForeignKeys) {
   EXPECT_NE(orphan.exitCode, 0);
 }
 
+// CREATE before INSERT in one export: the table of the result set with the
+// keys list as its primary key, filled in strict mode without a warning.
+// (Row 2's largest Double is left out: INSERT writes 15 digits, rounded
+// past the largest double.)
+TEST(CreateOutput, CreatesTheTableTheInsertStatementsFill) {
+  TempDir dir;
+  WriteMdb(kShop, dir.File("shop.mdb"));
+  const ProgramResult r =
+      RunTablorn({"--type=CREATE INSERT", "--table=alle", "--keys=Id", "--mod=2",
+                  "--sql=SELECT * FROM [Alle Typen] WHERE Id <> 2", "--output=alle.sql", "shop.mdb"},
+                 "C", dir.Path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  CreateDatabase("created");
+  const ProgramResult load = Server().Load("created", dir.File("alle.sql"), "STRICT_ALL_TABLES");
+  ASSERT_EQ(load.exitCode, 0) << load.err << ReadFile(dir.File("alle.sql"));
+  EXPECT_EQ(load.out, "");
+  EXPECT_EQ(Lines("created",
+                  "SELECT CONCAT_WS(' ', COLUMN_NAME, COLUMN_TYPE, COLUMN_KEY) FROM information_schema.COLUMNS WHERE "
+                  "TABLE_SCHEMA = 'created' AND TABLE_NAME = 'alle' ORDER BY ORDINAL_POSITION"),
+            (std::vector<std::string>{"Id int(11) PRI", "Name varchar(80) ", "Klein tinyint(3) unsigned ",
+                                      "Menge smallint(6) ", "Preis double ", "Wert double ", "Faktor double ",
+                                      "Seit datetime(3) ", "Aktiv tinyint(1) ", "Notiz longtext ", "Bild longblob ",
+                                      "Kennung longtext ", "Betrag longtext ", "Tag datetime(3) "}));
+  EXPECT_EQ(Lines("created", "SELECT Id, Seit, HEX(Bild) FROM alle ORDER BY Id"),
+            (std::vector<std::string>{"1\t2015-12-24 10:30:00.250\t414200435C6E", "5\t9999-12-31 23:59:59.000\t00",
+                                      "9\tNULL\tNULL"}));
+}
+
 TEST(DumpOfMkmdbFile, AceFileAndTablesThatStayBehind) {
   TempDir dir;
   WriteMdb(kLarge, dir.File("large.mdb"));
