@@ -12,9 +12,7 @@ constexpr int kQueryObject = 5;
 constexpr int kTypeAttribute = 1;
 constexpr int kParameterAttribute = 2;
 
-std::int64_t IntOf(RowCursor& rows, int column) {
-  return column < 0 || rows.IsNull(column) ? 0 : rows.AsInt64(column);
-}
+std::int64_t IntOf(RowCursor& rows, int column) { return column < 0 || rows.IsNull(column) ? 0 : rows.AsInt64(column); }
 
 }  // namespace
 

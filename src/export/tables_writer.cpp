@@ -17,8 +17,7 @@ namespace tablorn {
 void ExportTables(const WriterContext& context) {
   if (context.database == nullptr) throw Error("TABLES needs a database file");
   const DatabaseAccess& database = *context.database;
-  const access::Database db(std::string(database.path),
-                            access::OpenOptions{std::string(database.password), "UTF-8"});
+  const access::Database db(std::string(database.path), access::OpenOptions{std::string(database.password), "UTF-8"});
   for (const std::string& name : db.TableNames()) {
     if (name.size() >= 4 && (SameTextAscii(name.substr(0, 4), "MSys") || SameTextAscii(name.substr(0, 4), "USys")))
       continue;
