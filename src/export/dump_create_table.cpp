@@ -310,6 +310,12 @@ DumpTableSchema DumpSchemaOf(const access::TableDef& table, const std::vector<bo
       if (p.descending) columns += " DESC";
     }
     if (parts.front().column == autoColumn) autoIndexed = true;
+    std::vector<int> full;
+    for (const KeyPart& p : parts) {
+      if (p.prefix > 0) break;
+      full.push_back(p.column);
+    }
+    if (!full.empty()) out.fullIndexes.push_back(std::move(full));
     if (primary) {
       havePrimary = true;
       lines.push_back("  PRIMARY KEY (" + columns + ")");
@@ -323,9 +329,11 @@ DumpTableSchema DumpSchemaOf(const access::TableDef& table, const std::vector<bo
     const std::string& column = table.columns[static_cast<size_t>(autoColumn)].name;
     const std::string name = UniqueMySqlName(column, names);
     lines.push_back("  KEY " + BackquoteMySqlName(name) + " (" + BackquoteMySqlName(column) + ")");
+    out.fullIndexes.push_back({autoColumn});
     out.notes.push_back("index \"" + name + "\" is added: MySQL needs one on the AUTO_INCREMENT column");
   }
 
+  out.indexNames = names;
   out.createTable = "CREATE TABLE " + BackquoteMySqlName(table.name) + " (\r\n";
   for (size_t i = 0; i < lines.size(); ++i) {
     out.createTable += lines[i];

@@ -15,6 +15,10 @@ struct DumpTableSchema {
   std::string createTable;               // the statement, without its ";"
   std::vector<std::string> notes;        // what was not carried over, one comment line each
   std::vector<std::string> warnings;     // the same for standard error, naming the table
+  std::vector<std::string> indexNames;   // the names of its indexes in MySQL, PRIMARY included
+  // The leading columns of every index MySQL can use for a foreign key
+  // (none of them a prefix), as column numbers.
+  std::vector<std::vector<int>> fullIndexes;
 };
 
 // `fractionalSeconds[i]`: column i is Date/Time and some value has

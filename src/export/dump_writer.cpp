@@ -1,6 +1,7 @@
 // The DUMP writer: the whole database as one MySQL script.
 #include "export/dump_writer.h"
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
@@ -220,10 +221,12 @@ class DumpScript {
     const DumpTableSchema* childSchema = SchemaOfTable(r.table, &child);
     const DumpTableSchema* parentSchema = SchemaOfTable(r.referencedTable, &parent);
     if (childSchema == nullptr || parentSchema == nullptr) return "a table of it is not dumped";
+    std::vector<int> referenced;
     for (size_t i = 0; i < r.columns.size(); ++i) {
       const int a = child->ColumnIndex(r.columns[i]);
       const int b = parent->ColumnIndex(r.referencedColumns[i]);
       if (a < 0 || b < 0) return "a column of it is missing";
+      referenced.push_back(b);
       const MySqlColumnType& ta = childSchema->columns[static_cast<size_t>(a)];
       const MySqlColumnType& tb = parentSchema->columns[static_cast<size_t>(b)];
       if (ta.blob || tb.blob)
@@ -265,9 +268,18 @@ class DumpScript {
         Warn(what + " is no foreign key: " + problem);
         continue;
       }
+      // MySQL may name the index it makes for the key after the constraint:
+      // the name must be free among the table's index names too.
+      std::vector<std::string> taken = names;
+      const access::TableDef* childDef = nullptr;
+      const DumpTableSchema* childSchema = SchemaOfTable(r.table, &childDef);
+      if (childSchema != nullptr)
+        taken.insert(taken.end(), childSchema->indexNames.begin(), childSchema->indexNames.end());
+      const std::string name = UniqueMySqlName(r.name, taken);
+      names.push_back(name);
       std::string statement = "ALTER TABLE " + BackquoteMySqlName(r.table) + " ADD CONSTRAINT " +
-                              BackquoteMySqlName(UniqueMySqlName(r.name, names)) + " FOREIGN KEY (" + columns +
-                              ") REFERENCES " + BackquoteMySqlName(r.referencedTable) + " (" + referenced + ")";
+                              BackquoteMySqlName(name) + " FOREIGN KEY (" + columns + ") REFERENCES " +
+                              BackquoteMySqlName(r.referencedTable) + " (" + referenced + ")";
       if (r.CascadesDeletes()) statement += " ON DELETE CASCADE";
       if (r.CascadesUpdates()) statement += " ON UPDATE CASCADE";
       out.Add({statement, ";"});
