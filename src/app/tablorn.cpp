@@ -136,7 +136,7 @@ void TTablorn::ExportStep(ExportTally& tally) {
   WarnOfPlaceholderTable(plan, settings_, tableGiven_, section_);
   databases_.push_back(settings_.global.pMdb);
   output_.SpoolNear(settings_.global.pOutputFile);
-  if (!ReadsSource(plan.type)) {
+  if (!ReadsSource(plan.type) && !WholeDatabase(plan.type)) {
     RunWriters(plan, nullptr);
     return;
   }
@@ -194,12 +194,18 @@ void TTablorn::ExportQuery(const ExportPlan& plan) {
   // route read it.
   const std::string& database = settings_.global.pMdb;
   const FileIdentity before = IdentityOf(database);
-  const std::unique_ptr<RecordSource> source = Connect(settings_, regional_);
-  source->Open(settings_.perExport.pSql);
-  for (const std::string& warning : FieldListWarnings(*source, plan.lists, regional_.codePage)) WriteWarning(warning);
-  RunWriters(plan, source.get());
-  progress_.Finish();
-  source->Close();
+  if (WholeDatabase(plan.type)) {
+    // DUMP and TABLES read the database themselves.
+    RunWriters(plan, nullptr);
+    progress_.Finish();
+  } else {
+    const std::unique_ptr<RecordSource> source = Connect(settings_, regional_);
+    source->Open(settings_.perExport.pSql);
+    for (const std::string& warning : FieldListWarnings(*source, plan.lists, regional_.codePage)) WriteWarning(warning);
+    RunWriters(plan, source.get());
+    progress_.Finish();
+    source->Close();
+  }
   const std::string change = DescribeChange(before, IdentityOf(database));
   if (!change.empty()) {
     throw Error("Error: the database file \"" + database + "\" changed while it was read (" + change +
