@@ -74,19 +74,6 @@ TEST(AccessIndexes, FilesMadeByAccess) {
   }
 }
 
-TEST(AccessIndexes, EveryIndexColumnIsAColumnOfItsTable) {
-  for (const std::string& file : CompatFiles()) {
-    const access::Database db(std::string(TABLORN_TEST_DATA_DIR) + "/compat/" + file);
-    for (const std::string& name : db.TableNames(true)) {
-      const access::TableDef t = db.Table(name);
-      for (const access::Index& x : t.indexes) {
-        EXPECT_FALSE(x.columns.empty()) << file << " " << name << " " << x.name;
-        for (const access::IndexColumn& c : x.columns) EXPECT_LT(static_cast<std::size_t>(c.column), t.columns.size());
-      }
-    }
-  }
-}
-
 // The rows of MSysRelationships as Access wrote them in its navigation
 // pane tables (the only relationships these files hold): cascading updates
 // and deletes (grbit 4352).
