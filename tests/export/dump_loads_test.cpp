@@ -441,6 +441,11 @@ TEST(DumpOfMkmdbFile, AceFileAndTablesThatStayBehind) {
   EXPECT_EQ(counts.rows, 2u);
   EXPECT_EQ(Lines("dumped", "SHOW TABLES"), std::vector<std::string>{"Gross"});
   EXPECT_EQ(ServerIndexes("dumped", "Gross"), std::vector<std::string>{"PRIMARY unique (Id DESC)"});
+  // Again, over the tables it made, and with an empty SQL mode, which the
+  // script extends by NO_AUTO_VALUE_ON_ZERO.
+  const ProgramResult again = Server().Load("dumped", dir.File("dump.sql"), "");
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(Lines("dumped", "SELECT COUNT(*) FROM Gross"), std::vector<std::string>{"2"});
 }
 
 }  // namespace
