@@ -46,17 +46,42 @@ struct Column {
   bool hyperlink = false;      // Memo holding a hyperlink
   std::string format;          // the Access Format property ("Short Date" ...), empty when none
   std::string expression;      // calculated columns: the Expression property
+  std::string defaultValue;    // the DefaultValue property (an Access expression), empty when none
+  std::string validationRule;  // the ValidationRule property, empty when none
   ComplexKind complexKind = ComplexKind::None;
   detail::ColumnStorage storage;
+};
+
+// What a logical index is for (its type byte in the definition).
+enum class IndexKind : std::uint8_t { Plain = 0, PrimaryKey = 1, ForeignKey = 2 };
+
+// One column of an index, in key order.
+struct IndexColumn {
+  int column = 0;  // index into TableDef::columns
+  bool descending = false;
+};
+
+// A logical index: the named index Access shows, over one real index (the
+// tree on disk, which several logical indexes may share).
+struct Index {
+  std::string name;  // UTF-8
+  IndexKind kind = IndexKind::Plain;
+  bool unique = false;       // the real index's unique flag (always set for a primary key)
+  bool ignoreNulls = false;  // rows whose key is all NULL are left out of the tree
+  bool required = false;     // the key columns may not be NULL
+  int realIndex = 0;         // which real index of the table it uses
+  std::vector<IndexColumn> columns;
 };
 
 // A table's definition as read from the file.
 struct TableDef {
   std::string name;             // UTF-8, as in the catalog
   std::vector<Column> columns;  // in Access's column order
+  std::vector<Index> indexes;   // the logical indexes, in the definition's order
   std::uint32_t definitionPage = 0;
   std::uint32_t rowCountHint = 0;  // the count kept in the definition
   bool system = false;
+  std::string validationRule;  // the table's own ValidationRule property, empty when none
   detail::TableStorage storage;
 
   // Index of the column with this name (exact first, then ignoring the case

@@ -59,6 +59,42 @@ inline constexpr int kHeaderCreationDateOffset = 0x72;  // Jet 4 and later
 inline constexpr int kHeaderSortOrderOffsetJet4 = 0x6E;
 inline constexpr std::uint8_t kHeaderMaskKey[4] = {0xC7, 0xDA, 0x39, 0x6B};
 
+// Index definitions follow the column names: one block per real index (the
+// tree on disk), then one entry per logical index (the index Access names),
+// then the logical indexes' names. A real index lists up to ten key columns
+// as a column number (kIndexColumnUnused for an empty slot) and an order byte.
+inline constexpr int kIndexColumnSlots = 10;
+inline constexpr std::uint16_t kIndexColumnUnused = 0xFFFF;
+inline constexpr std::uint8_t kIndexAscending = 0x01;  // Access writes 0x00 for descending
+// Flags of a real index.
+inline constexpr std::uint8_t kIndexUnique = 0x01;
+inline constexpr std::uint8_t kIndexIgnoreNulls = 0x02;
+inline constexpr std::uint8_t kIndexRequired = 0x08;
+
+// Where the parts of the index definitions sit; Jet 4 and ACE pad both
+// kinds of entry with bytes Jet 3 lacks.
+struct IndexLayout {
+  int realSize;            // bytes of one real index block
+  int realColumnsOffset;   // the ten column slots (3 bytes each)
+  int realUsageMapOffset;  // row pointer of the map of the index's pages
+  int realFirstPageOffset;
+  int realFlagsOffset;
+  int logicalSize;  // bytes of one logical index entry
+  int logicalNumberOffset;
+  int logicalRealOffset;  // the real index it uses
+  int logicalRelatedTypeOffset;
+  int logicalRelatedIndexOffset;  // foreign keys: the other table's logical index, else -1
+  int logicalRelatedPageOffset;   // foreign keys: the other table's definition page
+  int logicalCascadeUpdatesOffset;
+  int logicalCascadeDeletesOffset;
+  int logicalTypeOffset;  // 1 primary key, 2 foreign key, 0 any other
+};
+
+// clang-format off
+inline constexpr IndexLayout kJet3IndexLayout{39, 0, 30, 34, 38, 20, 0, 4, 8, 9, 13, 17, 18, 19};
+inline constexpr IndexLayout kJet4IndexLayout{52, 4, 34, 38, 42, 28, 4, 8, 12, 13, 17, 21, 22, 23};
+// clang-format on
+
 // The catalog table MSysObjects always starts on page 2.
 inline constexpr std::uint32_t kCatalogPage = 2;
 

@@ -51,9 +51,14 @@ void ReadValues(Reader r, const std::vector<std::string>& propNames, TextDecoder
     if (dataSize <= length - 8 && nameIndex < propNames.size()) {
       const std::string& name = propNames[nameIndex];
       const bool isText = type == ColumnKind::Text || type == ColumnKind::Memo;
-      if (isText && (name == "Format" || name == "Expression")) {
+      std::string* textTarget = name == "Format"           ? &props.format
+                                : name == "Expression"     ? &props.expression
+                                : name == "DefaultValue"   ? &props.defaultValue
+                                : name == "ValidationRule" ? &props.validationRule
+                                                           : nullptr;
+      if (isText && textTarget != nullptr) {
         names.DecodeUtf8(data, dataSize, text);
-        (name == "Format" ? props.format : props.expression) = text;
+        *textTarget = text;
       } else if (name == "Required" && type == ColumnKind::Boolean && dataSize >= 1) {
         props.required = data[0] != 0;
       } else if (name == "ResultType" && type == ColumnKind::Byte && dataSize >= 1) {

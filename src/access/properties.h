@@ -14,6 +14,8 @@ namespace tablorn::access::detail {
 struct ObjectProperties {
   std::string format;
   std::string expression;
+  std::string defaultValue;    // the DefaultValue property: an Access expression
+  std::string validationRule;  // the ValidationRule property
   bool required = false;
   int resultType = -1;  // calculated columns: the type code of the stored result
 };

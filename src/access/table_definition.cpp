@@ -80,6 +80,51 @@ Column DescribeColumn(const Layout& layout, const std::uint8_t* e) {
   return c;
 }
 
+// The index definitions after the column names, read into t.indexes.
+// Indexes only describe the table: a damaged section leaves them out and
+// the rows are still read.
+void ReadIndexes(const std::string& def, std::size_t at, std::size_t realCount, std::size_t logicalCount, bool jet3,
+                 std::size_t nameWidth, TextDecoder& decoder, TableDef& t) {
+  const IndexLayout& il = jet3 ? kJet3IndexLayout : kJet4IndexLayout;
+  const auto* d = reinterpret_cast<const std::uint8_t*>(def.data());
+  const std::size_t realBytes = realCount * static_cast<std::size_t>(il.realSize);
+  const std::size_t logicalBytes = logicalCount * static_cast<std::size_t>(il.logicalSize);
+  if (realCount > def.size() || logicalCount > def.size() || at + realBytes + logicalBytes > def.size()) return;
+  const std::size_t logicalAt = at + realBytes;
+  std::size_t names = logicalAt + logicalBytes;
+  std::vector<Index> indexes;
+  for (std::size_t i = 0; i < logicalCount; ++i) {
+    const std::uint8_t* e = d + logicalAt + i * static_cast<std::size_t>(il.logicalSize);
+    Index x;
+    x.kind = static_cast<IndexKind>(e[il.logicalTypeOffset] <= 2 ? e[il.logicalTypeOffset] : 0);
+    const std::uint32_t real = Load32(e + il.logicalRealOffset);
+    if (real >= realCount) return;
+    x.realIndex = static_cast<int>(real);
+    const std::uint8_t* r = d + at + real * static_cast<std::size_t>(il.realSize);
+    const std::uint8_t flags = r[il.realFlagsOffset];
+    x.unique = (flags & kIndexUnique) != 0 || x.kind == IndexKind::PrimaryKey;
+    x.ignoreNulls = (flags & kIndexIgnoreNulls) != 0;
+    x.required = (flags & kIndexRequired) != 0;
+    for (int slot = 0; slot < kIndexColumnSlots; ++slot) {
+      const std::uint8_t* c = r + il.realColumnsOffset + slot * 3;
+      const std::uint16_t number = Load16(c);
+      if (number == kIndexColumnUnused) continue;
+      const auto found = std::find_if(t.columns.begin(), t.columns.end(),
+                                      [&](const Column& col) { return col.storage.number == number; });
+      if (found == t.columns.end()) return;
+      x.columns.push_back({static_cast<int>(found - t.columns.begin()), c[2] != kIndexAscending});
+    }
+    if (names + nameWidth > def.size()) return;
+    const std::size_t length = nameWidth == 1 ? d[names] : Load16(d + names);
+    names += nameWidth;
+    if (length > def.size() - names) return;
+    decoder.DecodeUtf8(d + names, length, x.name);
+    names += length;
+    indexes.push_back(std::move(x));
+  }
+  t.indexes = std::move(indexes);
+}
+
 void ApplyResultType(Column& c, std::uint8_t code) {
   const ColumnKind kind = KindOfCode(code);
   if (kind == ColumnKind::Unknown || kind == c.kind) return;
@@ -127,13 +172,18 @@ TableDef ReadTableDef(DatabaseState& db, std::uint32_t page, const std::string& 
   }
   std::stable_sort(t.columns.begin(), t.columns.end(),
                    [](const Column& a, const Column& b) { return a.storage.number < b.storage.number; });
+  const bool jet3 = layout.pageSize == kJet3Layout.pageSize;
+  ReadIndexes(def, names, realIndexes, Load32(d + layout.tdefIndexCountOffset), jet3, nameWidth, decoder, t);
   if (entry != nullptr && !entry->properties.empty()) {
     const auto props = ReadProperties(entry->properties, decoder);
+    if (auto own = props.find(""); own != props.end()) t.validationRule = own->second.validationRule;
     for (Column& c : t.columns) {
       auto it = props.find(c.name);
       if (it == props.end()) continue;
       c.format = it->second.format;
       c.expression = it->second.expression;
+      c.defaultValue = it->second.defaultValue;
+      c.validationRule = it->second.validationRule;
       if (it->second.required) c.nullable = false;
       // A calculated column stores its result in the result's own type,
       // which the definition's type code does not always match.

@@ -56,6 +56,7 @@ ParamsOutcome TTablorn::SetParams(const TParamList* params, std::string_view sec
   for (const std::string& warning : warnings) WriteWarning(where + warning);
   section_ = section;
   tableGiven_ = GivesOption(params != nullptr ? *params : params_, "table");
+  typeGiven_ = GivesOption(params != nullptr ? *params : params_, "type");
   CheckDatabaseFile();
   return outcome;
 }
@@ -123,16 +124,20 @@ int TTablorn::HandleException(ErrorKind kind, std::string_view message) {
 
 void TTablorn::ExportStep(ExportTally& tally) {
   const std::string& sql = settings_.perExport.pSql;
-  if (!sql.empty()) ++tally.statements;
-  if (sql.empty() || settings_.global.pMdb.empty()) return;
+  // A type that reads the whole database (DUMP) is an export of its own
+  // where it is named without a statement.
+  const bool wholeDatabase =
+      sql.empty() && typeGiven_ && WholeDatabase(ParseOutputType(settings_.global.pType, WriterRegistry()));
+  if (!sql.empty() || wholeDatabase) ++tally.statements;
+  if ((sql.empty() && !wholeDatabase) || settings_.global.pMdb.empty()) return;
   ++tally.exports;
-  WriteLine(stderr, sql);
+  WriteLine(stderr, wholeDatabase ? settings_.global.pType + " " + settings_.global.pMdb : sql);
   const ExportPlan plan = PlanExport(ExportSettingsOf(settings_));
   CheckExportTargets(plan);
   WarnOfPlaceholderTable(plan, settings_, tableGiven_, section_);
   databases_.push_back(settings_.global.pMdb);
   output_.SpoolNear(settings_.global.pOutputFile);
-  if (!ReadsSource(plan.type)) {
+  if (!ReadsSource(plan.type) && !WholeDatabase(plan.type)) {
     RunWriters(plan, nullptr);
     return;
   }
@@ -171,7 +176,9 @@ void TTablorn::CheckOutputIsNoDatabase(const std::string& database) const {
 }
 
 void TTablorn::RunWriters(const ExportPlan& plan, RecordSource* source) {
-  const WriterContext context{source, plan, output_, progress_, regional_};
+  const DatabaseAccess database{settings_.global.pMdb, settings_.global.pPassword,
+                                [](std::string_view warning) { WriteWarning(warning); }};
+  const WriterContext context{source, plan, output_, progress_, regional_, &database};
   for (const WriterRow* writer : plan.type.writers) writer->run(context);
 }
 
@@ -188,12 +195,18 @@ void TTablorn::ExportQuery(const ExportPlan& plan) {
   // route read it.
   const std::string& database = settings_.global.pMdb;
   const FileIdentity before = IdentityOf(database);
-  const std::unique_ptr<RecordSource> source = Connect(settings_, regional_);
-  source->Open(settings_.perExport.pSql);
-  for (const std::string& warning : FieldListWarnings(*source, plan.lists, regional_.codePage)) WriteWarning(warning);
-  RunWriters(plan, source.get());
-  progress_.Finish();
-  source->Close();
+  if (WholeDatabase(plan.type)) {
+    // DUMP and TABLES read the database themselves.
+    RunWriters(plan, nullptr);
+    progress_.Finish();
+  } else {
+    const std::unique_ptr<RecordSource> source = Connect(settings_, regional_);
+    source->Open(settings_.perExport.pSql);
+    for (const std::string& warning : FieldListWarnings(*source, plan.lists, regional_.codePage)) WriteWarning(warning);
+    RunWriters(plan, source.get());
+    progress_.Finish();
+    source->Close();
+  }
   const std::string change = DescribeChange(before, IdentityOf(database));
   if (!change.empty()) {
     throw Error("Error: the database file \"" + database + "\" changed while it was read (" + change +

@@ -84,6 +84,7 @@ class TTablorn : public TCustomApplication {
   bool bannerShown_ = false;
   std::string section_;                 // the section last applied; empty for the command line
   bool tableGiven_ = false;             // the list last applied names the table
+  bool typeGiven_ = false;              // the list last applied names the output type
   std::string checkedMdb_;              // the database file last looked at
   std::vector<std::string> databases_;  // the database files of the exports run
 };

@@ -65,6 +65,11 @@ bool ReadsSource(const OutputType& type) {
   return std::any_of(type.writers.begin(), type.writers.end(), [](const WriterRow* row) { return row->readsSource; });
 }
 
+bool WholeDatabase(const OutputType& type) {
+  return !type.writers.empty() &&
+         std::all_of(type.writers.begin(), type.writers.end(), [](const WriterRow* row) { return row->wholeDatabase; });
+}
+
 std::string ValidOutputTypes(std::span<const WriterRow> rows) {
   std::string text;
   for (const WriterRow& row : rows) {

@@ -30,6 +30,9 @@ OutputType ParseOutputType(std::string_view text, std::span<const WriterRow> row
 // Some writer of the type needs the statement run on the open database.
 bool ReadsSource(const OutputType& type);
 
+// Every writer of the type reads the whole database and needs no statement.
+bool WholeDatabase(const OutputType& type);
+
 // The type texts a user can give, for the message about one that names none.
 std::string ValidOutputTypes(std::span<const WriterRow> rows);
 

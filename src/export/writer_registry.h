@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -13,6 +14,15 @@ class TProgress;
 struct ExportPlan;
 struct RegionalSettings;
 
+// The export's database for the writers that read it whole themselves
+// (DUMP, TABLES): where it is, and where their warnings go.
+struct DatabaseAccess {
+  std::string_view path;
+  std::string_view password;
+  // One warning line on standard error; the run goes on.
+  std::function<void(std::string_view)> warn;
+};
+
 // What every writer is given for one export.
 struct WriterContext {
   RecordSource* source;  // open, at its first row; null when no writer of the export reads one
@@ -20,6 +30,7 @@ struct WriterContext {
   LineSink& out;
   TProgress& progress;
   const RegionalSettings& regional;
+  const DatabaseAccess* database;  // null where no database is named
 };
 
 using WriterFunction = void (*)(const WriterContext& context);
@@ -43,6 +54,9 @@ struct WriterRow {
   WriterFunction run;
   bool readsSource;  // needs the statement run on the open database
   bool runsAlone;    // when named, the only writer of the export
+  // Reads the whole database itself and needs no statement: an export of
+  // this writer runs without Sql=.
+  bool wholeDatabase = false;
 };
 
 // Every writer, in the order they run when a type names several.

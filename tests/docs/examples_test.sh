@@ -121,6 +121,25 @@ assert rows[5][11] == "Tab\tgetrennt und Backslash \\ im Text", rows[5]
       cmp -s "$out" <(crlf_lines $'Kundennr\tUmsatz\t' $'1\t89.88\t' $'2\t15.5\t' $'3\t340\t' $'4\t24.95\t' $'5\t75\t' \
         $'6\t\t' '') || fail "$cmd: output $(cat "$out")"
       ;;
+    'tablorn --type=DUMP --output=shop-dump.sql shop.mdb')
+      [ ! -s "$out" ] || fail "$cmd: wrote to standard output"
+      head -n 2 shop-dump.sql | grep -q '^SET NAMES utf8mb4;' || fail "$cmd: no header $(head -n 2 shop-dump.sql)"
+      grep -q '^CREATE TABLE `Kunden` (' shop-dump.sql || fail "$cmd: no CREATE TABLE of Kunden"
+      grep -q '^  `KundenNr` INT AUTO_INCREMENT,' shop-dump.sql || fail "$cmd: KundenNr $(grep KundenNr shop-dump.sql | head -n 2)"
+      [ "$(grep -c '^  PRIMARY KEY' shop-dump.sql)" -eq 3 ] || fail "$cmd: expected three primary keys"
+      grep -q '^ALTER TABLE `Bestellungen` ADD CONSTRAINT `KundenBestellungen` FOREIGN KEY (`KundenNr`) REFERENCES `Kunden` (`KundenNr`) ON UPDATE CASCADE;' shop-dump.sql ||
+        fail "$cmd: foreign key $(grep '^ALTER' shop-dump.sql)"
+      grep -q "^(2,'O''Brien','Siobhán'," shop-dump.sql || fail "$cmd: row 2 $(grep '^(2,' shop-dump.sql)"
+      ;;
+    'tablorn --type="CREATE INSERT" --table=kunden --keys=KundenNr --sql="SELECT * FROM Kunden" shop.mdb')
+      head -n 1 "$out" | grep -q $'^CREATE TABLE IF NOT EXISTS kunden (\r$' || fail "$cmd: first line $(head -n 1 "$out")"
+      grep -q '^  PRIMARY KEY (Kundennr)' "$out" || fail "$cmd: no primary key $(grep KEY "$out")"
+      grep -q '^INSERT into kunden (Kundennr,Name,' "$out" || fail "$cmd: no INSERT after the CREATE TABLE"
+      ;;
+    'tablorn --type=TABLES shop.mdb')
+      cmp -s "$out" <(crlf_lines $'table\tKunden\t6' $'table\tArtikel\t6' $'table\tBestellungen\t7' \
+        $'query\tUmsatz je Kunde\tselect' '') || fail "$cmd: output $(cat "$out")"
+      ;;
     *)
       fail "example without a check: $cmd"
       ;;

@@ -28,7 +28,7 @@ Lines Csv(
   CollectedLines out;
   TProgress progress;
   source.Open("S");
-  for (const WriterRow* writer : plan.type.writers) writer->run({&source, plan, out, progress, regional});
+  for (const WriterRow* writer : plan.type.writers) writer->run({&source, plan, out, progress, regional, nullptr});
   EXPECT_TRUE(source.Eof());
   return out.lines;
 }
@@ -263,7 +263,7 @@ TEST(CsvWriterInProcess, ExportWithoutAColumnIsAnErrorBeforeAnyLine) {
   const ExportPlan plan = PlanExport(settings);
   people.Open("S");
   try {
-    plan.type.writers.at(0)->run({&people, plan, out, progress, regional});
+    plan.type.writers.at(0)->run({&people, plan, out, progress, regional, nullptr});
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()),

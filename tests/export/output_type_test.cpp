@@ -44,8 +44,16 @@ TEST(OutputType, EveryTextKeepsItsMeaning) {
       {"APPEND", "APPEND ---"},
       {"TAB INSERT APPEND", "APPEND ---"},
       {"appendix", "APPEND ---"},
-      // The words of today's writers are still found inside longer words.
-      {"TABLES", "TAB ---"},
+      // The words of the first writers are still found inside longer words;
+      // the later ones only as whole words.
+      {"xTablesx", "TAB ---"},
+      {"TABLES", "TABLES ---"},
+      {"tables", "TABLES ---"},
+      {"dump", "DUMP ---"},
+      {"DUMPING", "---"},
+      {"TAB DUMP", "DUMP ---"},
+      {"create insert", "CREATE INSERT ---"},
+      {"CREATE/INSERT DUPL", "CREATE INSERT --d"},
       {"", "---"},
       {"HEAD", "h--"},
       {"T A B", "---"},
@@ -90,7 +98,8 @@ TEST(OutputType, ReadsSourceAndTheValidTypes) {
   EXPECT_TRUE(ReadsSource(ParseOutputType("TAB", WriterRegistry())));
   EXPECT_FALSE(ReadsSource(ParseOutputType("TAB APPEND", WriterRegistry())));
   EXPECT_FALSE(ReadsSource(ParseOutputType("none", WriterRegistry())));
-  EXPECT_EQ(ValidOutputTypes(WriterRegistry()), "TAB, TAB/HEAD, INSERT, INSERT IGNORE, INSERT DUPLICATE, APPEND, CSV");
+  EXPECT_EQ(ValidOutputTypes(WriterRegistry()),
+            "TAB, TAB/HEAD, CREATE, INSERT, INSERT IGNORE, INSERT DUPLICATE, APPEND, DUMP, TABLES, CSV");
   EXPECT_TRUE(ReadsSource(ParseOutputType("CSV", WriterRegistry())));
 }
 

@@ -48,7 +48,7 @@ inline void RunPlan(RecordSource* source, const ExportSettings& settings, LineSi
   const ExportPlan plan = PlanExport(settings);
   TProgress progress;
   const RegionalSettings regional;
-  for (const WriterRow* writer : plan.type.writers) writer->run({source, plan, out, progress, regional});
+  for (const WriterRow* writer : plan.type.writers) writer->run({source, plan, out, progress, regional, nullptr});
 }
 
 }  // namespace tablorn::test

@@ -67,6 +67,19 @@ ProgramResult MariaDb::Client(std::vector<std::string> args) const {
   return RunProgram("/usr/bin/mariadb", args);
 }
 
+ProgramResult MariaDb::Load(const std::string& database, const std::string& script, const std::string& sqlMode) const {
+  const auto quoted = [](const std::string& text) {
+    std::string out = "'";
+    for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+  };
+  const std::string command = "exec /usr/bin/mariadb --no-defaults --socket=" + quoted(socket()) +
+                              " --user=root --default-character-set=utf8mb4 --batch --show-warnings " +
+                              quoted("--init-command=SET SESSION sql_mode='" + sqlMode + "'") + " " + quoted(database) +
+                              " < " + quoted(script);
+  return RunProgram("/bin/sh", {"-c", command});
+}
+
 const MariaDb& Server() {
   static const MariaDb server;
   return server;

@@ -26,6 +26,9 @@ class MariaDb {
   // The command-line client as root, UTF-8, batch output without column
   // names, LOAD DATA LOCAL allowed.
   ProgramResult Client(std::vector<std::string> args) const;
+  // `mariadb database < script` with the session in `sqlMode` and every
+  // warning shown: the client stops at the first error.
+  ProgramResult Load(const std::string& database, const std::string& script, const std::string& sqlMode) const;
 
  private:
   TempDir dir_;

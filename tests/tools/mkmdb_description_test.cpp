@@ -116,6 +116,22 @@ TEST_F(MkmdbDescription, FaultsNameTheLineAndLeaveNoFile) {
       {"#table T\n" + nine_long, "row too long"},
       {"#table T\nA:Text(5)\n\xEF\xBB\xBFx\n", "U+FEFF"},
       {"#table T\nA:OLE\nabc\n", "even number of hex digits"},
+      // Keys, properties and relationships.
+      {"#index\tprimary\tPK\tA\n", "belong after a table's column header"},
+      {"#table T\nA:Long\n#index\tfirst\tPK\tA\n", "line 3: #index kind \"first\" is none of"},
+      {"#table T\nA:Long\n#index\tindex\tX\tB\n", "table \"T\" has no column \"B\""},
+      {"#table T\nA:Long\n#index\tindex\tX\n", "at least one column"},
+      {"#table T\nA:Long\tB:Long\n#index\tprimary\tP\tA\n#index\tprimary\tQ\tB\n", "a primary key already"},
+      {"#table T\nA:Long\n#index\tindex\tX\tA\n#index\tunique\tx\tA\n", "two indexes of that name"},
+      {"#table T\nA:OLE\n#index\tindex\tX\tA\n", "cannot be indexed"},
+      {"#table T\nA:Text(5)\n#column\tA\tautonumber\n", "must be Long to be an AutoNumber"},
+      {"#table T\nA:Long\n#column\tA\tunique\n", "#column property \"unique\" is none of"},
+      {"#table T\nA:Long\n#relationship\tR\tT\tA\tU\tA\n", "no table \"U\" before it"},
+      {"#table T\nA:Long\n#relationship\tR\tT\tA,A\tT\tA\n", "as many on both"},
+      {"#table T\nA:Long\n#table U\nA:Long\n#relationship\tR\tT\tA\tU\tA\n",
+       "table \"U\" has no primary key or unique index of exactly its columns"},
+      {"#table T\nA:Long\n#relationship\tR\tT\tA\tT\tA\tlater\n", "flag \"later\" is none of"},
+      {"#table T\nA:Long\n#linked\tt\n", "two tables named \"t\""},
   };
   for (const auto& [text, message] : cases) {
     const std::string out = File("fault.mdb");

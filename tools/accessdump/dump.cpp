@@ -62,6 +62,17 @@ void DescribeTable(const access::Database& db, const std::string& table, std::FI
                  c.precision, c.scale, c.nullable ? "NULL" : "NOT NULL", c.autoNumber ? " AutoNumber" : "",
                  c.calculated ? " calculated" : "", c.hyperlink ? " hyperlink" : "", c.format.c_str());
   }
+  static constexpr const char* kKinds[] = {"index", "primary key", "foreign-key index"};
+  for (const access::Index& x : t.indexes) {
+    std::string columns;
+    for (const access::IndexColumn& c : x.columns) {
+      if (!columns.empty()) columns += ", ";
+      columns += t.columns[static_cast<std::size_t>(c.column)].name + (c.descending ? " DESC" : "");
+    }
+    std::fprintf(out, "%s %s\t(%s)\treal %d%s%s%s\n", kKinds[static_cast<int>(x.kind)], x.name.c_str(), columns.c_str(),
+                 x.realIndex, x.unique ? " unique" : "", x.ignoreNulls ? " ignore-nulls" : "",
+                 x.required ? " required" : "");
+  }
 }
 
 void DumpTable(const access::Database& db, const std::string& table, std::FILE* file) {

@@ -32,6 +32,12 @@ struct Column {
   int size = 0;       // Text: characters
   int precision = 0;  // Decimal
   int scale = 0;      // Decimal
+  // Set by "#column" lines: the AutoNumber flag (Long only) and the
+  // properties Required, DefaultValue and ValidationRule.
+  bool autoNumber = false;
+  bool required = false;
+  std::string defaultValue;
+  std::string validationRule;
 };
 
 // Parses a type as written in a description header: "Text(50)", "Memo",

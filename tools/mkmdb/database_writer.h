@@ -40,6 +40,29 @@ class DatabaseWriter {
   void AddRow(std::span<const FieldText> values);
   // A saved query: its name, then its rows of the system table MSysQueries
   // (Attribute, Flag, Expression, Name1, Name2), written by Finish.
+  // An index of the current table: kind, name, and columns by name.
+  void AddIndex(IndexKind kind, std::string name, const std::vector<std::pair<std::string, bool>>& columns,
+                bool unique = false);
+  // The AutoNumber flag and properties of a column of the current table.
+  void SetColumnProperties(const std::string& column, bool autoNumber, bool required, std::string defaultValue,
+                           std::string validationRule);
+  // A relationship between two tables written before: a row per column
+  // pair in MSysRelationships, and for an enforced one the foreign-key
+  // indexes of both tables (the primary side needs a unique index or
+  // primary key of exactly the referenced columns).
+  struct Relationship {
+    std::string name;
+    std::string table;  // the foreign side
+    std::vector<std::string> columns;
+    std::string referencedTable;  // the primary side
+    std::vector<std::string> referencedColumns;
+    bool enforced = true;
+    bool cascadeUpdates = false;
+    bool cascadeDeletes = false;
+  };
+  void AddRelationship(Relationship relationship);
+  // A table linked from another Access database: a catalog entry only.
+  void AddLinkedTable(std::string name);
   void BeginQuery(std::string name);
   void AddQueryRow(std::span<const FieldText> values);
   // The query's Flags in MSysObjects, in place of those its type row gives
@@ -52,11 +75,10 @@ class DatabaseWriter {
 
  private:
   void EndTable();
+  TableWriter* FindTable(const std::string& name) const;
+  void WriteForeignKeys();
+  std::uint32_t WriteRelationships();
 
-  struct CatalogEntry {
-    std::string name;
-    std::uint32_t tdef_page;
-  };
   struct Query {
     std::string name;
     std::vector<std::vector<std::optional<std::string>>> rows;
@@ -69,7 +91,9 @@ class DatabaseWriter {
   std::unique_ptr<PageFile> file_;
   std::unique_ptr<MapStore> maps_;
   std::unique_ptr<TableWriter> table_;
-  std::vector<CatalogEntry> tables_;
+  std::vector<std::unique_ptr<TableWriter>> tables_;  // rows written, definitions at Finish
+  std::vector<Relationship> relationships_;
+  std::vector<std::string> linked_;
   std::vector<Query> queries_;
   bool finished_ = false;
   bool ace16_ = false;  // a Large Number column makes the file ACE 16

@@ -80,19 +80,9 @@ TableWriter::TableWriter(PageFile& file, MapStore& maps, std::string name, std::
     }
     layout_.push_back(std::move(l));
   }
-  const std::size_t size = DefinitionSize();
-  // The first page holds kPageSize bytes of the definition, every further
-  // page kPageSize - 8 behind its own header.
-  constexpr std::size_t kMore = kPageSize - 8;
-  tdef_pages_ = size <= static_cast<std::size_t>(kPageSize)
-                    ? 1
-                    : 1 + static_cast<std::uint32_t>((size - kPageSize + kMore - 1) / kMore);
-  if (tdef_page != 0) {
-    if (tdef_pages_ != 1) throw Error("table \"" + name_ + "\": definition does not fit its page");
-    tdef_page_ = tdef_page;
-  } else {
-    tdef_page_ = file_.Allocate(tdef_pages_);
-  }
+  // The definition's first page is fixed now (data pages name it); any
+  // continuation pages are taken when it is written.
+  tdef_page_ = tdef_page != 0 ? tdef_page : file_.Allocate();
   col_bytes_.resize(layout_.size());
   present_.resize(layout_.size());
 }
@@ -251,27 +241,79 @@ void TableWriter::PlaceRow() {
 }
 
 std::uint32_t TableWriter::Finish() {
+  FinishRows();
+  return WriteDefinition();
+}
+
+void TableWriter::FinishRows() {
+  if (rows_finished_) return;
+  rows_finished_ = true;
   if (data_open_) file_.Write(data_page_number_, data_page_.Finish());
   data_open_ = false;
   if (lval_open_) file_.Write(lval_page_number_, lval_page_.Finish());
   lval_open_ = false;
-  const std::uint32_t usage = maps_.Add(BuildUsageMap(file_, data_pages_));
-  const std::uint32_t free_map = maps_.Add(EmptyUsageMap());
-  WriteDefinition(usage, free_map);
-  return tdef_page_;
+  usage_map_ = maps_.Add(BuildUsageMap(file_, data_pages_));
+  free_map_ = maps_.Add(EmptyUsageMap());
 }
 
-std::size_t TableWriter::DefinitionSize() const {
-  std::size_t size = kColumnsStart + kColumnEntrySize * layout_.size() + 2;
-  std::string scratch;
-  for (const ColumnLayout& l : layout_) {
-    scratch.clear();
-    size += 2 + 2 * AppendUtf16(l.column.name, scratch);
+int TableWriter::ColumnIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < layout_.size(); ++i) {
+    if (SameTextAscii(layout_[i].column.name, name)) return static_cast<int>(i);
   }
-  return size;
+  return -1;
 }
 
-void TableWriter::WriteDefinition(std::uint32_t usage_map, std::uint32_t free_map) {
+std::vector<Column> TableWriter::columns() const {
+  std::vector<Column> out;
+  for (const ColumnLayout& l : layout_) out.push_back(l.column);
+  return out;
+}
+
+void TableWriter::SetColumnProperties(int column, bool autoNumber, bool required, std::string defaultValue,
+                                      std::string validationRule) {
+  Column& c = layout_.at(static_cast<std::size_t>(column)).column;
+  if (autoNumber && c.type != ColumnType::kLong) {
+    throw Error("table \"" + name_ + "\": column \"" + c.name + "\" must be Long to be an AutoNumber");
+  }
+  c.autoNumber = c.autoNumber || autoNumber;
+  c.required = c.required || required;
+  if (!defaultValue.empty()) c.defaultValue = std::move(defaultValue);
+  if (!validationRule.empty()) c.validationRule = std::move(validationRule);
+}
+
+int TableWriter::AddIndex(IndexSpec index) {
+  const std::string what = "table \"" + name_ + "\", index \"" + index.name + "\"";
+  CheckName(index.name, "index");
+  if (index.columns.empty() || index.columns.size() > static_cast<std::size_t>(access::kIndexColumnSlots)) {
+    throw Error(what + ": an index has 1 to 10 columns");
+  }
+  for (const IndexColumn& c : index.columns) {
+    const ColumnType type = layout_.at(static_cast<std::size_t>(c.column)).column.type;
+    if (type == ColumnType::kOle) throw Error(what + ": an OLE Object column cannot be indexed");
+  }
+  for (const IndexSpec& other : indexes_) {
+    if (SameTextAscii(other.name, index.name)) throw Error(what + ": two indexes of that name");
+    if (index.kind == IndexKind::kPrimary && other.kind == IndexKind::kPrimary) {
+      throw Error(what + ": the table has a primary key already");
+    }
+  }
+  if (index.kind == IndexKind::kPrimary) index.unique = true;
+  indexes_.push_back(std::move(index));
+  return static_cast<int>(indexes_.size() - 1);
+}
+
+std::uint32_t TableWriter::WriteDefinition() {
+  FinishRows();
+  const std::uint32_t realCount = RealIndexCount(indexes_);
+  std::vector<std::uint32_t> roots;
+  for (std::uint32_t r = 0; r < realCount; ++r) {
+    roots.push_back(file_.Allocate());
+    Page leaf{};
+    FillEmptyLeaf(leaf.data(), tdef_page_);
+    file_.Write(roots.back(), leaf);
+  }
+  const EncodedIndexes encoded = EncodeIndexes(indexes_, roots, row_count_);
+
   std::string def(kColumnsStart, '\0');
   auto* d = reinterpret_cast<std::uint8_t*>(def.data());
   d[0] = 0x02;
@@ -283,8 +325,11 @@ void TableWriter::WriteDefinition(std::uint32_t usage_map, std::uint32_t free_ma
   Store16(d + 41, static_cast<std::uint32_t>(layout_.size()));
   Store16(d + 43, static_cast<std::uint32_t>(var_count_));
   Store16(d + 45, static_cast<std::uint32_t>(layout_.size()));
-  Store32(d + 55, usage_map);
-  Store32(d + 59, free_map);
+  Store32(d + access::kJet4Layout.tdefIndexCountOffset, encoded.logicalCount);
+  Store32(d + access::kJet4Layout.tdefRealIndexCountOffset, encoded.realCount);
+  Store32(d + 55, usage_map_);
+  Store32(d + 59, free_map_);
+  def += encoded.realCounts;
   for (const ColumnLayout& l : layout_) {
     std::uint8_t e[kColumnEntrySize] = {};
     const Column& c = l.column;
@@ -299,8 +344,9 @@ void TableWriter::WriteDefinition(std::uint32_t usage_map, std::uint32_t free_ma
     } else {
       Store16(e + 11, 0x0409);  // General sort order
     }
-    e[access::kJet4Layout.colFlagsOffset] =
-        IsFixed(c.type) ? access::kColumnFixed | access::kColumnUpdatable : access::kColumnUpdatable;
+    std::uint8_t flags = IsFixed(c.type) ? access::kColumnFixed | access::kColumnUpdatable : access::kColumnUpdatable;
+    if (c.autoNumber) flags = static_cast<std::uint8_t>(flags | access::kColumnAutoLong);
+    e[access::kJet4Layout.colFlagsOffset] = flags;
     Store16(e + 21, static_cast<std::uint32_t>(l.fixed_offset));
     Store16(e + 23, static_cast<std::uint32_t>(ColumnLength(c)));
     def.append(reinterpret_cast<const char*>(e), sizeof e);
@@ -314,28 +360,38 @@ void TableWriter::WriteDefinition(std::uint32_t usage_map, std::uint32_t free_ma
     def.append(reinterpret_cast<const char*>(len), 2);
     def += name;
   }
+  def += encoded.definitions;
   def += "\xFF\xFF";  // end of the (empty) list of long-value column maps
   Store32(reinterpret_cast<std::uint8_t*>(def.data()) + 8, static_cast<std::uint32_t>(def.size() - 8));
+  WriteDefinitionPages(def);
+  return tdef_page_;
+}
 
-  // The first page carries the definition from its start; each further
-  // page repeats the 8-byte page header and continues the definition.
+// The first page carries the definition from its start; each further page
+// repeats the 8-byte page header and continues the definition.
+void TableWriter::WriteDefinitionPages(const std::string& def) {
+  constexpr std::size_t kMore = kPageSize - 8;
+  const std::size_t more = def.size() <= static_cast<std::size_t>(kPageSize) ? 0 : def.size() - kPageSize;
+  const auto extra = static_cast<std::uint32_t>((more + kMore - 1) / kMore);
+  if (extra > 0 && system_table_ && tdef_page_ == access::kCatalogPage) {
+    throw Error("table \"" + name_ + "\": definition does not fit its page");
+  }
+  const std::uint32_t first_extra = extra > 0 ? file_.Allocate(extra) : 0;
   std::size_t pos = 0;
-  for (std::uint32_t k = 0; k < tdef_pages_; ++k) {
+  for (std::uint32_t k = 0; k <= extra; ++k) {
     Page page{};
     std::size_t at = 0;
     if (k > 0) {
       page[0] = 0x02;
       page[1] = 0x01;
       at = 8;
-    } else {
-      pos = 0;
     }
     const std::size_t n = std::min(def.size() - pos, static_cast<std::size_t>(kPageSize) - at);
     std::memcpy(page.data() + at, def.data() + pos, n);
     pos += n;
     Store16(page.data() + 2, static_cast<std::uint32_t>(kPageSize - (at + n)));
-    Store32(page.data() + 4, k + 1 < tdef_pages_ ? tdef_page_ + k + 1 : 0);
-    file_.Write(tdef_page_ + k, page);
+    Store32(page.data() + 4, k < extra ? first_extra + k : 0);
+    file_.Write(k == 0 ? tdef_page_ : first_extra + k - 1, page);
   }
 }
 

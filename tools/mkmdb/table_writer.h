@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mkmdb/column.h"
+#include "mkmdb/index_definition.h"
 #include "mkmdb/page_file.h"
 #include "mkmdb/row_page.h"
 #include "mkmdb/usage_map.h"
@@ -30,6 +31,20 @@ class TableWriter {
   void AddRow(std::span<const FieldText> values);
   // Writes what is left; returns the page of the table definition.
   std::uint32_t Finish();
+  // Finish in two steps, so that indexes can still be added between them
+  // (the foreign keys of relationships declared after the table).
+  void FinishRows();
+  std::uint32_t WriteDefinition();
+
+  // An index over columns of the table; returns its logical number.
+  int AddIndex(IndexSpec index);
+  // The column with this name (letter case aside), or -1.
+  int ColumnIndex(std::string_view name) const;
+  std::vector<Column> columns() const;
+  const std::vector<IndexSpec>& indexes() const { return indexes_; }
+  // Sets the AutoNumber flag and the properties of a column.
+  void SetColumnProperties(int column, bool autoNumber, bool required, std::string defaultValue,
+                           std::string validationRule);
 
   std::uint32_t tdef_page() const { return tdef_page_; }
   const std::string& name() const { return name_; }
@@ -47,8 +62,7 @@ class TableWriter {
   std::uint32_t StoreSinglePage(std::string_view bytes);
   std::uint32_t StoreChain(std::string_view bytes);
   void PlaceRow();
-  void WriteDefinition(std::uint32_t usage_map, std::uint32_t free_map);
-  std::size_t DefinitionSize() const;
+  void WriteDefinitionPages(const std::string& def);
   [[noreturn]] void Fail(const std::string& message) const;
 
   PageFile& file_;
@@ -59,7 +73,10 @@ class TableWriter {
   int fixed_size_ = 0;
   int var_count_ = 0;
   std::uint32_t tdef_page_ = 0;
-  std::uint32_t tdef_pages_ = 1;
+  std::uint32_t usage_map_ = 0;
+  std::uint32_t free_map_ = 0;
+  bool rows_finished_ = false;
+  std::vector<IndexSpec> indexes_;
 
   RowPage data_page_;
   std::uint32_t data_page_number_ = 0;

@@ -178,13 +178,21 @@ std::string DecodeHex(std::string_view text) {
 }
 
 double ParseDateTime(std::string_view text) {
-  const std::string bad = "not a date/time (YYYY-MM-DD[ HH:MM[:SS]] or HH:MM[:SS]): \"" + std::string(text) + "\"";
+  const std::string bad =
+      "not a date/time (YYYY-MM-DD[ HH:MM[:SS[.mmm]]] or HH:MM[:SS]): \"" + std::string(text) + "\"";
   unsigned seconds = 0;
   if (text.size() <= 8 && text.find(':') != std::string_view::npos) {
     if (!ParseTime(text, seconds)) throw Error(bad);
     return seconds / 86400.0;
   }
   std::string_view s = text;
+  // Milliseconds after the seconds: ".mmm".
+  unsigned milliseconds = 0;
+  if (const std::size_t dot = s.rfind('.'); dot != std::string_view::npos && dot + 4 == s.size() && dot > 10) {
+    std::string_view digits = s.substr(dot + 1);
+    if (!TakeNumber(digits, 3, milliseconds)) throw Error(bad);
+    s = s.substr(0, dot);
+  }
   unsigned y = 0, m = 0, d = 0;
   if (!TakeNumber(s, 4, y) || !TakeChar(s, '-') || !TakeNumber(s, 2, m) || !TakeChar(s, '-') || !TakeNumber(s, 2, d)) {
     throw Error(bad);
@@ -199,7 +207,7 @@ double ParseDateTime(std::string_view text) {
     throw Error(bad);
   }
   const std::int64_t days = DaysFromCivil(y, m, d) - DaysFromCivil(1899, 12, 30);
-  const double fraction = seconds / 86400.0;
+  const double fraction = (seconds * 1000.0 + milliseconds) / 86400000.0;
   // Before the epoch the day counts down while the time still counts up:
   // -1.25 is 1899-12-29 06:00.
   return days >= 0 ? static_cast<double>(days) + fraction : static_cast<double>(days) - fraction;
