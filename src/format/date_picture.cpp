@@ -82,8 +82,8 @@ void DatePicture::CompileAt(std::string_view picture, size_t& i, Level level, co
         i = picture.size();
         return;
       }
-      const uint32_t am = length == 4 ? AddPiece(settings.TimeAMString, false)
-                                      : AddPiece(picture.substr(i, length == 5 ? 2 : 1), true);
+      const uint32_t am =
+          length == 4 ? AddPiece(settings.TimeAMString, false) : AddPiece(picture.substr(i, length == 5 ? 2 : 1), true);
       if (length == 4) {
         AddPiece(settings.TimePMString, false);
       } else {
@@ -114,8 +114,7 @@ void DatePicture::CompileAt(std::string_view picture, size_t& i, Level level, co
   }
 }
 
-void DatePicture::CompileToken(char letter, size_t count, Level level, const TFormatSettings& settings,
-                               char previous) {
+void DatePicture::CompileToken(char letter, size_t count, Level level, const TFormatSettings& settings, char previous) {
   const Level date{level.depth + 1, false, level.twelveHours};
   const Level time{level.depth + 1, true, level.twelveHours};
   const auto width = static_cast<uint8_t>(count >= 2 ? 2 : 1);

@@ -25,21 +25,21 @@ class DatePicture {
 
  private:
   enum class Op : uint8_t {
-    kText,             // pieces_[arg]
-    kDayName,          // pieces_[arg + day of the week - 1]
-    kMonthName,        // pieces_[arg + month - 1]
-    kAmPm,             // pieces_[arg] before noon, pieces_[arg + 1] after
-    kDay,              // numbers, at least `width` digits
+    kText,       // pieces_[arg]
+    kDayName,    // pieces_[arg + day of the week - 1]
+    kMonthName,  // pieces_[arg + month - 1]
+    kAmPm,       // pieces_[arg] before noon, pieces_[arg + 1] after
+    kDay,        // numbers, at least `width` digits
     kMonth,
-    kYear2,            // the year's last two digits
-    kYear,             // the whole year
-    kHour,             // 0 to 23
-    kHour12,           // 1 to 12
+    kYear2,   // the year's last two digits
+    kYear,    // the whole year
+    kHour,    // 0 to 23
+    kHour12,  // 1 to 12
     kMinute,
     kSecond,
     kMillisecond,
-    kSkipAtMidnight,   // skips the next `arg` steps when hours, minutes and seconds are 0
-    kIllegal,          // a stray "a": the value cannot be formatted
+    kSkipAtMidnight,  // skips the next `arg` steps when hours, minutes and seconds are 0
+    kIllegal,         // a stray "a": the value cannot be formatted
   };
   struct Step {
     Op op;
@@ -49,7 +49,7 @@ class DatePicture {
   struct Piece {
     uint32_t offset;  // in texts_
     uint32_t length;
-    uint32_t chars;   // characters of the code page, for the length limit
+    uint32_t chars;  // characters of the code page, for the length limit
   };
   struct Level;
 
