@@ -112,7 +112,8 @@ TEST_P(LookupJoin, ConstantConditionsInTheScanGiveTheSameRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Indexes, LookupJoin,
-                         ::testing::Values(Backend::kAccessFile, Backend::kAccessFileLookupsOnDisk));
+                         ::testing::Values(Backend::kAccessFile, Backend::kAccessFileLookupsOnDisk,
+                                           Backend::kAccessFileKeysInMemory));
 
 // Rows of a description with `rows` rows of Id 1..rows.
 std::string Numbers(const char* table, int rows) {
