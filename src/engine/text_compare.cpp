@@ -109,12 +109,21 @@ inline char32_t CodePointAt(std::string_view s, size_t& i) {
 size_t SharedPrefix(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
   size_t k = 0;
-  for (; k + 8 <= n; k += 8) {
+  const auto differ = [&a, &b](size_t at, size_t& where) {
     uint64_t x, y;
-    std::memcpy(&x, a.data() + k, 8);
-    std::memcpy(&y, b.data() + k, 8);
-    if (x != y) return k + static_cast<size_t>(std::countr_zero(x ^ y) / 8);  // little-endian
+    std::memcpy(&x, a.data() + at, 8);
+    std::memcpy(&y, b.data() + at, 8);
+    if (x == y) return false;
+    where = at + static_cast<size_t>(std::countr_zero(x ^ y) / 8);  // little-endian
+    return true;
+  };
+  size_t where = 0;
+  for (; k + 8 <= n; k += 8) {
+    if (differ(k, where)) return where;
   }
+  // The last bytes as the word that ends with them: its first difference
+  // lies past k, the bytes before k being equal.
+  if (n >= 8 && k < n) return differ(n - 8, where) ? where : n;
   while (k < n && a[k] == b[k]) ++k;
   return k;
 }
