@@ -13,21 +13,18 @@ namespace {
 
 const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
 
-void AppendCodePoint(std::uint32_t c, std::string& out) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-    return;
-  }
-  char bytes[4];
-  out.append(bytes, EncodeUtf8(c, bytes));
-}
-
 // Plain UTF-16LE code units; a high surrogate pairs with the next unit.
+// Written into room made once (a unit takes at most three bytes, a pair
+// four), not appended a character at a time.
 void AppendUtf16(const std::uint8_t* p, std::size_t units, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + 3 * units);
+  char* const begin = out.data() + start;
+  char* w = begin;
   for (std::size_t i = 0; i < units; ++i) {
     std::uint32_t c = static_cast<std::uint32_t>(p[2 * i] | (p[2 * i + 1] << 8));
     if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
+      *w++ = static_cast<char>(c);
       continue;
     }
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units) {
@@ -38,8 +35,27 @@ void AppendUtf16(const std::uint8_t* p, std::size_t units, std::string& out) {
       }
     }
     if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
-    AppendCodePoint(c, out);
+    w += EncodeUtf8(c, w);
   }
+  out.resize(start + static_cast<std::size_t>(w - begin));
+}
+
+// Single bytes as the code points 1..255 (one or two bytes of UTF-8 each).
+void AppendLatin1(const std::uint8_t* p, std::size_t size, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + 2 * size);
+  char* const begin = out.data() + start;
+  char* w = begin;
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint8_t c = p[i];
+    if (c < 0x80) {
+      *w++ = static_cast<char>(c);
+    } else {
+      *w++ = static_cast<char>(0xC0 | (c >> 6));
+      *w++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  out.resize(start + static_cast<std::size_t>(w - begin));
 }
 
 // Compressed form: after FF FE, runs of single bytes (code points 1..255)
@@ -52,8 +68,10 @@ void AppendCompressed(const std::uint8_t* p, std::size_t size, std::string& out)
       compressed = !compressed;
       ++i;
     } else if (compressed) {
-      AppendCodePoint(p[i], out);
-      ++i;
+      std::size_t end = i;
+      while (end < size && p[end] != 0) ++end;
+      AppendLatin1(p + i, end - i, out);
+      i = end;
     } else {
       std::size_t end = i;
       while (end + 1 < size && p[end] != 0) end += 2;

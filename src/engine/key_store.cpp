@@ -114,16 +114,17 @@ void KeyStore::Add(const Cell& key, int64_t rowid, std::string_view record) {
   sqlite3_reset(s);
 }
 
-void KeyStore::Finish() {
+void KeyStore::Finish(bool indexed) {
   insert_.reset();
   const std::string name = TableName(indexes_ - 1);
-  ExecSqlite(db_.get(), ("COMMIT; CREATE INDEX " + name + "_k ON " + name + "(k)").c_str());
+  ExecSqlite(db_.get(), indexed ? ("COMMIT; CREATE INDEX " + name + "_k ON " + name + "(k)").c_str() : "COMMIT");
 }
 
 KeyLookup::KeyLookup(const KeyStore& store, int index)
     : store_(store),
       equal_(PrepareSqlite(store.Db(), "SELECT id, r FROM " + TableName(index) + " WHERE k = ?1")),
-      all_(PrepareSqlite(store.Db(), "SELECT id, r FROM " + TableName(index))) {}
+      all_(PrepareSqlite(store.Db(), "SELECT id, r FROM " + TableName(index))),
+      number_(PrepareSqlite(store.Db(), "SELECT id, r FROM " + TableName(index) + " WHERE rowid = ?1")) {}
 
 void KeyLookup::SeekEqual(const Cell& key) {
   sqlite3_reset(equal_.get());
@@ -136,6 +137,12 @@ void KeyLookup::SeekAll() {
   sqlite3_reset(equal_.get());
   sqlite3_reset(all_.get());
   current_ = all_.get();
+}
+
+void KeyLookup::SeekNumber(int64_t number) {
+  sqlite3_reset(number_.get());
+  current_ = number_.get();
+  sqlite3_bind_int64(current_, 1, number);
 }
 
 bool KeyLookup::Next() {

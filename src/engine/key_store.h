@@ -23,10 +23,12 @@ class KeyStore {
  public:
   KeyStore();
 
-  // Starts a new index; returns its number. Then Add every row and Finish.
+  // Starts a new index; returns its number. Then Add every row and Finish;
+  // without `indexed` the rows are found only by their number (1 for the
+  // first row added), as a map in memory of the keys gives it.
   int Begin();
   void Add(const Cell& key, int64_t rowid, std::string_view record);
-  void Finish();
+  void Finish(bool indexed = true);
 
   sqlite3* Db() const { return db_.get(); }
 
@@ -48,7 +50,8 @@ class KeyLookup {
 
   void SeekEqual(const Cell& key);  // a text key folded as AppendFoldedKey does
   void SeekAll();
-  bool Next();  // false after the last row
+  void SeekNumber(int64_t number);  // the row added as the number-th
+  bool Next();                      // false after the last row
   int64_t RowId() const { return sqlite3_column_int64(current_, 0); }
   std::string_view Record() const;
 
@@ -56,6 +59,7 @@ class KeyLookup {
   const KeyStore& store_;
   SqliteStmt equal_;
   SqliteStmt all_;
+  SqliteStmt number_;
   sqlite3_stmt* current_ = nullptr;
   std::string folded_;
 };

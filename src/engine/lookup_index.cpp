@@ -1,6 +1,7 @@
 // Building a lookup index in memory or on disk, and finding rows by key in it.
 #include "engine/lookup_index.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -39,9 +40,22 @@ bool LookupIndex::KeyBits(const Cell& key, uint64_t& out, std::string& scratch) 
   return true;
 }
 
+void LookupIndex::AddToMap(const Cell& key) {
+  ++stored_;
+  if (!mapped_) return;
+  uint64_t bits = 0;
+  if (KeyBits(key, bits, folded_)) map_.emplace_back(bits, static_cast<uint32_t>(stored_));
+  if (map_.size() * sizeof map_[0] > budget_ || stored_ > UINT32_MAX) {
+    // Past the budget the store's own index finds the keys.
+    mapped_ = false;
+    map_ = {};
+  }
+}
+
 void LookupIndex::Add(const Cell& key, int64_t rowid, std::string_view record) {
   if (diskIndex_ >= 0) {
     store_->Add(key, rowid, record);
+    AddToMap(key);
     return;
   }
   const auto number = static_cast<uint32_t>(entries_.size());
@@ -58,10 +72,12 @@ void LookupIndex::Add(const Cell& key, int64_t rowid, std::string_view record) {
 void LookupIndex::MoveToDisk() {
   if (!store_) store_ = std::make_unique<KeyStore>();
   diskIndex_ = store_->Begin();
+  mapped_ = !textKey_;
   std::vector<Cell> key;
   for (const Entry& e : entries_) {
     ReadRecord(std::string_view(records_).substr(e.offset, e.keySize), key);
     store_->Add(key.at(0), e.rowid, RecordOf(e));
+    AddToMap(key.at(0));
   }
   keyed_ = {};
   entries_ = {};
@@ -70,7 +86,9 @@ void LookupIndex::MoveToDisk() {
 
 void LookupIndex::Finish() {
   if (diskIndex_ >= 0) {
-    store_->Finish();
+    // Equal keys keep the order they were added in, as the store's index gives them.
+    if (mapped_) std::sort(map_.begin(), map_.end());
+    store_->Finish(!mapped_);
     return;
   }
   size_t size = 16;
@@ -117,6 +135,16 @@ void LookupCursor::Seek(sqlite3_value* value) {
   mode_ = Target(value, cell);
   if (index_.diskIndex_ >= 0) {
     if (!disk_) disk_ = std::make_unique<KeyLookup>(*index_.store_, index_.diskIndex_);
+    if (mode_ == Mode::kEqual && index_.mapped_) {
+      if (!LookupIndex::KeyBits(cell, bits_, folded_)) {
+        mode_ = Mode::kNone;
+        return;
+      }
+      const auto& map = index_.map_;
+      nextSlot_ = static_cast<size_t>(std::lower_bound(map.begin(), map.end(), std::make_pair(bits_, uint32_t{0})) -
+                                      map.begin());
+      return;
+    }
     if (mode_ == Mode::kEqual) disk_->SeekEqual(cell);
     if (mode_ == Mode::kAll) disk_->SeekAll();
     return;
@@ -133,6 +161,11 @@ void LookupCursor::Seek(sqlite3_value* value) {
 bool LookupCursor::Next() {
   if (mode_ == Mode::kNone) return false;
   if (disk_ && index_.diskIndex_ >= 0) {
+    if (mode_ == Mode::kEqual && index_.mapped_) {
+      const auto& map = index_.map_;
+      if (nextSlot_ == map.size() || map[nextSlot_].first != bits_) return false;
+      disk_->SeekNumber(map[nextSlot_++].second);
+    }
     if (!disk_->Next()) return false;
     rowid_ = disk_->RowId();
     record_ = disk_->Record();

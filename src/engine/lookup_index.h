@@ -18,7 +18,10 @@ namespace tablorn::engine::detail {
 // join or a correlated subquery. Each row is kept as its key, its rowid and
 // a record of the columns the statement uses. Small tables stay in memory
 // (a hash of the keys); once the records outgrow the budget the index moves
-// to the KeyStore, a temporary database on disk.
+// to the KeyStore, a temporary database on disk. A number key then stays in
+// memory as a sorted map of the keys to the rows' places in the store, while
+// the map fits the budget (16 bytes a row); beyond it the store indexes the
+// keys itself.
 class LookupIndex {
  public:
   // `store` makes the KeyStore when the index must move to disk.
@@ -49,6 +52,8 @@ class LookupIndex {
   // the condition again on every row it gets.
   static bool KeyBits(const Cell& key, uint64_t& out, std::string& scratch);
   void MoveToDisk();
+  // With the map: the key's bits and the row's number in the store.
+  void AddToMap(const Cell& key);
 
   bool textKey_;
   size_t budget_;
@@ -65,6 +70,10 @@ class LookupIndex {
   std::vector<std::pair<uint64_t, uint32_t>> keyed_;  // (bits, entry) until Finish
   std::vector<Slot> slots_;
   std::string folded_;
+  // On disk with a number key: (bits, number in the store), sorted by Finish.
+  bool mapped_ = false;
+  int64_t stored_ = 0;  // rows in the store
+  std::vector<std::pair<uint64_t, uint32_t>> map_;
 };
 
 // One cursor's walk over the rows of a LookupIndex whose key equals a value.
@@ -89,7 +98,7 @@ class LookupCursor {
   std::unique_ptr<KeyLookup> disk_;
   Mode mode_ = Mode::kNone;
   uint64_t bits_ = 0;    // kEqual: the key's bits
-  size_t nextSlot_ = 0;  // kEqual: where the probe goes on
+  size_t nextSlot_ = 0;  // kEqual: where the probe goes on; with the map, the next entry of map_
   size_t nextAll_ = 0;   // kAll: the next entry
   std::string folded_;
   int64_t rowid_ = 0;

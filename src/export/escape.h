@@ -10,12 +10,13 @@
 namespace tablorn {
 
 // Flag bits of AppendSimpleEscapeStr; bits without a name have no effect.
-inline constexpr int32_t esTrim = 0x1;            // trim after the length cut
-inline constexpr int32_t esUnquoteDouble = 0x2;   // remove enclosing pairs of double quotes
-inline constexpr int32_t esUnquoteSingle = 0x4;   // remove enclosing pairs of apostrophes or backticks
-inline constexpr int32_t esEscapeDouble = 0x8;    // backslash before double quotes (typographic ones straightened)
-inline constexpr int32_t esEscapeControl = 0x20;  // TAB, LF, CR, CR LF, SUB as backslash sequences
-inline constexpr int32_t esQuoteAuto = 0x10000;   // enclose a non-number in " or, if it holds only ", in '
+inline constexpr int32_t esTrim = 0x1;               // trim after the length cut
+inline constexpr int32_t esUnquoteDouble = 0x2;      // remove enclosing pairs of double quotes
+inline constexpr int32_t esUnquoteSingle = 0x4;      // remove enclosing pairs of apostrophes or backticks
+inline constexpr int32_t esEscapeDouble = 0x8;       // backslash before double quotes (typographic ones straightened)
+inline constexpr int32_t esEscapeControl = 0x20;     // TAB, LF, CR, CR LF, SUB as backslash sequences
+inline constexpr int32_t esProtectBackslash = 0x40;  // backslashes and NULs are data: \\ and \0, as if written so first
+inline constexpr int32_t esQuoteAuto = 0x10000;      // enclose a non-number in " or, if it holds only ", in '
 
 // The flag word of SQL value rendering and its length (no limit).
 inline constexpr int32_t esSqlValue =

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "format/format_date_time.h"
 #include "format/number_text.h"
 
 namespace tablorn {
@@ -41,11 +40,17 @@ std::string WithFourDigitYears(std::string_view picture) {
   return out;
 }
 
-LocaleTextWriter::LocaleTextWriter(const RegionalSettings& regional) : regional_(regional) {
+LocaleTextWriter::DatePictures::DatePictures(const RegionalSettings& regional)
+    : date(regional.format.ShortDateFormat, regional),
+      time(regional.format.LongTimeFormat, regional),
+      dateTime("c", regional) {}
+
+LocaleTextWriter::LocaleTextWriter(const RegionalSettings& regional) : regional_(regional), pictures_(regional) {
   std::string wide = WithFourDigitYears(regional.format.ShortDateFormat);
   if (wide == regional.format.ShortDateFormat) return;
-  fourDigitYears_ = regional;
-  fourDigitYears_->format.ShortDateFormat = std::move(wide);
+  RegionalSettings fourDigitYears = regional;
+  fourDigitYears.format.ShortDateFormat = std::move(wide);
+  fourDigitYears_.emplace(fourDigitYears);
 }
 
 void LocaleTextWriter::Append(std::string& out, const FieldValue& value, TFieldType kind) const {
@@ -58,13 +63,11 @@ void LocaleTextWriter::Append(std::string& out, const FieldValue& value, TFieldT
     case ValueType::kBoolean: out += value.boolean ? "True" : "False"; break;
     case ValueType::kDateTime: {
       const bool ambiguous = value.real < kFirstTwoDigitDay || value.real >= kPastTwoDigitDays;
-      const RegionalSettings& settings = ambiguous && fourDigitYears_ ? *fourDigitYears_ : regional_;
+      const DatePictures& pictures = ambiguous && fourDigitYears_ ? *fourDigitYears_ : pictures_;
       // A date column's value keeps its time when it has one: the time is data.
       const bool dateOnly = kind == ftDate && value.real == std::trunc(value.real);
-      const std::string_view picture = dateOnly         ? std::string_view(settings.format.ShortDateFormat)
-                                       : kind == ftTime ? std::string_view(settings.format.LongTimeFormat)
-                                                        : std::string_view("c");
-      AppendFormatDateTime(out, picture, value.real, settings);
+      const DatePicture& picture = dateOnly ? pictures.date : kind == ftTime ? pictures.time : pictures.dateTime;
+      picture.Append(out, value.real);
       break;
     }
     case ValueType::kText:

@@ -3,7 +3,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "format/date_picture.h"
 #include "format/regional_settings.h"
 #include "records/field.h"
 #include "records/field_type.h"
@@ -31,8 +33,17 @@ class LocaleTextWriter {
   void Append(std::string& out, const Field& field) const { Append(out, field.Value(), field.DataType()); }
 
  private:
+  // The date pictures of the three date kinds, compiled once.
+  struct DatePictures {
+    DatePicture date;      // the short date
+    DatePicture time;      // the long time
+    DatePicture dateTime;  // "c"
+    explicit DatePictures(const RegionalSettings& regional);
+  };
+
   const RegionalSettings& regional_;
-  std::optional<RegionalSettings> fourDigitYears_;  // when the short date has two-digit years
+  DatePictures pictures_;
+  std::optional<DatePictures> fourDigitYears_;  // when the short date has two-digit years
 };
 
 // The short date picture with every two-digit year ("yy") made four digits;

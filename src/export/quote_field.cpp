@@ -31,33 +31,19 @@ bool IsNumericKind(TFieldType kind) {
 
 bool IsBinaryKind(TFieldType kind) { return kind == ftBlob || kind == ftBytes || kind == ftVarBytes; }
 
-// The engine leaves backslash sequences alone, so a backslash in the data
-// would start a MySQL escape: the path C:\new would load as "C:", a line
-// feed and "ew". Doubling every backslash and writing NUL as \0 keeps the
-// bytes of the value.
-std::string_view ProtectBackslashes(std::string_view text, std::string& buffer) {
-  if (text.find_first_of(std::string_view("\\\0", 2)) == std::string_view::npos) return text;
-  buffer.clear();
-  for (char c : text) {
-    if (c == '\\') {
-      buffer += "\\\\";
-    } else if (c == '\0') {
-      buffer += "\\0";
-    } else {
-      buffer += c;
-    }
-  }
-  return buffer;
-}
-
 // Appends the escaped text as a string literal. The engine leaves a text of
 // digits bare, which would load 007 into a text column as 7, and gives an
 // empty text as nothing, which would leave an empty slot in the tuple: a
 // result that is not quoted gets double quotes. A quoted result begins with
 // its quote; a bare one never does.
-void AppendEscapedText(std::string& out, std::string_view text, const CodePage& codePage) {
+//
+// The engine leaves backslash sequences alone, so a backslash in the data
+// would start a MySQL escape: the path C:\new would load as "C:", a line
+// feed and "ew". With `protect`, every backslash is doubled and NUL written
+// as \0 in the same pass, which keeps the bytes of the value.
+void AppendEscapedText(std::string& out, std::string_view text, const CodePage& codePage, bool protect) {
   const size_t start = out.size();
-  AppendSimpleEscapeStr(out, text, esSqlValue, kNoLengthLimit, codePage);
+  AppendSimpleEscapeStr(out, text, protect ? esSqlValue | esProtectBackslash : esSqlValue, kNoLengthLimit, codePage);
   if (out.size() == start || (out[start] != '"' && out[start] != '\'')) {
     out.insert(start, 1, '"');
     out += '"';
@@ -155,10 +141,10 @@ void ValueQuoter::Append(std::string& out, const Field& field, const ColumnSelec
     return;
   }
   if (column.nr12) {
-    AppendEscapedText(out, ShortenNr12(text, regional_.codePage), regional_.codePage);
+    AppendEscapedText(out, ShortenNr12(text, regional_.codePage), regional_.codePage, false);
     return;
   }
-  AppendEscapedText(out, ProtectBackslashes(text, escaped_), regional_.codePage);
+  AppendEscapedText(out, text, regional_.codePage, true);
 }
 
 std::string QuoteField(const Field& field, const ExportSettings& settings, const RegionalSettings& regional) {

@@ -36,8 +36,7 @@ class ValueQuoter {
 
   const RegionalSettings& regional_;
   LocaleTextWriter localeText_;
-  std::string text_;     // the value's text, where it is not in the row
-  std::string escaped_;  // the text with its backslashes protected
+  std::string text_;  // the value's text, where it is not in the row
 };
 
 // The SQL text of the field's value on the current row, under the export's

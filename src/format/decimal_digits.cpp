@@ -1,8 +1,10 @@
 // Rounding a double to 15 decimal digits: a fast path and an exact fallback.
 #include "format/decimal_digits.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 
 #include "format/big_uint.h"
 
@@ -133,9 +135,48 @@ TDecimal15 Round(Binary b, bool exact) {
   return {digits, e};
 }
 
+// The powers of ten that doubles hold exactly.
+constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExactPow10 = 22;
+
 }  // namespace
 
-TDecimal15 RoundTo15Digits(double magnitude) { return Round(Decompose(magnitude), false); }
+bool ShortDecimal15(double magnitude, TDecimal15& out) {
+  // Past 10^15 the text has an exponent and rarely a short decimal; below
+  // 10^-8 the scale 10^k is no exact double.
+  if (!(magnitude >= 1e-8 && magnitude < 1e15)) return false;
+  const Binary b = Decompose(magnitude);
+  // A guess of floor(log10): only the scale depends on it, the check below
+  // stands on its own.
+  const int e = FloorLog10Pow2(b.exponent + 52);
+  // The guess may be one low: at 10^-8 it asks for 10^23, one past the table.
+  int k = std::min(14 - e, kMaxExactPow10);
+  // The candidate m = round(magnitude * 10^k): a decimal m * 10^-k that
+  // reads back as this double lies within 0.25 of the rounded product.
+  double m = std::nearbyint(magnitude * kExactPow10[k]);
+  if (m >= static_cast<double>(kPow10_15)) {
+    if (k == 0) return false;
+    --k;
+    m = std::nearbyint(magnitude * kExactPow10[k]);
+  }
+  // m < 2^53 and 10^k are exact doubles, so the quotient is the correctly
+  // rounded value of m * 10^-k: equal only if the decimal reads back as this double.
+  if (m >= static_cast<double>(kPow10_15) || m / kExactPow10[k] != magnitude) return false;
+  auto digits = static_cast<uint64_t>(m);
+  while (digits < kPow10_15 / 10) {
+    digits *= 10;
+    ++k;
+  }
+  out = {digits, 14 - k};
+  return true;
+}
+
+TDecimal15 RoundTo15Digits(double magnitude) {
+  TDecimal15 d;
+  if (ShortDecimal15(magnitude, d)) return d;
+  return Round(Decompose(magnitude), false);
+}
 
 TDecimal15 RoundTo15DigitsExact(double magnitude) { return Round(Decompose(magnitude), true); }
 

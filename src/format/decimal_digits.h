@@ -17,6 +17,13 @@ struct TDecimal15 {
 // big-integer fallback near integer boundaries.
 TDecimal15 RoundTo15Digits(double magnitude);
 
+// The 15-digit rounding of `magnitude` (> 0, finite) when a decimal of at
+// most 15 significant digits reads back as exactly this double, as values
+// typed or stored as decimals do; false for the others. Then the decimal is
+// the rounding itself: the double lies closer to it than half a unit of its
+// 15th digit. A few multiplications instead of the 128-bit table.
+bool ShortDecimal15(double magnitude, TDecimal15& out);
+
 // The same, always through exact big-integer arithmetic (slow).
 TDecimal15 RoundTo15DigitsExact(double magnitude);
 

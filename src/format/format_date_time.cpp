@@ -10,7 +10,41 @@
 #include "ulib/text.h"
 
 namespace tablorn {
+namespace detail {
+
+static bool MatchesAt(std::string_view format, size_t i, std::string_view word) {
+  return format.size() - i >= word.size() && SameTextAscii(format.substr(i, word.size()), word);
+}
+
+// The AM/PM marker the format holds at i, if any: "AM/PM", "AMPM" or "A/P".
+size_t AmPmLength(std::string_view format, size_t i) {
+  if (MatchesAt(format, i, "am/pm")) return 5;
+  if (MatchesAt(format, i, "ampm")) return 4;
+  if (MatchesAt(format, i, "a/p")) return 3;
+  return 0;
+}
+
+// Whether the hours go on the 12-hour clock: an AM/PM marker outside quotes.
+bool UsesTwelveHours(std::string_view format) {
+  for (size_t i = 0; i < format.size(); ++i) {
+    const char c = format[i];
+    if (c == '"' || c == '\'') {
+      const size_t close = format.find(c, i + 1);
+      if (close == std::string_view::npos) return false;
+      i = close;
+    } else if ((c == 'a' || c == 'A') && AmPmLength(format, i) != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace detail
+
 namespace {
+
+using detail::AmPmLength;
+using detail::UsesTwelveHours;
 
 constexpr size_t kMaxChars = 255;
 constexpr int kMaxLevel = 2;  // expansions nest at most this deep
@@ -62,33 +96,6 @@ struct Level {
   bool timeContext = false;
   bool twelveHours = false;
 };
-
-bool MatchesAt(std::string_view format, size_t i, std::string_view word) {
-  return format.size() - i >= word.size() && SameTextAscii(format.substr(i, word.size()), word);
-}
-
-// The AM/PM marker the format holds at i, if any: "AM/PM", "AMPM" or "A/P".
-size_t AmPmLength(std::string_view format, size_t i) {
-  if (MatchesAt(format, i, "am/pm")) return 5;
-  if (MatchesAt(format, i, "ampm")) return 4;
-  if (MatchesAt(format, i, "a/p")) return 3;
-  return 0;
-}
-
-// Whether the hours go on the 12-hour clock: an AM/PM marker outside quotes.
-bool UsesTwelveHours(std::string_view format) {
-  for (size_t i = 0; i < format.size(); ++i) {
-    const char c = format[i];
-    if (c == '"' || c == '\'') {
-      const size_t close = format.find(c, i + 1);
-      if (close == std::string_view::npos) return false;
-      i = close;
-    } else if ((c == 'a' || c == 'A') && AmPmLength(format, i) != 0) {
-      return true;
-    }
-  }
-  return false;
-}
 
 void Expand(Context& ctx, std::string_view format, Level level);
 

@@ -19,6 +19,13 @@ std::string FormatDateTime(std::string_view format, TDateTime value, const Regio
 // limit counts only the appended text.
 void AppendFormatDateTime(std::string& out, std::string_view format, TDateTime value, const RegionalSettings& regional);
 
+namespace detail {
+// The length of the AM/PM marker at i ("AM/PM", "AMPM" or "A/P", any case), else 0.
+size_t AmPmLength(std::string_view format, size_t i);
+// Whether the hours go on the 12-hour clock: an AM/PM marker outside quotes.
+bool UsesTwelveHours(std::string_view format);
+}  // namespace detail
+
 std::string DateToStr(TDateTime value, const RegionalSettings& regional);      // "ddddd"
 std::string DateTimeToStr(TDateTime value, const RegionalSettings& regional);  // "c"
 

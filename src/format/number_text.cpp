@@ -1,7 +1,9 @@
 // Writing whole numbers and doubles as decimal text.
 #include "format/number_text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "format/decimal_digits.h"
 
@@ -17,6 +19,29 @@ char* WriteDigits(char* end, uint64_t value) {
   return end;
 }
 
+// The same two digits at a time.
+char* WriteDigitPairs(char* end, uint64_t value) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  while (value >= 100) {
+    const auto pair = static_cast<size_t>(value % 100) * 2;
+    value /= 100;
+    end -= 2;
+    end[0] = kPairs[pair];
+    end[1] = kPairs[pair + 1];
+  }
+  if (value >= 10) {
+    end -= 2;
+    end[0] = kPairs[value * 2];
+    end[1] = kPairs[value * 2 + 1];
+  } else {
+    *--end = static_cast<char>('0' + value);
+  }
+  return end;
+}
+
 }  // namespace
 
 void AppendIntToStr(std::string& out, int64_t value) {
@@ -24,7 +49,7 @@ void AppendIntToStr(std::string& out, int64_t value) {
   char* end = buffer + sizeof buffer;
   // Negate in unsigned arithmetic so the most negative value is safe.
   const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  char* begin = WriteDigits(end, magnitude);
+  char* begin = WriteDigitPairs(end, magnitude);
   if (value < 0) *--begin = '-';
   out.append(begin, end);
 }
@@ -56,10 +81,19 @@ void AppendFloatToStr(std::string& out, double value, char decimalSeparator) {
   }
   const char separator = decimalSeparator;
   const TDecimal15 d = RoundTo15Digits(std::fabs(value));
+  // The significant digits without the trailing zeros, which the 15 digits
+  // have at most 14 of: dropped 8, 4, 2 and 1 at a time.
+  uint64_t n = d.digits;
+  int count = 15;
+  for (const auto& [power, zeros] : {std::pair<uint64_t, int>{100000000, 8}, {10000, 4}, {100, 2}, {10, 1}}) {
+    if (n % power == 0) {
+      n /= power;
+      count -= zeros;
+    }
+  }
   char digits[15];
-  WriteDigits(digits + 15, d.digits);
-  int count = 15;  // significant digits without the trailing zeros
-  while (digits[count - 1] == '0') --count;
+  WriteDigitPairs(digits + count, n);
+  std::fill(digits + count, digits + 15, '0');  // the integer part may need them
 
   // Longest text: "-0." + 4 zeros + 15 digits, or "-d." + 14 digits + "E-324".
   char buffer[32];

@@ -128,6 +128,7 @@ const char* BackendName(Backend backend) {
     case Backend::kMemory: return "in memory";
     case Backend::kAccessFile: return "Access file";
     case Backend::kAccessFileLookupsOnDisk: return "Access file, lookups on disk";
+    case Backend::kAccessFileKeysInMemory: return "Access file, rows on disk, keys in memory";
   }
   return "?";
 }
@@ -138,7 +139,10 @@ EngineFixture::EngineFixture(std::string_view description, Backend backend, Regi
     throw Error("fixture: statements in memory are UTF-8");
   }
   if (backend != Backend::kMemory) {
-    lookupMemory_ = backend == Backend::kAccessFile ? EngineSettings{}.lookupMemory : 0;
+    // 256 bytes: the rows of a test table outgrow it, a map of its keys (16 bytes a row) does not.
+    lookupMemory_ = backend == Backend::kAccessFile               ? EngineSettings{}.lookupMemory
+                    : backend == Backend::kAccessFileKeysInMemory ? 256
+                                                                  : 0;
     dir_ = std::make_unique<test::TempDir>();
     file_ = dir_->File("fixture.mdb");
     test::WriteMdb(std::string(description), file_);

@@ -20,6 +20,7 @@ enum class Backend {
   kMemory,                   // loaded into an in-memory SQLite database (the translator alone)
   kAccessFile,               // written to an Access file by mkmdb, run by the engine's record source
   kAccessFileLookupsOnDisk,  // the same, with every lookup index in a temporary file
+  kAccessFileKeysInMemory,   // rows of lookup indexes on disk, number keys mapped in memory (a tiny budget)
 };
 
 // Tables from a description in mkmdb's text format (#table lines, a header

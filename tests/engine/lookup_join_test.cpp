@@ -71,8 +71,49 @@ TEST_P(LookupJoin, SameRowsAsSqliteTables) {
             (std::vector<std::string>{"1", "2", "4", "6"}));
 }
 
+// Conditions with constant values go into the scan, before the lookup
+// index is built: rows that fail them, NULLs, and numbers compared across
+// integer and real must still give exactly SQLite's rows, in joins, outer
+// joins, subqueries and full scans; a condition SQLite cannot give a value
+// for before the scan (a column of another table) stays with SQLite.
+TEST_P(LookupJoin, ConstantConditionsInTheScanGiveTheSameRows) {
+  const EngineFixture memory(kKeyTables, Backend::kMemory);
+  const EngineFixture file(kKeyTables, GetParam());
+  const char* statements[] = {
+      "SELECT L.Id, R.Num FROM L INNER JOIN R ON L.Id = R.Num WHERE R.Real >= 2.5 ORDER BY L.Id",
+      "SELECT L.Id, R.Num FROM L LEFT JOIN R ON (R.Num = L.Id AND R.Real < 3) ORDER BY L.Id",
+      "SELECT L.Id, s.Num FROM L INNER JOIN (SELECT * FROM R WHERE Num <= 3) AS s ON s.Num = L.Id ORDER BY L.Id",
+      "SELECT a.Id, b.Id FROM L AS a INNER JOIN L AS b ON a.Id = b.Id WHERE b.Amount = 1 ORDER BY a.Id",
+      "SELECT a.Id, b.Id FROM L AS a INNER JOIN L AS b ON a.Id = b.Id WHERE b.Amount > 1.5 AND b.Amount <= 2.5 "
+      "ORDER BY a.Id",
+      "SELECT a.Id, b.Id FROM L AS a INNER JOIN L AS b ON a.Id = b.Id WHERE b.Id < 2.5 ORDER BY a.Id",
+      "SELECT a.Id, b.Id FROM L AS a INNER JOIN L AS b ON a.Id = b.Id WHERE b.Id > -1E300 ORDER BY a.Id",
+      "SELECT a.Id, b.Id FROM L AS a INNER JOIN L AS b ON a.Id = b.Id WHERE b.Amount <> 1 ORDER BY a.Id",
+      "SELECT a.Id, b.Id FROM L AS a INNER JOIN L AS b ON a.Id = b.Id WHERE b.Day > 45293 ORDER BY a.Id",
+      "SELECT a.Id, b.Id FROM L AS a INNER JOIN L AS b ON a.Id = b.Id WHERE b.Id = '3' ORDER BY a.Id",
+      "SELECT a.Id, b.Id FROM L AS a INNER JOIN L AS b ON a.Code = b.Code WHERE b.Id >= a.Id ORDER BY a.Id, b.Id",
+      "SELECT a.Id, b.Id FROM L AS a INNER JOIN L AS b ON a.Code = b.Code WHERE b.Id >= 2 AND a.Id < 6 "
+      "ORDER BY a.Id, b.Id",
+      "SELECT Id FROM L WHERE Amount > 1 ORDER BY Id",
+      "SELECT Id FROM L WHERE Id > 2 AND Id <= 5 AND Amount >= 1 ORDER BY Id",
+      "SELECT Id FROM L WHERE Id = 2.5 OR Id = 3 ORDER BY Id",
+  };
+  for (const char* sql : statements) {
+    SCOPED_TRACE(sql);
+    try {
+      EXPECT_EQ(file.Run(sql).rows, memory.Run(sql).rows);
+    } catch (const Error& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+  // By hand: Real 2.5, 3 and 5 are the rows Num 2, 3 and 5; Amount 2.5 and 2 are L 2 and 6.
+  EXPECT_EQ(file.Run(statements[0]).rows, (std::vector<std::string>{"2|2", "3|3", "5|5"}));
+  EXPECT_EQ(file.Run(statements[4]).rows, (std::vector<std::string>{"2|2", "6|6"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Indexes, LookupJoin,
-                         ::testing::Values(Backend::kAccessFile, Backend::kAccessFileLookupsOnDisk));
+                         ::testing::Values(Backend::kAccessFile, Backend::kAccessFileLookupsOnDisk,
+                                           Backend::kAccessFileKeysInMemory));
 
 // Rows of a description with `rows` rows of Id 1..rows.
 std::string Numbers(const char* table, int rows) {

@@ -47,7 +47,14 @@ void TrimChars(Chars& w) {
 
 std::string Oracle(const std::string& s, int32_t flag, int32_t max, bool utf8) {
   auto has = [&](int32_t bit) { return (flag & bit) != 0; };
-  Chars w = Split(s, utf8);
+  std::string protectedText;
+  for (char c : s) {
+    protectedText += !has(esProtectBackslash) ? std::string(1, c)
+                     : c == '\\'              ? "\\\\"
+                     : c == '\0'              ? "\\0"
+                                              : std::string(1, c);
+  }
+  Chars w = Split(protectedText, utf8);
   if (max > 0 && w.size() > static_cast<size_t>(max)) w.resize(max);
   if (has(esTrim)) TrimChars(w);
   if (w.empty()) return "";
@@ -133,11 +140,13 @@ TABLORN_BOTH_MODES(EscapeOracle);
 
 TEST_P(EscapeOracle, OnePassScanEqualsTheLiteralScan) {
   const std::vector<std::string> pieces = {
-      "\"", "\"", "'", "'",  "`", "\\",     "\\",     "\t", "\n",     "\r",     "\x1a",   "\x01",   " ",
-      " ",  "  ", "0", "42", ".", "-",      "-",      "#",  "/",      "*",      ";",      "%",      "_",
-      "n",  "Z",  "a", "x",  "U", "union ", "UNION ", "&",  Enc("é"), Enc("€"), Enc("“"), Enc("”"), Enc("Ä")};
+      "\"",   "\"",     "'",      "'", "`",      "\\",     "\\",     "\t",     "\n",     "\r",
+      "\x1a", "\x01",   " ",      " ", "  ",     "0",      "42",     ".",      "-",      "-",
+      "#",    "/",      "*",      ";", "%",      "_",      "n",      "Z",      "a",      "x",
+      "U",    "union ", "UNION ", "&", Enc("é"), Enc("€"), Enc("“"), Enc("”"), Enc("Ä"), std::string(1, '\0')};
   const std::vector<std::string> utf8Only = {"😀", "Ω", "\xE2\x80", "\xE9", "\x93"};
-  const int32_t bits[] = {esTrim, esUnquoteDouble, esUnquoteSingle, esEscapeDouble, esEscapeControl, esQuoteAuto};
+  const int32_t bits[] = {esTrim,          esUnquoteDouble,    esUnquoteSingle, esEscapeDouble,
+                          esEscapeControl, esProtectBackslash, esQuoteAuto};
   std::mt19937 rng(99);
   for (int round = 0; round < 30000; ++round) {
     std::string text;

@@ -153,5 +153,59 @@ TEST(FloatToStr, DigitsAgreeWithExactExpansionNearTies) {
   }
 }
 
+// The short-decimal path against the exact expansion: it must take every
+// decimal of up to 15 digits in its range (else it saves nothing) and give
+// the oracle's digits for whatever it takes, the neighbours of such decimals,
+// Singles and whole numbers included.
+TEST(FloatToStr, ShortDecimalPathTakesShortDecimalsAndAgreesWithExactExpansion) {
+  test::LocaleScope locale("C");
+  ASSERT_LOCALE(locale, "C");
+  std::mt19937_64 random(7);
+  std::uniform_int_distribution<int> length(1, 15);
+  std::uniform_int_distribution<int> exponent(-8, 14);
+  int taken = 0;
+  const auto check = [&taken](double v, bool mustTake) {
+    TDecimal15 expected;
+    if (!ExpectedDigits(v, expected)) return;
+    TDecimal15 fast;
+    const bool took = ShortDecimal15(v, fast);
+    if (mustTake) {
+      EXPECT_TRUE(took) << v;
+    }
+    if (!took) return;
+    ++taken;
+    ASSERT_EQ(fast.digits, expected.digits) << v;
+    ASSERT_EQ(fast.exponent, expected.exponent) << v;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const int n = length(random);
+    std::string digits = std::to_string(1 + random() % 9);
+    for (int d = 1; d < n; ++d) digits += static_cast<char>('0' + random() % 10);
+    const int e = exponent(random);
+    // digits * 10^(e - n + 1): a leading digit at 10^e, within [1e-8, 1e15).
+    const double v = std::strtod((digits + "e" + std::to_string(e - n + 1)).c_str(), nullptr);
+    check(v, true);
+    check(std::nextafter(v, 0.0), false);
+    check(std::nextafter(v, INFINITY), false);
+    check(static_cast<double>(static_cast<float>(v)), false);
+  }
+  // Where the path stops: the ends of its range, powers of ten and their
+  // neighbours, 15 nines, and values outside the range it must refuse.
+  for (int e = -8; e <= 14; ++e) {
+    const double p = std::pow(10.0, e);
+    check(p, true);
+    check(std::nextafter(p, 0.0), false);
+    check(std::nextafter(p, INFINITY), false);
+    check(std::strtod(("999999999999999e" + std::to_string(e - 14)).c_str(), nullptr), true);
+  }
+  check(1e-8, true);
+  check(0.1 + 0.2, false);
+  TDecimal15 unused;
+  for (double v : {1e-9, 9.99e-9, 1e15, 1.5e15, 1e300, std::numeric_limits<double>::denorm_min()}) {
+    EXPECT_FALSE(ShortDecimal15(v, unused)) << v;
+  }
+  EXPECT_GT(taken, 200000);
+}
+
 }  // namespace
 }  // namespace tablorn
