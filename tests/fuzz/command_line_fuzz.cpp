@@ -54,6 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const tablorn::TParamList& params = app.Params();
   for (int i = 0; i < params.Count(); ++i) {
+    // A repeatable option (a parameter value each time) keeps every entry.
+    const tablorn::OptionRow* row = tablorn::FindOption(tablorn::LowerAscii(params.Names(i)));
+    if (row != nullptr && row->effect == tablorn::OptionEffect::kAddLine) continue;
     for (int j = i + 1; j < params.Count() && j < i + 64; ++j) {
       if (tablorn::SameTextAscii(params.Names(i), params.Names(j))) __builtin_trap();
     }
