@@ -52,18 +52,6 @@ std::vector<std::uint32_t> RealIndexOf(const std::vector<IndexSpec>& specs, std:
   return real;
 }
 
-void Append16(std::string& out, std::uint32_t v) {
-  std::uint8_t b[2];
-  Store16(b, v);
-  out.append(reinterpret_cast<const char*>(b), 2);
-}
-
-void Append32(std::string& out, std::uint32_t v) {
-  std::uint8_t b[4];
-  Store32(b, v);
-  out.append(reinterpret_cast<const char*>(b), 4);
-}
-
 }  // namespace
 
 std::uint32_t RealIndexCount(const std::vector<IndexSpec>& specs) {

@@ -39,4 +39,17 @@ class PageFile {
 using access::Store16;
 using access::Store32;
 
+// The same appended to a growing block (definitions, property blocks).
+inline void Append16(std::string& out, std::uint32_t v) {
+  std::uint8_t b[2];
+  Store16(b, v);
+  out.append(reinterpret_cast<const char*>(b), 2);
+}
+
+inline void Append32(std::string& out, std::uint32_t v) {
+  std::uint8_t b[4];
+  Store32(b, v);
+  out.append(reinterpret_cast<const char*>(b), 4);
+}
+
 }  // namespace tablorn::mkmdb

@@ -13,18 +13,6 @@ constexpr std::uint16_t kValueChunk = 0x01;
 enum Name : std::uint16_t { kRequired, kDefaultValue, kValidationRule };
 constexpr const char* kNames[] = {"Required", "DefaultValue", "ValidationRule"};
 
-void Append16(std::string& out, std::uint32_t v) {
-  std::uint8_t b[2];
-  Store16(b, v);
-  out.append(reinterpret_cast<const char*>(b), 2);
-}
-
-void Append32(std::string& out, std::uint32_t v) {
-  std::uint8_t b[4];
-  Store32(b, v);
-  out.append(reinterpret_cast<const char*>(b), 4);
-}
-
 std::string Utf16(const std::string& text) {
   std::string out;
   AppendUtf16(text, out);
