@@ -30,8 +30,8 @@ constexpr SqliteType StorageOf(access::ValueForm form) {
     case ValueForm::kCurrency: return SqliteType::kInteger;  // ten-thousandths, exact
     case ValueForm::kSingle:
     case ValueForm::kDouble:
-    case ValueForm::kDateTime:
-    case ValueForm::kDecimal: return SqliteType::kReal;
+    case ValueForm::kDateTime: return SqliteType::kReal;
+    case ValueForm::kDecimal:  // its exact digits (engine/decimal.h)
     case ValueForm::kExtendedDateTime:
     case ValueForm::kText:
     case ValueForm::kGuid: return SqliteType::kText;

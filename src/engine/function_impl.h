@@ -69,6 +69,14 @@ void FnCLng(const Args& a);
 void FnCDbl(const Args& a);
 void FnCSng(const Args& a);
 void FnCCur(const Args& a);
+void FnCDec(const Args& a);
+// Decimal as text (engine/decimal.h): from Currency's ten-thousandths, to a
+// double, and + - * of two Decimals.
+void FnDecimalOfCurrency(const Args& a);
+void FnDecimalToDouble(const Args& a);
+void FnDecimalAdd(const Args& a);
+void FnDecimalSubtract(const Args& a);
+void FnDecimalMultiply(const Args& a);
 void FnCDate(const Args& a);
 void FnCBool(const Args& a);
 void FnFormat(const Args& a);
@@ -116,5 +124,11 @@ void FinalVarP(sqlite3_context* ctx);
 // Avg of Currency (ten-thousandths): exact, rounded half to even.
 void StepCurrencyAverage(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 void FinalCurrencyAverage(sqlite3_context* ctx);
+// Sum and Avg of Decimal texts: exact.
+void StepDecimalSum(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void FinalDecimalSum(sqlite3_context* ctx);
+void FinalDecimalAverage(sqlite3_context* ctx);
+// The order of two Decimal texts by value (the collation acc_decimal).
+int CompareDecimalTexts(void*, int lengthA, const void* a, int lengthB, const void* b);
 
 }  // namespace tablorn::engine::detail

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/function_impl.h"
 #include "engine/function_table.h"
 #include "engine/text_compare.h"
 #include "ulib/error.h"
@@ -27,6 +28,8 @@ void Check(sqlite3* db, int rc, std::string_view what) {
 
 void RegisterAccessFunctions(sqlite3* db, const RegionalSettings& regional) {
   Check(db, sqlite3_create_collation(db, "access", SQLITE_UTF8, nullptr, CompareCollation), "the collation access");
+  Check(db, sqlite3_create_collation(db, "acc_decimal", SQLITE_UTF8, nullptr, detail::CompareDecimalTexts),
+        "the collation acc_decimal");
   for (const detail::FunctionSpec* f = detail::FunctionsBegin(); f != detail::FunctionsEnd(); ++f) {
     if (f->scalar == nullptr && f->step == nullptr) continue;
     const int flags = SQLITE_UTF8 | (f->deterministic ? SQLITE_DETERMINISTIC : 0);

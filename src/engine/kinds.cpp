@@ -15,6 +15,13 @@ ColumnType TypeOf(const ColumnSchema& column) {
 
 }  // namespace
 
+bool DecimalWins(Kind a, Kind b) {
+  const auto exact = [](Kind k) {
+    return IsWhole(k) || k == Kind::kCurrency || k == Kind::kDecimal || k == Kind::kNull;
+  };
+  return (a == Kind::kDecimal || b == Kind::kDecimal) && exact(a) && exact(b);
+}
+
 Kind KindOfColumn(const ColumnSchema& column) { return TypeOf(column).kind; }
 
 // The Access driver reports memo as VARCHAR of size 0; Byte as unsigned
@@ -39,8 +46,8 @@ FieldDesc FieldOfKind(Kind kind) {
     case Kind::kBigInt: return {ftLargeint, 0};
     case Kind::kCurrency: return {ftFloat, 0, -1, true};
     case Kind::kSingle:
-    case Kind::kDouble:
-    case Kind::kDecimal: return {ftFloat, 0};
+    case Kind::kDouble: return {ftFloat, 0};
+    case Kind::kDecimal: return {ftMemo, 0};  // its digits, as a Decimal column's
     case Kind::kDate: return {ftDateTime, 0};
     case Kind::kBinary: return {ftBlob, 0};
     case Kind::kGuid: return {ftMemo, 0};
@@ -54,7 +61,7 @@ Kind ArithmeticKind(Kind a, Kind b) {
   if (IsWhole(a) && IsWhole(b)) return Kind::kBigInt;
   if (a == Kind::kCurrency && (b == Kind::kCurrency || IsWhole(b))) return Kind::kCurrency;
   if (b == Kind::kCurrency && IsWhole(a)) return Kind::kCurrency;
-  return Kind::kDouble;
+  return DecimalWins(a, b) ? Kind::kDecimal : Kind::kDouble;
 }
 
 Kind MergeKinds(Kind a, Kind b) {
@@ -63,7 +70,8 @@ Kind MergeKinds(Kind a, Kind b) {
   if (IsText(a) && IsText(b)) return Kind::kMemo;
   if (IsNumber(a) && IsNumber(b)) {
     if (IsWhole(a) && IsWhole(b)) return a > b ? a : b;
-    return a == Kind::kCurrency && b == Kind::kCurrency ? Kind::kCurrency : Kind::kDouble;
+    if (a == Kind::kCurrency && b == Kind::kCurrency) return Kind::kCurrency;
+    return DecimalWins(a, b) ? Kind::kDecimal : Kind::kDouble;
   }
   if ((a == Kind::kDate && IsNumber(b)) || (b == Kind::kDate && IsNumber(a))) return Kind::kDate;
   return Kind::kMemo;

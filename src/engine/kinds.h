@@ -48,6 +48,9 @@ FieldDesc FieldOfKind(Kind kind);
 
 // The kind of a value chosen from several (IIf, Switch, Choose, Nz).
 Kind MergeKinds(Kind a, Kind b);
+// Whether a Decimal meets only whole numbers, Currency, Decimal or Null:
+// then the result is a Decimal; a Single or Double makes it a Double.
+bool DecimalWins(Kind a, Kind b);
 // The kind of + - * on two numbers (a date stays a date).
 Kind ArithmeticKind(Kind a, Kind b);
 

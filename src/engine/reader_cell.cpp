@@ -10,27 +10,18 @@
 namespace tablorn::engine::detail {
 namespace {
 
-double ParseDecimalText(std::string_view text) {
-  double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
-
 Cell Text(std::string_view text) { return Cell{Cell::Type::kText, 0, 0, text}; }
 Cell Blob(std::string_view bytes) { return Cell{Cell::Type::kBlob, 0, 0, bytes}; }
 Cell Integer(int64_t value) { return Cell{Cell::Type::kInteger, value, 0, {}}; }
 Cell Real(double value) { return Cell{Cell::Type::kReal, 0, value, {}}; }
 
-// A Decimal as the double that reading its decimal text gives.
-double DecimalValue(const access::Decimal& value, std::string& scratch) {
-  scratch.clear();
-  access::AppendDecimalText(scratch, value);
-  return ParseDecimalText(scratch);
-}
-
 }  // namespace
 
-bool IsKeyKind(access::ColumnKind kind) { return ColumnTypeOf(kind).storage != SqliteType::kBlob; }
+// A Decimal's text equals another of the same value only under its own
+// collation, which the lookup index's keys do not follow.
+bool IsKeyKind(access::ColumnKind kind) {
+  return ColumnTypeOf(kind).storage != SqliteType::kBlob && access::ValueFormOf(kind) != access::ValueForm::kDecimal;
+}
 
 Cell ReadCell(access::RowCursor& rows, const access::Column& column, int index, std::string& scratch) {
   using access::ValueForm;
@@ -42,7 +33,10 @@ Cell ReadCell(access::RowCursor& rows, const access::Column& column, int index, 
     case ValueForm::kSingle:
     case ValueForm::kDouble:
     case ValueForm::kDateTime: return Real(rows.AsDouble(index));
-    case ValueForm::kDecimal: return Real(DecimalValue(rows.AsDecimal(index), scratch));
+    case ValueForm::kDecimal:
+      scratch.clear();
+      access::AppendDecimalText(scratch, rows.AsDecimal(index));
+      return Text(scratch);
     case ValueForm::kText: return Text(rows.AsText(index));
     case ValueForm::kGuid: {
       const std::string_view bytes = rows.AsBytes(index);

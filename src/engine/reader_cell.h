@@ -12,8 +12,8 @@ namespace tablorn::engine::detail {
 
 // One value of a table as the engine holds it (see translate.h): text as
 // UTF-8, whole numbers and Yes/No (-1/0) as integers, Currency as an integer
-// of ten-thousandths, Single, Double, Decimal and Date/Time as reals,
-// binary values as bytes.
+// of ten-thousandths, Decimal as the text of its exact digits, Single,
+// Double and Date/Time as reals, binary values as bytes.
 struct Cell {
   enum class Type : uint8_t { kNull, kInteger, kReal, kText, kBlob };
   Type type = Type::kNull;

@@ -30,8 +30,9 @@ struct ColumnSchema {
 
 // How the engine's SQLite database holds every value of a table that a
 // statement names: text as UTF-8 TEXT, whole numbers as INTEGER, Currency
-// as INTEGER ten-thousandths (exact; so are its sums and products), Single,
-// Double and Decimal as REAL, Date/Time as REAL days since
+// as INTEGER ten-thousandths (exact; so are its sums and products), Decimal
+// as TEXT of its digits (engine/decimal.h: exact, ordered by the collation
+// acc_decimal), Single and Double as REAL, Date/Time as REAL days since
 // 1899-12-30, Yes/No as INTEGER -1 or 0, OLE and Binary as BLOB, GUID as
 // TEXT in braces.
 struct TableSchema {

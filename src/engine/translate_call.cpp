@@ -13,7 +13,8 @@ Kind ResultKind(const FunctionSpec& f, const std::vector<Value>& args) {
     case ResultRule::kNumericArg:
       return IsNumber(first) ? (first == Kind::kBoolean ? Kind::kInteger : first) : Kind::kDouble;
     case ResultRule::kSum: return IsWhole(first) ? Kind::kBigInt : (first == Kind::kNull ? Kind::kDouble : first);
-    case ResultRule::kAverage: return first == Kind::kCurrency || first == Kind::kDate ? first : Kind::kDouble;
+    case ResultRule::kAverage:
+      return first == Kind::kCurrency || first == Kind::kDecimal || first == Kind::kDate ? first : Kind::kDouble;
   }
   return f.result;
 }
@@ -63,8 +64,13 @@ Value Translator::Aggregate(const FunctionSpec& f, const Expr& e, Scope& scope) 
   // Sum, Min, Max, First and Last of Currency work on the exact
   // ten-thousandths (SQLite sums integers exactly); Avg has its own.
   const bool currency = arg.kind == Kind::kCurrency && out.kind == Kind::kCurrency;
-  const std::string name = currency && f.sqlName == "AVG" ? "acc_cavg" : std::string(f.sqlName);
-  out.sql = name + "(" + (currency ? arg.sql : AsValue(arg)) + (collate ? " COLLATE access)" : ")") + filter;
+  // Decimal's are on its texts: Sum and Avg its own, Min and Max by its collation.
+  const bool decimal = arg.kind == Kind::kDecimal && out.kind == Kind::kDecimal;
+  std::string name = currency && f.sqlName == "AVG" ? "acc_cavg" : std::string(f.sqlName);
+  if (decimal && f.sqlName == "SUM") name = "acc_dsum";
+  if (decimal && f.sqlName == "AVG") name = "acc_davg";
+  const char* order = collate ? " COLLATE access)" : decimal ? " COLLATE acc_decimal)" : ")";
+  out.sql = name + "(" + (currency || decimal ? arg.sql : AsValue(arg)) + order + filter;
   if (f.rule == ResultRule::kFirstArg) {
     out.field = arg.field;
     out.columnName.clear();
@@ -95,6 +101,7 @@ Value Translator::Choice(const FunctionSpec& f, const Expr& e, Scope& scope) {
   for (size_t k : results) kind = MergeKinds(kind, args[k].kind);
   auto result = [&](size_t k) {
     if (IsText(kind)) return AsText(args[k]);
+    if (kind == Kind::kDecimal) return AsDecimal(args[k]);
     return kind == Kind::kCurrency ? AsCurrency(args[k]) : AsValue(args[k]);
   };
   Value out;
@@ -140,6 +147,12 @@ Value Translator::Scalar(const FunctionSpec& f, const Expr& e, Scope& scope) {
     out.sql = args[0].sql;  // CCur of Currency: the same value, all its digits
   } else if (out.kind == Kind::kCurrency && f.sqlName != "acc_ccur") {
     out.sql = "acc_cur(" + out.sql + ")";  // Abs, Int, Round ... of Currency computed as a double
+  } else if (out.kind == Kind::kDecimal && f.sqlName == "acc_dec" && args[0].kind == Kind::kDecimal) {
+    out.sql = args[0].sql;  // CDec of Decimal: the same digits
+  } else if (out.kind == Kind::kDecimal && f.sqlName == "acc_dec" && args[0].kind == Kind::kCurrency) {
+    out.sql = "acc_dcur(" + args[0].sql + ")";
+  } else if (out.kind == Kind::kDecimal && f.sqlName != "acc_dec") {
+    out.sql = "acc_dec(" + out.sql + ")";  // Abs, Int, Round ... of Decimal computed as a double
   }
   return out;
 }

@@ -66,7 +66,19 @@ std::string NumberLiteral(double value) {
 std::string Translator::AsValue(const Value& v) const {
   if (v.condition) return "(-(" + v.sql + "))";
   if (v.kind == Kind::kCurrency) return "(" + v.sql + " / 10000.0)";
+  if (v.kind == Kind::kDecimal) return "acc_ddbl(" + v.sql + ")";
   return v.sql;
+}
+
+std::string Translator::KeyOf(const Value& v) const {
+  if (v.kind == Kind::kDecimal) return v.sql + " COLLATE acc_decimal";
+  return AsValue(v) + (IsText(v.kind) ? " COLLATE access" : "");
+}
+
+std::string Translator::AsDecimal(const Value& v) const {
+  if (v.kind == Kind::kDecimal || v.kind == Kind::kNull) return v.sql;
+  if (v.kind == Kind::kCurrency) return "acc_dcur(" + v.sql + ")";
+  return "acc_dec(" + AsValue(v) + ")";
 }
 
 std::string Translator::AsCurrency(const Value& v) const {
@@ -75,7 +87,9 @@ std::string Translator::AsCurrency(const Value& v) const {
   return "acc_cur(" + AsValue(v) + ")";
 }
 
-std::string Translator::AsResult(const Value& v) const { return v.kind == Kind::kCurrency ? v.sql : AsValue(v); }
+std::string Translator::AsResult(const Value& v) const {
+  return v.kind == Kind::kCurrency || v.kind == Kind::kDecimal ? v.sql : AsValue(v);
+}
 
 std::string Translator::AsText(const Value& v) const {
   if (IsText(v.kind) || v.kind == Kind::kNull) return v.sql;
@@ -219,6 +233,7 @@ Value Translator::Unary(const Expr& e, Scope& scope) {
   if (e.text == "+") return v;
   if (e.text == "-") {
     const Kind kind = v.kind == Kind::kBoolean ? Kind::kInteger : v.kind;
+    if (kind == Kind::kDecimal) return Computed("acc_dsub('0', " + v.sql + ")", kind);
     return Computed("(-" + AsResult(v) + ")", kind);
   }
   if (IsWhole(v.kind) && v.kind != Kind::kBoolean && !v.condition) return Computed("(~" + v.sql + ")", v.kind);
@@ -237,6 +252,11 @@ Value Translator::Binary(const Expr& e, Scope& scope) {
   // the scaled values, products with whole numbers, and Currency times
   // Currency rounded to four decimals.
   const bool currency = ArithmeticKind(l.kind, r.kind) == Kind::kCurrency;
+  // Decimal likewise, on the texts of its exact digits.
+  if (ArithmeticKind(l.kind, r.kind) == Kind::kDecimal && (op == "+" || op == "-" || op == "*")) {
+    const char* name = op == "+" ? "acc_dadd(" : op == "-" ? "acc_dsub(" : "acc_dmul(";
+    return Computed(name + AsDecimal(l) + ", " + AsDecimal(r) + ")", Kind::kDecimal);
+  }
   if (op == "+") {
     if (IsText(l.kind) && IsText(r.kind)) return Computed("(" + a + " || " + b + ")", Kind::kMemo);
     if (currency) return Computed("acc_cadd(" + AsCurrency(l) + ", " + AsCurrency(r) + ")", Kind::kCurrency);
@@ -308,6 +328,10 @@ void Translator::MatchDate(Value& a, Value& b, size_t pos) {
 Value Translator::Comparison(const std::string& op, Value l, Value r, size_t pos) {
   MatchDate(l, r, pos);
   const bool text = IsText(l.kind) || IsText(r.kind);
+  // Decimals compare by value, their texts under their own collation.
+  if (!text && DecimalWins(l.kind, r.kind)) {
+    return Condition("(" + AsDecimal(l) + " " + op + " (" + AsDecimal(r) + ") COLLATE acc_decimal)");
+  }
   return Condition("(" + AsValue(l) + " " + op + " (" + AsValue(r) + ")" + (text ? " COLLATE access)" : ")"));
 }
 
@@ -370,8 +394,10 @@ Value Translator::Subquery(const Expr& e, Scope& scope) {
   const Value v = Translate(*e.args[0], scope);
   const bool text = IsText(v.kind) || IsText(sub.columns[0].kind);
   // The value is compared as a number: a Currency column as one too.
-  const std::string set =
-      sub.columns[0].kind == Kind::kCurrency ? "SELECT (\"c1\" / 10000.0) FROM (" + sub.sql + ")" : sub.sql;
+  const Kind column = sub.columns[0].kind;
+  const std::string set = column == Kind::kCurrency  ? "SELECT (\"c1\" / 10000.0) FROM (" + sub.sql + ")"
+                          : column == Kind::kDecimal ? "SELECT acc_ddbl(\"c1\") FROM (" + sub.sql + ")"
+                                                     : sub.sql;
   return InCondition(AsValue(v), text, e.negated, set);
 }
 

@@ -183,15 +183,24 @@ QueryOut Translator::TranslateQuery(const Query& query, const Scope* outer, bool
   }
   for (size_t k = 0; k < members.size(); ++k) {
     if (k > 0) out.sql += query.unionAll[k - 1] ? " UNION ALL " : " UNION ";
-    // A Currency column of a member whose union column is no Currency
-    // becomes a double there.
+    // A Currency or Decimal column of a member whose union column is of
+    // another kind becomes a double there; whole numbers and Currency in a
+    // Decimal union column become Decimals.
     std::string columns;
     bool converted = false;
     for (size_t c = 0; c < out.columns.size(); ++c) {
-      const bool toDouble = members[k].columns[c].kind == Kind::kCurrency && out.columns[c].kind != Kind::kCurrency;
-      converted = converted || toDouble;
-      columns +=
-          (c == 0 ? "" : ", ") + (toDouble ? "(" + ItemAlias(c) + " / 10000.0) AS " : std::string()) + ItemAlias(c);
+      const Kind from = members[k].columns[c].kind, to = out.columns[c].kind;
+      const std::string alias = ItemAlias(c);
+      std::string value;
+      if (to == Kind::kDecimal && from != Kind::kDecimal && from != Kind::kNull) {
+        value = (from == Kind::kCurrency ? "acc_dcur(" : "acc_dec(") + alias + ") COLLATE acc_decimal AS ";
+      } else if (from == Kind::kCurrency && to != Kind::kCurrency) {
+        value = "(" + alias + " / 10000.0) AS ";
+      } else if (from == Kind::kDecimal && to != Kind::kDecimal) {
+        value = "acc_ddbl(" + alias + ") AS ";
+      }
+      converted = converted || !value.empty();
+      columns += (c == 0 ? "" : ", ") + value + alias;
     }
     out.sql += converted ? "SELECT " + columns + " FROM (" + members[k].sql + ")" : members[k].sql;
   }
@@ -313,7 +322,7 @@ QueryOut Translator::TranslateSelect(const Select& select, const std::vector<Ord
   for (const ExprPtr& g : select.groupBy) {
     const Value v = Translate(*g, b.scope);
     b.groupSql.push_back(v.sql);
-    group += (group.empty() ? " GROUP BY " : ", ") + AsValue(v) + (IsText(v.kind) ? " COLLATE access" : "");
+    group += (group.empty() ? " GROUP BY " : ", ") + KeyOf(v);
   }
   b.ReadItems();
   if (crosstab != nullptr) {
@@ -405,8 +414,7 @@ std::vector<std::string> SelectBuilder::OrderKeys(bool byAlias) {
         t.Fail(item.expr->pos, OrderPositionProblem(*position, items.size()));
       }
       const Value& v = items[*position - 1];
-      const std::string key =
-          byAlias ? ItemAlias(*position - 1) : t.AsValue(v) + (IsText(v.kind) ? " COLLATE access" : "");
+      const std::string key = byAlias ? ItemAlias(*position - 1) : t.KeyOf(v);
       keys.push_back(key + (item.descending ? " DESC" : ""));
       continue;
     }
@@ -421,7 +429,7 @@ std::vector<std::string> SelectBuilder::OrderKeys(bool byAlias) {
       if (key.empty())
         t.Fail(item.expr->pos, "ORDER BY clause conflicts with DISTINCT: the expression is not selected");
     } else {
-      key = t.AsValue(v) + (IsText(v.kind) ? " COLLATE access" : "");
+      key = t.KeyOf(v);
     }
     keys.push_back(key + (item.descending ? " DESC" : ""));
   }
@@ -490,8 +498,9 @@ QueryOut SelectBuilder::Finish(const std::string& body, bool unionMember) {
   QueryOut out;
   std::string itemSql;
   for (size_t k = 0; k < items.size(); ++k) {
-    itemSql += (k == 0 ? "" : ", ") + t.AsResult(items[k]) + (IsText(items[k].kind) ? " COLLATE access" : "") + " AS " +
-               ItemAlias(k);
+    const Kind kind = items[k].kind;
+    const char* collate = IsText(kind) ? " COLLATE access" : kind == Kind::kDecimal ? " COLLATE acc_decimal" : "";
+    itemSql += (k == 0 ? "" : ", ") + t.AsResult(items[k]) + collate + " AS " + ItemAlias(k);
     out.columns.push_back(OutColumn{"", items[k].kind, items[k].field, items[k].columnName, items[k].qualifier});
   }
   NameColumns(out.columns, itemAliases);

@@ -102,6 +102,10 @@ class Translator {
   std::string AsCurrency(const Value& v) const;
   // A value as a result column holds it: Currency in ten-thousandths.
   std::string AsResult(const Value& v) const;
+  // A value as a sort or group key: texts and Decimals under their collations.
+  std::string KeyOf(const Value& v) const;
+  // A number as a Decimal's text (exact for whole numbers, Currency and Decimal).
+  std::string AsDecimal(const Value& v) const;
   std::string AsText(const Value& v) const;
   void MatchDate(Value& a, Value& b, size_t pos);
 
