@@ -56,8 +56,7 @@ TEST(Decimal, ExactArithmeticComparisonsAndAggregates) {
       {"SELECT CDec('0.00000000000005') * CDec('0.000000000000003'), "
        "CDec('0.00000000000005') * CDec('0.000000000000005')",
        {"0.0000000000000000000000000002|0.0000000000000000000000000002"}},
-      {"SELECT CDec('0.5') + CDec('0.25'), CDec('1.10') * CDec('2.0'), CDec(3) - CDec('0.001')",
-       {"0.75|2.200|2.999"}},
+      {"SELECT CDec('0.5') + CDec('0.25'), CDec('1.10') * CDec('2.0'), CDec(3) - CDec('0.001')", {"0.75|2.200|2.999"}},
       // A Double makes the result a Double.
       {"SELECT Wert * Faktor FROM Zahlen WHERE Id = 1", {"6.17283945061728E15"}},
       {"SELECT Nz(Wert, 0), IIf(Id = 4, Menge, Wert) FROM Zahlen WHERE Id = 4", {"0|1"}},

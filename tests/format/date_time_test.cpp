@@ -108,7 +108,9 @@ TEST(CalendarDates, NowIsTheLocalClock) {
   };
   const int64_t now = seconds(f.year, f.month, f.day, f.hour, f.minute, f.second);
   EXPECT_GE(now, seconds(a.tm_year + 1900, a.tm_mon + 1, a.tm_mday, a.tm_hour, a.tm_min, a.tm_sec));
-  EXPECT_LE(now, seconds(b.tm_year + 1900, b.tm_mon + 1, b.tm_mday, b.tm_hour, b.tm_min, b.tm_sec));
+  // time() truncates to the second while decoding rounds to the millisecond:
+  // a clock read in the last half millisecond of a second decodes as the next.
+  EXPECT_LE(now, seconds(b.tm_year + 1900, b.tm_mon + 1, b.tm_mday, b.tm_hour, b.tm_min, b.tm_sec) + 1);
 }
 
 }  // namespace
