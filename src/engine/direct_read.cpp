@@ -10,7 +10,7 @@ namespace {
 bool PlainSelect(const Query& query) {
   if (query.selects.size() != 1 || !query.orderBy.empty()) return false;
   const Select& s = query.selects[0];
-  return !s.distinct && !s.distinctRow && !s.hasTop && !s.where && s.groupBy.empty() && !s.having &&
+  return !s.distinct && !s.distinctRow && !(s.hasTop && s.top.percent) && !s.where && s.groupBy.empty() && !s.having &&
          s.from.size() == 1 && s.from[0]->kind == TableRef::Kind::kTable;
 }
 
@@ -23,11 +23,14 @@ int ColumnIndex(const TableSchema& table, const std::string& name) {
 
 }  // namespace
 
-std::optional<std::vector<int>> DirectColumns(const Query& query, const TableSchema& table) {
+std::optional<DirectRead> DirectReadOf(const Query& query, const TableSchema& table) {
   if (!PlainSelect(query)) return std::nullopt;
+  DirectRead read;
+  // The translation has checked the count: a whole number from 1 to 1e15.
+  if (query.selects[0].hasTop) read.limit = static_cast<int64_t>(query.selects[0].top.count);
+  std::vector<int>& columns = read.columns;
   const TableRef& from = *query.selects[0].from[0];
   const std::string& visible = from.alias.empty() ? from.name : from.alias;
-  std::vector<int> columns;
   for (const SelectItem& item : query.selects[0].items) {
     if (!item.expr) {
       if (!item.starQualifier.empty() && !SameText(item.starQualifier, visible)) return std::nullopt;
@@ -41,15 +44,21 @@ std::optional<std::vector<int>> DirectColumns(const Query& query, const TableSch
     if (index < 0) return std::nullopt;
     columns.push_back(index);
   }
-  return columns;
+  return read;
 }
 
-DirectRows::DirectRows(const access::Database& database, const access::TableDef& table, std::vector<int> columns,
+DirectRows::DirectRows(const access::Database& database, const access::TableDef& table, DirectRead read,
                        std::vector<ResultColumn> results)
-    : table_(table), rows_(database.State(), table, true), columns_(std::move(columns)), results_(std::move(results)) {}
+    : table_(table),
+      rows_(database.State(), table, true),
+      columns_(std::move(read.columns)),
+      left_(read.limit),
+      results_(std::move(results)) {}
 
 bool DirectRows::Fill(ResultSet& set, SystemText& text, char decimalSeparator) {
-  if (!rows_.Next()) return false;
+  // After the last row TOP keeps, no further page is read.
+  if (left_ == 0 || !rows_.Next()) return false;
+  if (left_ > 0) --left_;
   set.BeginRow();
   for (size_t k = 0; k < columns_.size(); ++k) {
     const int c = columns_[k];

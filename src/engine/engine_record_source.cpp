@@ -55,10 +55,10 @@ void EngineRecordSource::Open(std::string_view sql) {
     detail::DescribeFields(set_, translation.columns, *text_);
     if (settings_.directRead && !query->selects[0].from.empty()) {
       const TableSchema* table = session_->schema.FindTable(query->selects[0].from[0]->name);
-      const auto columns = table != nullptr ? detail::DirectColumns(*query, *table) : std::nullopt;
-      if (columns) {
+      auto read = table != nullptr ? detail::DirectReadOf(*query, *table) : std::nullopt;
+      if (read) {
         direct_ = std::make_unique<detail::DirectRows>(session_->database, session_->schema.Definition(*table),
-                                                       *columns, translation.columns);
+                                                       std::move(*read), translation.columns);
       }
     }
     if (!direct_) statement_ = std::make_unique<detail::StatementRows>(session_->sqlite.get(), translation);

@@ -224,9 +224,35 @@ QueryOut Translator::TranslateQuery(const Query& query, const Scope* outer, bool
   return out;
 }
 
+// One ORDER BY key: an expression, or with DISTINCT an item's alias.
+struct OrderKey {
+  std::string value;
+  std::string_view collation;  // "access" for texts, "acc_decimal" for Decimals, empty for the rest
+  bool descending = false;
+  bool byAlias = false;  // the alias carries the item's collation
+};
+
+// The collation that orders values of this kind.
+static std::string_view CollationOf(Kind kind) {
+  if (kind == Kind::kDecimal) return "acc_decimal";
+  return IsText(kind) ? "access" : "";
+}
+
+static std::string Collated(const OrderKey& key, const std::string& value) {
+  return key.collation.empty() ? value : value + " COLLATE " + std::string(key.collation);
+}
+
+// The key as ORDER BY writes it, on `value` (the key's own by default).
+static std::string OrderSql(const OrderKey& key, const std::string& value) {
+  return (key.byAlias ? value : Collated(key, value)) + (key.descending ? " DESC" : "");
+}
+
 // Reads the parts of one SELECT in the order their names become known.
 struct SelectBuilder {
   Translator& t;
+
+  // The value an ORDER BY key sorts: a Decimal's exact text, else the value.
+  std::string OrderValue(const Value& v) const { return v.kind == Kind::kDecimal ? v.sql : t.AsValue(v); }
   const Select& select;
   const std::vector<OrderItem>* orderBy;  // a crosstab's default order replaces it
   Scope scope;
@@ -285,10 +311,13 @@ struct SelectBuilder {
   QueryOut Finish(const std::string& body, bool unionMember);
   void AddPivotColumns(const Crosstab& crosstab, const std::string& body);
   std::string Having();
-  std::vector<std::string> OrderKeys(bool byAlias);
+  std::vector<OrderKey> OrderKeys(bool byAlias);
   std::string DistinctRowGroup() const;
+  std::string ItemColumns(const std::string& qualifier) const;
   std::string Top(const std::string& ranked, bool unionMember) const;
-  static std::string RankColumns(const std::vector<std::string>& keys);
+  static std::string RankColumns(const std::vector<OrderKey>& keys);
+  std::string TopWithTies(const std::string& itemSql, const std::string& tail, const std::vector<OrderKey>& keys,
+                          bool unionMember) const;
   void CheckTop() const;
 
   // Every column outside an aggregate must be grouped (Access refuses what
@@ -405,8 +434,8 @@ std::string SelectBuilder::Having() {
 }
 
 // The ORDER BY keys; with DISTINCT each must be an item, named by its alias.
-std::vector<std::string> SelectBuilder::OrderKeys(bool byAlias) {
-  std::vector<std::string> keys;
+std::vector<OrderKey> SelectBuilder::OrderKeys(bool byAlias) {
+  std::vector<OrderKey> keys;
   if (orderBy == nullptr) return keys;
   for (const OrderItem& item : *orderBy) {
     if (const auto position = OrderPosition(*item.expr)) {
@@ -414,8 +443,8 @@ std::vector<std::string> SelectBuilder::OrderKeys(bool byAlias) {
         t.Fail(item.expr->pos, OrderPositionProblem(*position, items.size()));
       }
       const Value& v = items[*position - 1];
-      const std::string key = byAlias ? ItemAlias(*position - 1) : t.KeyOf(v);
-      keys.push_back(key + (item.descending ? " DESC" : ""));
+      keys.push_back(
+          {byAlias ? ItemAlias(*position - 1) : OrderValue(v), CollationOf(v.kind), item.descending, byAlias});
       continue;
     }
     std::vector<std::pair<std::string, std::string>> bare;
@@ -429,9 +458,9 @@ std::vector<std::string> SelectBuilder::OrderKeys(bool byAlias) {
       if (key.empty())
         t.Fail(item.expr->pos, "ORDER BY clause conflicts with DISTINCT: the expression is not selected");
     } else {
-      key = t.KeyOf(v);
+      key = OrderValue(v);
     }
-    keys.push_back(key + (item.descending ? " DESC" : ""));
+    keys.push_back({key, CollationOf(v.kind), item.descending, byAlias});
   }
   return keys;
 }
@@ -457,24 +486,73 @@ std::string SelectBuilder::DistinctRowGroup() const {
   return group;
 }
 
-// TOP n [PERCENT] keeps the rows ranked up to n by the ORDER BY keys, ties
-// included, as Access does; without keys the first n rows. The ranks are
-// numbered inside `select` (whose items end with "_rank", "_row" and
-// "_count" columns) and filtered outside.
-std::string SelectBuilder::Top(const std::string& ranked, bool unionMember) const {
+std::string SelectBuilder::ItemColumns(const std::string& qualifier) const {
   std::string columns;
-  for (size_t k = 0; k < items.size(); ++k) columns += (k == 0 ? "" : ", ") + ItemAlias(k);
-  const std::string n = NumberLiteral(select.top.count);
-  const std::string condition =
-      select.top.percent ? "(\"_rank\" - 1) * 100.0 < \"_count\" * " + n : "\"_rank\" <= " + n;
-  return "SELECT " + columns + " FROM (" + ranked + ") WHERE " + condition + (unionMember ? "" : " ORDER BY \"_row\"");
+  for (size_t k = 0; k < items.size(); ++k) columns += (k == 0 ? "" : ", ") + qualifier + ItemAlias(k);
+  return columns;
 }
 
-std::string SelectBuilder::RankColumns(const std::vector<std::string>& keys) {
+// TOP n PERCENT keeps the rows ranked up to n percent of the rows by the
+// ORDER BY keys, ties included, as Access does; without keys the first
+// ones. The ranks are numbered inside `ranked` (whose items end with
+// "_rank", "_row" and "_count" columns) and filtered outside.
+std::string SelectBuilder::Top(const std::string& ranked, bool unionMember) const {
+  const std::string condition = "(\"_rank\" - 1) * 100.0 < \"_count\" * " + NumberLiteral(select.top.count);
+  return "SELECT " + ItemColumns("") + " FROM (" + ranked + ") WHERE " + condition +
+         (unionMember ? "" : " ORDER BY \"_row\"");
+}
+
+std::string SelectBuilder::RankColumns(const std::vector<OrderKey>& keys) {
   std::string order;
-  for (const std::string& key : keys) order += (order.empty() ? "ORDER BY " : ", ") + key;
+  for (const OrderKey& key : keys) order += (order.empty() ? "ORDER BY " : ", ") + OrderSql(key, key.value);
   const std::string rank = keys.empty() ? "ROW_NUMBER() OVER ()" : "RANK() OVER (" + order + ")";
   return rank + " AS \"_rank\", ROW_NUMBER() OVER (" + order + ") AS \"_row\", COUNT(*) OVER () AS \"_count\"";
+}
+
+// TOP n with ORDER BY keeps the first n rows and every row tied with the
+// n-th on the keys, as Access does. The n-th row's keys come from ORDER BY
+// ... LIMIT 1 OFFSET n - 1 (SQLite keeps only n rows while it sorts); the
+// rows kept are those that do not sort after it, all of them where there
+// are fewer than n. No row is ranked or counted.
+std::string SelectBuilder::TopWithTies(const std::string& itemSql, const std::string& tail,
+                                       const std::vector<OrderKey>& keys, bool unionMember) const {
+  // The key columns of the rows: the items' aliases with DISTINCT, else
+  // "_k1", "_k2", ... beside the items.
+  std::vector<std::string> columns;
+  std::string keySql;
+  for (size_t k = 0; k < keys.size(); ++k) {
+    if (keys[k].byAlias) {
+      columns.push_back(keys[k].value);
+      continue;
+    }
+    columns.push_back("\"_k" + std::to_string(k + 1) + "\"");
+    keySql += ", " + keys[k].value + " AS " + columns.back();
+  }
+  const bool distinct = select.distinct;
+  const std::string rows = std::string("SELECT ") + (distinct ? "DISTINCT " : "") + itemSql + keySql + tail;
+  std::string nthColumns;
+  std::string nthOrder;
+  std::string order;
+  for (size_t k = 0; k < keys.size(); ++k) {
+    nthColumns += columns[k] + " AS \"_t" + std::to_string(k + 1) + "\", ";
+    nthOrder += (k == 0 ? "" : ", ") + OrderSql(keys[k], columns[k]);
+    order += (k == 0 ? " ORDER BY " : ", ") + OrderSql(keys[k], "\"_r\"." + columns[k]);
+  }
+  const std::string nth = "SELECT " + nthColumns + "1 AS \"_found\" FROM (" + rows + ") ORDER BY " + nthOrder +
+                          " LIMIT 1 OFFSET " + std::to_string(static_cast<int64_t>(select.top.count) - 1);
+  // Not after the n-th row: before it on the first key, or equal there and
+  // not after it on the rest. Nulls sort first, last with DESC.
+  std::string notAfter;
+  for (size_t k = keys.size(); k-- > 0;) {
+    const std::string a = Collated(keys[k], "\"_r\"." + columns[k]);
+    const std::string b = "\"_n\".\"_t" + std::to_string(k + 1) + "\"";
+    const std::string before = keys[k].descending ? a + " IS NOT NULL AND " + b + " IS NULL OR " + a + " > " + b
+                                                  : a + " IS NULL AND " + b + " IS NOT NULL OR " + a + " < " + b;
+    const std::string same = a + " IS " + b;
+    notAfter = "(" + before + " OR " + same + (notAfter.empty() ? "" : " AND " + notAfter) + ")";
+  }
+  return "SELECT " + ItemColumns("\"_r\".") + " FROM (" + rows + ") AS \"_r\" LEFT JOIN (" + nth +
+         ") AS \"_n\" ON 1 WHERE \"_n\".\"_found\" IS NULL OR " + notAfter + (unionMember ? "" : order);
 }
 
 void SelectBuilder::CheckTop() const {
@@ -494,7 +572,7 @@ QueryOut SelectBuilder::Finish(const std::string& body, bool unionMember) {
   const std::string having = Having();
   if (select.hasTop) CheckTop();
   const bool distinct = select.distinct;
-  const std::vector<std::string> keys = OrderKeys(distinct);
+  const std::vector<OrderKey> keys = OrderKeys(distinct);
   QueryOut out;
   std::string itemSql;
   for (size_t k = 0; k < items.size(); ++k) {
@@ -514,11 +592,21 @@ QueryOut SelectBuilder::Finish(const std::string& body, bool unionMember) {
   const std::string tail = body + DistinctRowGroup() + having;
   if (!select.hasTop) {
     out.sql = std::string("SELECT ") + (distinct ? "DISTINCT " : "") + itemSql + tail;
-    for (size_t k = 0; k < keys.size(); ++k) out.sql += (k == 0 ? " ORDER BY " : ", ") + keys[k];
-  } else if (distinct) {
-    out.sql = Top("SELECT *, " + RankColumns(keys) + " FROM (SELECT DISTINCT " + itemSql + tail + ")", unionMember);
+    for (size_t k = 0; k < keys.size(); ++k)
+      out.sql += (k == 0 ? " ORDER BY " : ", ") + OrderSql(keys[k], keys[k].value);
+  } else if (select.top.percent) {
+    // The share of the rows needs their count.
+    out.sql =
+        distinct ? Top("SELECT *, " + RankColumns(keys) + " FROM (SELECT DISTINCT " + itemSql + tail + ")", unionMember)
+                 : Top("SELECT " + itemSql + ", " + RankColumns(keys) + tail, unionMember);
+  } else if (keys.empty()) {
+    // The first n rows: SQLite stops reading after them. A UNION's member
+    // takes no LIMIT of its own.
+    out.sql = std::string("SELECT ") + (distinct ? "DISTINCT " : "") + itemSql + tail + " LIMIT " +
+              std::to_string(static_cast<int64_t>(select.top.count));
+    if (unionMember) out.sql = "SELECT " + ItemColumns("") + " FROM (" + out.sql + ")";
   } else {
-    out.sql = Top("SELECT " + itemSql + ", " + RankColumns(keys) + tail, unionMember);
+    out.sql = TopWithTies(itemSql, tail, keys, unionMember);
   }
   return out;
 }

@@ -65,6 +65,10 @@ TEST(Decimal, ExactArithmeticComparisonsAndAggregates) {
       {"SELECT Id FROM Zahlen WHERE Wert = CDec('12345678901234567.0123456788')", {"2"}},
       {"SELECT Id FROM Zahlen WHERE Wert < 0 OR Wert >= Preis * 10000 ORDER BY Id", {"1", "2", "3"}},
       {"SELECT Id FROM Zahlen ORDER BY Wert DESC", {"1", "2", "3", "4"}},
+      // TOP keeps the rows tied with the last one on the exact value only.
+      {"SELECT TOP 1 Id FROM Zahlen ORDER BY Wert DESC", {"1"}},
+      {"SELECT TOP 2 Id FROM Nah ORDER BY G, Id", {"4", "1"}},
+      {"SELECT TOP 2 Id FROM Nah ORDER BY G", {"4", "1", "3"}},
       {"SELECT Id FROM Nah WHERE G = CDec('1.00000000000000000001') ORDER BY Id", {"1", "3"}},
       {"SELECT G, Count(*) FROM Nah GROUP BY G ORDER BY G",
        {"-1.00000000000000000000|1", "1.00000000000000000001|2", "1.00000000000000000002|1"}},

@@ -107,7 +107,7 @@ TEST_F(RecordSource, KindsAndTextsOfEveryType) {
 
 TEST_F(RecordSource, BareReadsGiveWhatSqliteGives) {
   for (const char* sql : {"SELECT * FROM Alle", "SELECT G, T AS Text, Alle.N, Z FROM Alle", "SELECT a.* FROM Alle a",
-                          "SELECT * FROM Big"}) {
+                          "SELECT * FROM Big", "SELECT TOP 2 * FROM Alle", "SELECT TOP 5 T FROM Alle"}) {
     SCOPED_TRACE(sql);
     const Table direct = Read(file_, sql, true);
     const Table sqlite = Read(file_, sql, false);
@@ -117,10 +117,21 @@ TEST_F(RecordSource, BareReadsGiveWhatSqliteGives) {
     EXPECT_EQ(direct.kinds, sqlite.kinds);
     EXPECT_EQ(direct.rows, sqlite.rows);
   }
-  for (const char* sql : {"SELECT * FROM Alle WHERE L > 0", "SELECT DISTINCT T FROM Alle", "SELECT TOP 1 * FROM Alle",
-                          "SELECT T & 'x' FROM Alle", "SELECT * FROM Alle ORDER BY T"}) {
+  for (const char* sql :
+       {"SELECT * FROM Alle WHERE L > 0", "SELECT DISTINCT T FROM Alle", "SELECT TOP 50 PERCENT * FROM Alle",
+        "SELECT T & 'x' FROM Alle", "SELECT * FROM Alle ORDER BY T"}) {
     EXPECT_FALSE(Read(file_, sql).direct) << sql;
   }
+}
+
+// TOP n streams from the reader and stops after n rows.
+TEST_F(RecordSource, BareReadOfTopStopsAfterItsRows) {
+  const Table first = Read(file_, "SELECT TOP 1 T, B FROM Alle");
+  EXPECT_TRUE(first.direct);
+  EXPECT_EQ(first.rows, std::vector<std::string>{"Müller|255"});
+  const Table two = Read(file_, "SELECT TOP 2 B FROM Alle");
+  EXPECT_EQ(two.rows, (std::vector<std::string>{"255", "0"}));
+  EXPECT_EQ(Read(file_, "SELECT TOP 9 B FROM Alle").rows, (std::vector<std::string>{"255", "0", "Null"}));
 }
 
 TEST_F(RecordSource, NamesAreMadeUnique) {
