@@ -37,7 +37,7 @@ Id:Long	T:Decimal(5,1)
 }
 
 TEST(Decimal, ExactArithmeticComparisonsAndAggregates) {
-  const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
+  const RowCases cases = {
       // Sums that doubles get wrong.
       {"SELECT Sum(T), Avg(T), Count(*) FROM Zehntel", {"100.0|0.1|1000"}},
       {"SELECT Count(*) FROM Zehntel WHERE T = CDec('0.1')", {"1000"}},
@@ -135,20 +135,7 @@ TEST(Decimal, ExactArithmeticComparisonsAndAggregates) {
       {"SELECT Wert * Wert FROM Zahlen WHERE Id = 1", {"Error: Overflow (in an operator)"}},
       {"SELECT CDec('9999999999999999999999999999') + 1", {"Error: Overflow (in an operator)"}},
   };
-  for (const Backend backend : {Backend::kMemory, Backend::kAccessFile}) {
-    SCOPED_TRACE(BackendName(backend));
-    const EngineFixture db(DecimalTables(), backend);
-    for (const auto& [sql, rows] : cases) {
-      SCOPED_TRACE(sql);
-      std::vector<std::string> got;
-      try {
-        got = db.Run(sql).rows;
-      } catch (const Error& e) {
-        got = {std::string("Error: ") + e.what()};
-      }
-      EXPECT_EQ(got, rows);
-    }
-  }
+  ExpectRowsOnBothBackends(DecimalTables(), cases);
 }
 
 }  // namespace
