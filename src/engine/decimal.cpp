@@ -189,6 +189,20 @@ std::optional<access::Decimal> ParseDecimal(std::string_view text, char separato
   return Fit(mag, scale, negative, false, false);
 }
 
+void AppendDecimalKey(std::string_view text, std::string& out) {
+  std::optional<access::Decimal> value = ParseDecimal(text);
+  if (!value) {
+    out.append(text);
+    return;
+  }
+  while (value->scale > 0 && value->magnitude % 10 == 0) {
+    value->magnitude /= 10;
+    --value->scale;
+  }
+  if (value->magnitude == 0) value->negative = false;
+  access::AppendDecimalText(out, *value);
+}
+
 int CompareDecimals(const access::Decimal& a, const access::Decimal& b) {
   const bool an = a.negative && a.magnitude != 0, bn = b.negative && b.magnitude != 0;
   if (an != bn) return an ? -1 : 1;

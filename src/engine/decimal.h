@@ -20,6 +20,12 @@ inline constexpr int kDecimalDigits = 28;
 // any other text, more than 28 digits or more than 28 decimals.
 std::optional<access::Decimal> ParseDecimal(std::string_view text, char separator = '.');
 
+// The key a Decimal's text is found by in a lookup index: texts of equal
+// value give equal keys, the digits without trailing zeros after the point
+// and without the sign of zero ("1.50" and "01.5" are "1.5", "-0.00" is
+// "0"); a text that is no Decimal is its own key. Appended to `out`.
+void AppendDecimalKey(std::string_view text, std::string& out);
+
 // Numeric order of two Decimals, whatever their scales: <0, 0, >0.
 int CompareDecimals(const access::Decimal& a, const access::Decimal& b);
 

@@ -5,12 +5,23 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/decimal.h"
 #include "ulib/error.h"
 
 namespace tablorn::engine::detail {
 
-LookupIndex::LookupIndex(bool textKey, size_t memoryBudget, std::unique_ptr<KeyStore>& store)
-    : textKey_(textKey), budget_(memoryBudget), store_(store) {}
+LookupIndex::LookupIndex(KeyForm form, size_t memoryBudget, std::unique_ptr<KeyStore>& store)
+    : form_(form), budget_(memoryBudget), store_(store) {}
+
+Cell LookupIndex::Normalized(const Cell& key, std::string& scratch) const {
+  if (form_ != KeyForm::kDecimal || key.type != Cell::Type::kText) return key;
+  scratch.clear();
+  AppendDecimalKey(key.bytes, scratch);
+  Cell out;
+  out.type = Cell::Type::kText;
+  out.bytes = scratch;
+  return out;
+}
 
 namespace {
 
@@ -52,7 +63,8 @@ void LookupIndex::AddToMap(const Cell& key) {
   }
 }
 
-void LookupIndex::Add(const Cell& key, int64_t rowid, std::string_view record) {
+void LookupIndex::Add(const Cell& cell, int64_t rowid, std::string_view record) {
+  const Cell key = Normalized(cell, normalized_);
   if (diskIndex_ >= 0) {
     store_->Add(key, rowid, record);
     AddToMap(key);
@@ -72,7 +84,7 @@ void LookupIndex::Add(const Cell& key, int64_t rowid, std::string_view record) {
 void LookupIndex::MoveToDisk() {
   if (!store_) store_ = std::make_unique<KeyStore>();
   diskIndex_ = store_->Begin();
-  mapped_ = !textKey_;
+  mapped_ = !TextKey();
   std::vector<Cell> key;
   for (const Entry& e : entries_) {
     ReadRecord(std::string_view(records_).substr(e.offset, e.keySize), key);
@@ -133,6 +145,7 @@ LookupCursor::Mode LookupCursor::Target(sqlite3_value* value, Cell& cell) const 
 void LookupCursor::Seek(sqlite3_value* value) {
   Cell cell;
   mode_ = Target(value, cell);
+  cell = index_.Normalized(cell, normalized_);
   if (index_.diskIndex_ >= 0) {
     if (!disk_) disk_ = std::make_unique<KeyLookup>(*index_.store_, index_.diskIndex_);
     if (mode_ == Mode::kEqual && index_.mapped_) {

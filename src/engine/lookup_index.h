@@ -24,13 +24,19 @@ namespace tablorn::engine::detail {
 // keys itself.
 class LookupIndex {
  public:
+  // What the key column holds: numbers, texts, or Decimals (texts that are
+  // found by their value, so that 1.5 meets 1.50).
+  enum class KeyForm { kNumber, kText, kDecimal };
   // `store` makes the KeyStore when the index must move to disk.
-  LookupIndex(bool textKey, size_t memoryBudget, std::unique_ptr<KeyStore>& store);
+  LookupIndex(KeyForm form, size_t memoryBudget, std::unique_ptr<KeyStore>& store);
 
   void Add(const Cell& key, int64_t rowid, std::string_view record);
   void Finish();
 
-  bool TextKey() const { return textKey_; }
+  bool TextKey() const { return form_ != KeyForm::kNumber; }
+  // A Decimal text key as the index holds it (its value's canonical text,
+  // engine/decimal.h), in `scratch`; any other key as it is.
+  Cell Normalized(const Cell& key, std::string& scratch) const;
   // Bytes held in memory.
   size_t MemoryUsed() const { return records_.size() + entries_.size() * (sizeof(Entry) + sizeof(Slot) * 3); }
 
@@ -55,7 +61,7 @@ class LookupIndex {
   // With the map: the key's bits and the row's number in the store.
   void AddToMap(const Cell& key);
 
-  bool textKey_;
+  KeyForm form_;
   size_t budget_;
   std::unique_ptr<KeyStore>& store_;
   int diskIndex_ = -1;  // the KeyStore's index once on disk
@@ -70,6 +76,7 @@ class LookupIndex {
   std::vector<std::pair<uint64_t, uint32_t>> keyed_;  // (bits, entry) until Finish
   std::vector<Slot> slots_;
   std::string folded_;
+  std::string normalized_;
   // On disk with a number key: (bits, number in the store), sorted by Finish.
   bool mapped_ = false;
   int64_t stored_ = 0;  // rows in the store
@@ -101,6 +108,7 @@ class LookupCursor {
   size_t nextSlot_ = 0;  // kEqual: where the probe goes on; with the map, the next entry of map_
   size_t nextAll_ = 0;   // kAll: the next entry
   std::string folded_;
+  std::string normalized_;
   int64_t rowid_ = 0;
   std::string_view record_;
 };

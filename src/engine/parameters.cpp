@@ -4,6 +4,7 @@
 
 #include "engine/currency.h"
 #include "engine/date_text.h"
+#include "engine/decimal.h"
 #include "engine/text_compare.h"
 #include "engine/translator.h"
 #include "engine/value_text.h"
@@ -60,6 +61,37 @@ std::optional<bool> TruthOf(std::string_view text) {
     if (SameTextAscii(t, w)) return false;
   }
   return std::nullopt;
+}
+
+// A Decimal parameter as the engine holds Decimals: its exact digits (the
+// locale's separators, a sign, up to 28 digits), a number in exponent or
+// radix form through a double as CDec reads one.
+std::optional<std::string> DecimalLiteral(std::string_view text, char decimal) {
+  const std::string_view t = Trim(text);
+  if (t.find_first_of("eEdD&") != std::string_view::npos) {
+    const auto number = ParseNumberText(t, decimal);
+    const std::optional<access::Decimal> value = number ? DecimalOfDouble(*number) : std::nullopt;
+    if (!value) return std::nullopt;
+    std::string out;
+    access::AppendDecimalText(out, *value);
+    return QuoteText(out);
+  }
+  // Thousands separators stand only among the integer digits, as
+  // ParseNumberText takes them.
+  const char thousands = ThousandsSeparator(decimal);
+  std::string plain;
+  bool digits = false, point = false;
+  for (char c : t) {
+    if (c == thousands && digits && !point) continue;
+    if (c == decimal) point = true;
+    if (c >= '0' && c <= '9') digits = true;
+    plain += c;
+  }
+  const std::optional<access::Decimal> value = ParseDecimal(plain, decimal);
+  if (!value) return std::nullopt;
+  std::string out;
+  access::AppendDecimalText(out, *value);
+  return QuoteText(out);
 }
 
 }  // namespace
@@ -159,9 +191,9 @@ std::optional<std::string> ParameterLiteral(std::string_view text, Kind kind, co
       if (!amount) return std::nullopt;
       return std::to_string(*amount);
     }
+    case Kind::kDecimal: return DecimalLiteral(text, decimal);
     case Kind::kSingle:
-    case Kind::kDouble:
-    case Kind::kDecimal: {
+    case Kind::kDouble: {
       const auto number = ParseNumberText(text, decimal);
       if (!number || !std::isfinite(*number)) return std::nullopt;
       return NumberLiteral(*number);

@@ -27,8 +27,9 @@ const char* KindName(Kind kind);
 bool SameParameterName(std::string_view a, std::string_view b);
 
 // A given value as a SQLite literal of `kind`, read with the regional
-// settings (numbers with their decimal separator, dates in their order); a
-// value of kValue is a number where it reads as one, else text. Sets
+// settings (numbers with their decimal separator, dates in their order; a
+// Decimal as its exact text, as the engine holds Decimals); a value of
+// kValue is a number where it reads as one, else text. Sets
 // `resultKind` to what the literal is; nullopt when the text is no value of
 // that kind.
 std::optional<std::string> ParameterLiteral(std::string_view text, Kind kind, const RegionalSettings& regional,

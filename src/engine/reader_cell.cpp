@@ -17,11 +17,7 @@ Cell Real(double value) { return Cell{Cell::Type::kReal, 0, value, {}}; }
 
 }  // namespace
 
-// A Decimal's text equals another of the same value only under its own
-// collation, which the lookup index's keys do not follow.
-bool IsKeyKind(access::ColumnKind kind) {
-  return ColumnTypeOf(kind).storage != SqliteType::kBlob && access::ValueFormOf(kind) != access::ValueForm::kDecimal;
-}
+bool IsKeyKind(access::ColumnKind kind) { return ColumnTypeOf(kind).storage != SqliteType::kBlob; }
 
 Cell ReadCell(access::RowCursor& rows, const access::Column& column, int index, std::string& scratch) {
   using access::ValueForm;

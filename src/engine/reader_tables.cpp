@@ -241,8 +241,12 @@ const LookupIndex& EnsureIndex(Table& table, int column, uint64_t used, const st
   }
   ReaderTables& owner = *table.owner;
   const auto& columns = table.def->columns;
-  const bool textKey = IsTextKind(columns[static_cast<size_t>(column)].kind);
-  auto index = std::make_unique<LookupIndex>(textKey, owner.MemoryLeft(), owner.keys);
+  const access::ColumnKind kind = columns[static_cast<size_t>(column)].kind;
+  using Form = LookupIndex::KeyForm;
+  const Form form = access::ValueFormOf(kind) == access::ValueForm::kDecimal ? Form::kDecimal
+                    : IsTextKind(kind)                                       ? Form::kText
+                                                                             : Form::kNumber;
+  auto index = std::make_unique<LookupIndex>(form, owner.MemoryLeft(), owner.keys);
   access::RowCursor rows(owner.database, *table.def, true);
   std::string record, scratch, keyScratch;
   const auto keyColumn = static_cast<size_t>(column);

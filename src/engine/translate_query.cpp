@@ -305,6 +305,9 @@ struct SelectBuilder {
         itemPos.push_back(item.pos);
       }
     }
+    // Access: "Query input must contain at least one table or query".
+    if (scope.sources.empty() && item.starQualifier.empty())
+      t.Fail(item.pos, "* needs a FROM clause: a statement without tables has no columns to select");
     if (!any) t.Fail(item.pos, "Unknown table or alias '" + item.starQualifier + "' in " + item.starQualifier + ".*");
   }
 

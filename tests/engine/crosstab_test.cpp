@@ -18,7 +18,9 @@ struct Case {
 
 // Saved crosstabs as Access stores them: the TRANSFORM column (flag 0), the
 // row headings (flag 2) and the pivot (flag 1); one with a type row, one
-// with its type in MSysObjects.Flags only.
+// with its type in MSysObjects.Flags only. Fixed column headings (the
+// query's Column Headings) stand in the pivot row's expression as
+// "pivot In (values)", the pivot's GROUP BY row (flag 1) without them.
 const std::string kCrosstabs = std::string(kTables) + R"(#query Kreuz
 1	6	\N	\N	\N
 6	0	Sum(Betrag)	S	\N
@@ -33,6 +35,22 @@ const std::string kCrosstabs = std::string(kTables) + R"(#query Kreuz
 6	1	Stadt	\N	\N
 5	0	\N	Kunden	\N
 9	2	Aktiv	\N	\N
+#query Kreuz fest
+1	6	\N	\N	\N
+6	0	Sum(Betrag)	S	\N
+6	2	KundeId	\N	\N
+6	1	Month(Datum) In (3,5,1)	\N	\N
+5	0	\N	Bestellungen	\N
+9	2	KundeId	\N	\N
+9	1	Month(Datum)	\N	\N
+#query Kreuz Städte
+#flags 16
+6	0	Count(*)	AnzahlVonId	\N
+6	2	Aktiv	\N	\N
+6	1	Kunden.Stadt In ("Hamburg","Paris","berlin")	\N	\N
+5	0	\N	Kunden	\N
+9	2	Aktiv	\N	\N
+9	1	Kunden.Stadt	\N	\N
 )";
 
 TEST(Crosstab, ColumnsPerPivotValue) {
@@ -67,6 +85,15 @@ TEST(Crosstab, ColumnsPerPivotValue) {
       {"SELECT * FROM [Kreuz ohne Typ]",
        {"Aktiv", "<>", "Berlin", "Hamburg", "München"},
        {"True|1|2|Null|Null", "False|Null|Null|1|1"}},
+      // The fixed headings in their order: February left out, May Null
+      // throughout, customer 2 still a row of its own.
+      {"SELECT * FROM [Kreuz fest]",
+       {"KundeId", "3", "5", "1"},
+       {"1|Null|Null|100", "2|Null|Null|Null", "9|10|Null|Null"}},
+      {"SELECT * FROM [Kreuz Städte]",
+       {"Aktiv", "Hamburg", "Paris", "berlin"},
+       {"True|Null|Null|2", "False|1|Null|Null"}},
+      {"SELECT F.[5], F.[1] FROM [Kreuz fest] AS F WHERE F.KundeId = 1", {"5", "1"}, {"Null|100"}},
   };
   const EngineFixture db(kCrosstabs, Backend::kAccessFile);
   for (const Case& c : cases) {

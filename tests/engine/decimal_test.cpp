@@ -138,5 +138,62 @@ TEST(Decimal, ExactArithmeticComparisonsAndAggregates) {
   ExpectRowsOnBothBackends(DecimalTables(), cases);
 }
 
+// A Decimal parameter keeps its every digit (...6789 and ...6788 are one
+// double), given with the locale's separators; a saved query's Decimal
+// parameter row (type 20) likewise.
+TEST(Decimal, ParametersKeepEveryDigit) {
+  struct Case {
+    const char* sql;
+    const char* value;
+    std::vector<std::string> rows;  // or the start of the error message
+  };
+  const char* kEqual = "PARAMETERS W Decimal; SELECT Id FROM Zahlen WHERE Wert = W";
+  const std::vector<Case> cases = {
+      {kEqual, "12345678901234567.0123456789", {"1"}},
+      {kEqual, " +012345678901234567.01234567880 ", {"2"}},
+      {kEqual, "12,345,678,901,234,567.0123456789", {"1"}},
+      {"PARAMETERS W Decimal; SELECT Id FROM Zahlen WHERE Wert < W ORDER BY Id",
+       "12345678901234567.0123456789",
+       {"2", "3"}},
+      {"PARAMETERS W Decimal; SELECT W, W + 1 FROM Nah WHERE Id = 1", "-0001.50", {"-1.50|-0.50"}},
+      {"PARAMETERS W Decimal; SELECT Id FROM Nah WHERE G = W", "-1e0", {"4"}},
+      {"PARAMETERS W Decimal; SELECT Id FROM Nah WHERE G = W", "1.00000000000000000002", {"2"}},
+      {"SELECT Id FROM Genau", "12345678901234567.0123456788", {"2"}},
+      {kEqual, "zwölf", {"The value 'zwölf' given for the parameter [W] is not a Decimal"}},
+      {kEqual, "1.2.3", {"The value '1.2.3' given for the parameter [W] is not a Decimal"}},
+      // 29 digits do not fit.
+      {kEqual, "12345678901234567890123456789", {"The value '12345678901234567890123456789' given"}},
+  };
+  const std::string tables = DecimalTables() +
+                             "#query Genau\n2\t20\t\\N\tW\t\\N\n6\t0\tId\t\\N\t\\N\n"
+                             "5\t0\t\\N\tZahlen\t\\N\n8\t0\tWert = W\t\\N\t\\N\n";
+  for (const Backend backend : {Backend::kMemory, Backend::kAccessFile}) {
+    SCOPED_TRACE(BackendName(backend));
+    const EngineFixture db(tables, backend);
+    for (const Case& c : cases) {
+      if (backend == Backend::kMemory && std::string_view(c.sql).find("Genau") != std::string_view::npos) continue;
+      SCOPED_TRACE(std::string(c.sql) + " with " + c.value);
+      std::vector<std::string> got;
+      try {
+        got = db.Run(c.sql, {{"W", c.value}}).rows;
+      } catch (const Error& e) {
+        got = {e.what()};
+      }
+      if (c.rows.size() == 1 && c.rows[0].size() > 20) {
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].substr(0, c.rows[0].size()), c.rows[0]);
+      } else {
+        EXPECT_EQ(got, c.rows);
+      }
+    }
+  }
+  // A comma for the decimals, points between the thousands.
+  TFormatSettings german;
+  german.DecimalSeparator = ',';
+  const EngineFixture db(DecimalTables(), Backend::kAccessFile, RegionalSettings{german, CodePage{}});
+  EXPECT_EQ(db.Run(kEqual, {{"W", "12.345.678.901.234.567,0123456788"}}).rows, std::vector<std::string>{"2"});
+  EXPECT_THROW(db.Run(kEqual, {{"W", "1,5,0"}}), Error);
+}
+
 }  // namespace
 }  // namespace tablorn::engine::testing

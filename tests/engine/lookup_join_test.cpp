@@ -110,6 +110,57 @@ TEST_P(LookupJoin, ConstantConditionsInTheScanGiveTheSameRows) {
   EXPECT_EQ(file.Run(statements[4]).rows, (std::vector<std::string>{"2|2", "6|6"}));
 }
 
+// Decimal keys meet by value, whatever the columns' scales: 1.5 meets
+// 1.50, -0.0 meets 0, a whole number meets 2.00; 27-digit values that one
+// double cannot tell apart stay apart.
+TEST_P(LookupJoin, DecimalKeysMeetByValue) {
+  const char* tables = R"(#table P
+Id:Long	V:Decimal(28,2)
+1	1.5
+2	0
+3	12345678901234567890123456.7
+4	\N
+5	2
+6	-1.25
+#table Q
+Nr:Long	W:Decimal(28,1)
+10	1.5
+11	-0.0
+12	12345678901234567890123456.7
+13	12345678901234567890123456.8
+14	\N
+15	2.0
+16	1.5
+17	-1.2
+#table Z
+N:Long
+0
+2
+7
+)";
+  // By hand: SQLite's own tables are no reference here, as its Bloom filter
+  // on an automatic index drops texts equal only under the collation.
+  const EngineFixture file(tables, GetParam());
+  const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
+      {"SELECT P.Id, Q.Nr FROM P INNER JOIN Q ON P.V = Q.W ORDER BY P.Id, Q.Nr",
+       {"1|10", "1|16", "2|11", "3|12", "5|15"}},
+      {"SELECT Q.Nr, P.Id FROM Q INNER JOIN P ON P.V = Q.W ORDER BY Q.Nr", {"10|1", "11|2", "12|3", "15|5", "16|1"}},
+      {"SELECT P.Id, Q.Nr FROM P LEFT JOIN Q ON Q.W = P.V ORDER BY P.Id, Q.Nr",
+       {"1|10", "1|16", "2|11", "3|12", "4|Null", "5|15", "6|Null"}},
+      {"SELECT Nr, (SELECT Count(*) FROM P WHERE P.V = Q.W) FROM Q ORDER BY Nr",
+       {"10|1", "11|1", "12|1", "13|0", "14|0", "15|1", "16|1", "17|0"}},
+      {"SELECT Z.N, P.Id FROM Z INNER JOIN P ON P.V = Z.N ORDER BY Z.N", {"0|2", "2|5"}},
+  };
+  for (const auto& [sql, rows] : cases) {
+    SCOPED_TRACE(sql);
+    try {
+      EXPECT_EQ(file.Run(sql).rows, rows);
+    } catch (const Error& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Indexes, LookupJoin,
                          ::testing::Values(Backend::kAccessFile, Backend::kAccessFileLookupsOnDisk,
                                            Backend::kAccessFileKeysInMemory));
@@ -122,7 +173,8 @@ std::string Numbers(const char* table, int rows) {
 }
 
 // How SQLite reads each table of a statement, by the translator's alias
-// (t1, t2, ... in FROM order): 0 a full scan, 1 a lookup by key.
+// (t1, t2, ... in FROM order): 0 a full scan, n a lookup by the key of
+// column n (1 the first).
 std::map<std::string, int> Plan(detail::EngineSession& session, const std::string& accessSql) {
   const Translation t = Translate(accessSql, session.schema, session.regional);
   sqlite3_stmt* stmt = nullptr;
@@ -153,6 +205,22 @@ TEST(LookupPlan, ScansTheLargeTableAndLooksUpInTheSmallOne) {
       {"SELECT * FROM Big AS a INNER JOIN Big AS b ON b.Id = a.Id + 1", {{"t1", 0}, {"t2", 1}}},
   };
   for (const auto& [sql, expected] : cases) EXPECT_EQ(Plan(session, sql), expected) << sql;
+}
+
+// A join on Decimal columns looks the small table up too.
+TEST(LookupPlan, DecimalJoinsLookUp) {
+  const auto decimals = [](const char* table, int rows) {
+    std::string out = std::string("#table ") + table + "\nId:Long\tV:Decimal(10,2)\n";
+    for (int n = 1; n <= rows; ++n) out += std::to_string(n) + "\t" + std::to_string(n) + ".5\n";
+    return out;
+  };
+  test::TempDir dir;
+  const std::string path = dir.File("decimals.mdb");
+  test::WriteMdb(decimals("Big", 3000) + decimals("Small", 30), path);
+  detail::EngineSession session(path, "", RegionalSettings{});
+  using Plans = std::map<std::string, int>;
+  EXPECT_EQ(Plan(session, "SELECT * FROM Big INNER JOIN Small ON Small.V = Big.V"), (Plans{{"t1", 0}, {"t2", 2}}));
+  EXPECT_EQ(Plan(session, "SELECT * FROM Small INNER JOIN Big ON Small.V = Big.V"), (Plans{{"t1", 2}, {"t2", 0}}));
 }
 
 }  // namespace
