@@ -13,6 +13,12 @@ namespace {
 constexpr const char* kSettings =
     "PRAGMA temp_store = FILE; PRAGMA cache_size = -8192; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;";
 
+// SQLite's Bloom filter (3.38 on) hashes a text by its length, whatever
+// the collation: with the Decimal collation, where 1.5 equals 1.50, it
+// drops rows of joins over materialised subqueries. Off on every
+// connection; the mask bit is SQLite's SQLITE_BloomFilter.
+constexpr unsigned kBloomFilter = 0x00080000;
+
 }  // namespace
 
 SqliteDb OpenSqlite(const char* name) {
@@ -24,6 +30,7 @@ SqliteDb OpenSqlite(const char* name) {
     throw Error(std::string("The built-in Access engine cannot start SQLite: ") +
                 (raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
   }
+  sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, raw, kBloomFilter);
   ExecSqlite(db.get(), kSettings);
   return db;
 }

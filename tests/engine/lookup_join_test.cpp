@@ -161,6 +161,23 @@ N:Long
   }
 }
 
+// Materialised subqueries joined on Decimal values equal only by value
+// (n.50 and n.5): every row meets its partner, none is filtered out by
+// the length of its text.
+TEST_P(LookupJoin, DecimalSubqueriesMeetByValue) {
+  std::string tables = "#table P\nV:Decimal(10,2)\n";
+  std::string other = "#table Q\nW:Decimal(10,1)\n";
+  for (int n = 1; n <= 300; ++n) {
+    tables += std::to_string(n) + ".50\n";
+    other += std::to_string(n) + ".5\n";
+  }
+  const EngineFixture file(tables + other, GetParam());
+  EXPECT_EQ(file.Run("SELECT Count(*) FROM (SELECT DISTINCT V FROM P) AS a, (SELECT DISTINCT W FROM Q) AS b "
+                     "WHERE a.V = b.W")
+                .rows,
+            (std::vector<std::string>{"300"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Indexes, LookupJoin,
                          ::testing::Values(Backend::kAccessFile, Backend::kAccessFileLookupsOnDisk,
                                            Backend::kAccessFileKeysInMemory));
