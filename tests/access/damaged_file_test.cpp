@@ -128,14 +128,6 @@ TEST(DamagedFile, CorruptFilesFromTheDriverReport) {
   }
 }
 
-// A table T spread over several data pages, and a table U after it.
-std::string PagedTables() {
-  std::string d = "#table T\nId:Long\tName:Text(200)\n";
-  for (int i = 1; i <= 40; ++i)
-    d += std::to_string(i) + "\t" + std::string(150, static_cast<char>('a' + i % 26)) + "\n";
-  return d + "#table U\nId:Long\n1\n2\n";
-}
-
 // Damage that loses rows of a table is an error naming the table and the
 // evidence; where no row is lost (a count Access left behind) the table
 // reads whole.

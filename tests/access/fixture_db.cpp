@@ -44,6 +44,13 @@ void EncryptPages(const std::string& path, std::uint32_t key) {
   WriteFile(path, bytes);
 }
 
+std::string PagedTables() {
+  std::string d = "#table T\nId:Long\tName:Text(200)\n";
+  for (int i = 1; i <= 40; ++i)
+    d += std::to_string(i) + "\t" + std::string(150, static_cast<char>('a' + i % 26)) + "\n";
+  return d + "#table U\nId:Long\n1\n2\n";
+}
+
 std::vector<std::uint32_t> DataPagesOf(const std::string& bytes, const access::TableDef& table) {
   const auto pageSize = static_cast<std::size_t>(access::kJet4Layout.pageSize);
   std::vector<std::uint32_t> pages;

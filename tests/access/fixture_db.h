@@ -17,6 +17,10 @@ void SetJet4Password(const std::string& path, const std::u16string& password);
 // number and stores the key in the header, as Jet 3 and Jet 4 encrypt.
 void EncryptPages(const std::string& path, std::uint32_t key);
 
+// An mkmdb description: table T of 40 rows over several data pages, then
+// table U (its definition and data pages after T's).
+std::string PagedTables();
+
 // Page-level damage to the bytes of a Jet 4 file, as a disk or a broken
 // copy leaves it.
 //
