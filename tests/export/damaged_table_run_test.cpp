@@ -63,9 +63,8 @@ TEST(DamagedTableRun, ExportsFailWithoutOutputAndEarlyStopsReadOn) {
       SCOPED_TRACE(sql);
       const ProgramResult r = RunTablorn({std::string("--sql=") + sql, "--type=TAB", "db.mdb"}, "C", dir.Path());
       EXPECT_EQ(r.exitCode, 0) << r.err;
-      EXPECT_EQ(r.out.substr(0, r.out.find('\t')), std::string(sql).find("Name") != std::string::npos
-                                                       ? std::string(150, 'b')
-                                                       : "1");
+      EXPECT_EQ(r.out.substr(0, r.out.find('\t')),
+                std::string(sql).find("Name") != std::string::npos ? std::string(150, 'b') : "1");
     }
   }
 }
