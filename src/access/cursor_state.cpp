@@ -70,8 +70,8 @@ bool CursorState::LoadNextPage() {
   }
   // The whole table was read: fewer rows than its definition records were
   // lost on pages the map no longer lists or that no longer hold them. More
-  // rows lose nothing; Access leaves the count behind the rows after an
-  // interrupted write (Compact and Repair recounts), so that is accepted.
+  // rows lose nothing, and files Access wrote have counts that lag behind
+  // their rows (Compact and Repair recounts), so those are read as they are.
   if (rowNumber_ < table_.rowCountHint) FailDamaged(RowCountText(table_.rowCountHint, rowNumber_));
   return false;
 }
