@@ -16,8 +16,8 @@ inline bool IsDataPageOf(const std::uint8_t* page, std::uint32_t definitionPage)
 }
 
 // Why page `number` of a table's usage map, read into `page`, is not one
-// of its data pages: "page 12 of its usage map is an index page, not a
-// data page" and the like.
+// of its data pages: "page 12 of its usage map is an index page, not one
+// of its data pages" and the like.
 std::string ForeignPageText(const DatabaseState& db, const std::uint8_t* page, std::uint32_t number);
 
 // "its definition records 183 rows, its data pages hold 140".
