@@ -5,6 +5,7 @@
 
 #include "access/bytes.h"
 #include "access/page_rows.h"
+#include "access/table_damage.h"
 #include "access/usage_map.h"
 #include "ulib/error.h"
 
@@ -58,19 +59,28 @@ bool CursorState::LoadNextPage() {
     }
     const std::uint8_t* p =
         block_.data() + static_cast<std::size_t>(page - blockFirst_) * static_cast<std::size_t>(layout_.pageSize);
-    // A page the map lists but another table owns (or that was freed) is
-    // not this table's.
-    if (p[0] != static_cast<std::uint8_t>(PageType::kData) || Load32(p + 4) != table_.definitionPage) continue;
+    // Access keeps a table's usage map to its own data pages: anything
+    // else there means rows were lost with the page the map meant.
+    if (!IsDataPageOf(p, table_.definitionPage)) FailDamaged(ForeignPageText(*db_, p, page));
     page_ = p;
     pageNumber_ = page;
     rowCount_ = RowCountOf(p, layout_);
     rowIndex_ = 0;
     return true;
   }
+  // The whole table was read: fewer rows than its definition records were
+  // lost on pages the map no longer lists or that no longer hold them. More
+  // rows lose nothing, and files Access wrote have counts that lag behind
+  // their rows (Compact and Repair recounts), so those are read as they are.
+  if (rowNumber_ < table_.rowCountHint) FailDamaged(RowCountText(table_.rowCountHint, rowNumber_));
   return false;
 }
 
 void CursorState::FailTable(const std::string& what) const { db_->file.Fail("table \"" + table_.name + "\": " + what); }
+
+void CursorState::FailDamaged(const std::string& what) const {
+  db_->file.Fail("table \"" + table_.name + "\" is damaged: " + what);
+}
 
 void CursorState::LoadRow(const std::uint8_t* page, unsigned index, int depth) {
   RowSpan span;

@@ -38,6 +38,8 @@ class CursorState {
   const ComplexTexts& Complex(int column);
   [[noreturn]] void Fail(int column, const std::string& what) const;
   [[noreturn]] void FailTable(const std::string& what) const;
+  // "table \"T\" is damaged: " + what: rows of the table are missing.
+  [[noreturn]] void FailDamaged(const std::string& what) const;
 
  private:
   bool LoadNextPage();

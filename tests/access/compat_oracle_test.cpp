@@ -26,6 +26,29 @@ TEST(ReaderOracle, CompatFilesPresent) {
   EXPECT_FALSE(CompatFiles().empty()) << "no Access files in " TABLORN_TEST_DATA_DIR "/compat";
 }
 
+// Every table, the system tables included, reads to its end without a
+// damage error: no file Access made holds fewer rows than its definitions
+// record. A few hold more (a count that lags behind, mdb-reader reads the
+// same rows); they are listed here so that a change in what is counted shows.
+TEST(ReaderOracle, CompatFilesHoldTheRowsTheirDefinitionsRecord) {
+  TempDir dir;
+  std::vector<std::string> lagging;
+  for (const std::string& name : CompatFiles()) {
+    const access::Database db(CopyCompatFile(name, dir.Path()));
+    for (const std::string& table : db.TableNames(true)) {
+      const access::TableDef t = db.Table(table);
+      access::RowCursor rows(db, t);
+      EXPECT_NO_THROW(while (rows.Next()){}) << name << " " << table;
+      if (rows.RowNumber() != t.rowCountHint) {
+        lagging.push_back(name + " " + table + " " + std::to_string(t.rowCountHint) + " " +
+                          std::to_string(rows.RowNumber()));
+      }
+    }
+  }
+  EXPECT_EQ(lagging, (std::vector<std::string>{"calcFieldTestV2010.accdb Table1 3 4", "testV2000.mdb MSysACEs 61 64",
+                                               "testV2003.mdb MSysACEs 78 81"}));
+}
+
 class CompatFile : public ::testing::Test {
  protected:
   TempDir dir_;

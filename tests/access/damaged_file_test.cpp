@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "access/bytes.h"
+#include "access/page_rows.h"
 #include "access/row_cursor.h"
 #include "fixture_db.h"
 #include "oracle.h"
@@ -122,6 +125,102 @@ TEST(DamagedFile, CorruptFilesFromTheDriverReport) {
                                    "\": table \"MSysObjects\", row 20, column \"LvProp\": the long value's row 0 on "
                                    "page 48 does not exist");
     ExpectSameTables(ReadWithAccessReader(path), ReadWithMdbReader(path), name);
+  }
+}
+
+// Damage that loses rows of a table is an error naming the table and the
+// evidence; where no row is lost (a count Access left behind) the table
+// reads whole.
+TEST(DamagedFile, PagesThatLoseRowsNameTheTable) {
+  TempDir dir;
+  const std::string whole = dir.File("whole.mdb");
+  WriteMdb(PagedTables(), whole);
+  const std::string bytes = ReadFile(whole);
+  const access::Database db(whole);
+  const access::TableDef t = db.Table("T");
+  const access::TableDef u = db.Table("U");
+  ASSERT_EQ(t.rowCountHint, 40u);
+  const std::vector<std::uint32_t> pages = DataPagesOf(bytes, t);
+  ASSERT_GE(pages.size(), 3u);
+  const std::vector<std::uint32_t> uPages = DataPagesOf(bytes, u);
+  ASSERT_EQ(uPages.size(), 1u);
+  ASSERT_GT(u.definitionPage, pages.front());
+  const std::uint32_t victim = pages[1];
+  const std::string v = std::to_string(victim);
+  const auto page = [victim](std::string& b) { return reinterpret_cast<std::uint8_t*>(&b[victim * 4096]); };
+  const unsigned onVictim = access::detail::RowCountOf(
+      reinterpret_cast<const std::uint8_t*>(bytes.data()) + victim * 4096, access::kJet4Layout);
+  ASSERT_GT(onVictim, 0u);
+  const std::uint32_t pageCount = static_cast<std::uint32_t>(bytes.size() / 4096);
+
+  const std::string damaged = "table \"T\" is damaged: ";
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> damage;
+    std::string message;  // after the file's name; "" for none
+  };
+  const Case cases[] = {
+      {"a data page zeroed", [&](std::string& b) { std::fill_n(page(b), 4096, 0); },
+       damaged + "page " + v + " of its usage map is empty (all its bytes are zero), not one of its data pages"},
+      {"a data page given to another table", [&](std::string& b) { access::Store32(page(b) + 4, u.definitionPage); },
+       damaged + "page " + v + " of its usage map is a data page of table \"U\""},
+      {"a data page given to no table", [&](std::string& b) { access::Store32(page(b) + 4, 77777); },
+       damaged + "page " + v + " of its usage map is a data page of another table (definition page 77777)"},
+      {"a data page's type changed", [&](std::string& b) { page(b)[0] = 0x04; },
+       damaged + "page " + v + " of its usage map is an index page, not one of its data pages"},
+      {"an unknown page type", [&](std::string& b) { page(b)[0] = 0x4C; },
+       damaged + "page " + v + " of its usage map is a page of type 0x4C, not one of its data pages"},
+      {"the map lists another table's definition", [&](std::string& b) { SetInUsageMap(b, t, u.definitionPage, true); },
+       damaged + "page " + std::to_string(u.definitionPage) +
+           " of its usage map is a table definition page, not one of its data pages"},
+      {"the map lists another table's data page", [&](std::string& b) { SetInUsageMap(b, t, uPages[0], true); },
+       damaged + "page " + std::to_string(uPages[0]) + " of its usage map is a data page of table \"U\""},
+      {"the map points past the end", [&](std::string& b) { SetInUsageMap(b, t, pageCount + 3, true); },
+       "table \"T\": the usage map lists page " + std::to_string(pageCount + 3) + " beyond the end of the file (" +
+           std::to_string(pageCount) + " pages): the file is truncated or damaged"},
+      {"a page dropped from the map", [&](std::string& b) { SetInUsageMap(b, t, victim, false); },
+       damaged + "its definition records 40 rows, its data pages hold " + std::to_string(40 - onVictim)},
+      {"a row marked deleted", [&](std::string& b) { page(b)[14 + 1] |= 0x80; },
+       damaged + "its definition records 40 rows, its data pages hold 39"},
+      {"a page's row count cut", [&](std::string& b) { access::Store16(page(b) + 12, onVictim - 2); },
+       damaged + "its definition records 40 rows, its data pages hold 38"},
+      {"a row count larger than the rows", [&](std::string& b) { SetRecordedRowCount(b, t, 41); },
+       damaged + "its definition records 41 rows, its data pages hold 40"},
+      {"a row count smaller than the rows", [&](std::string& b) { SetRecordedRowCount(b, t, 38); }, ""},
+      {"no rows recorded", [&](std::string& b) { SetRecordedRowCount(b, t, 0); }, ""},
+  };
+  const std::string path = dir.File("damaged.mdb");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string b = bytes;
+    c.damage(b);
+    WriteFile(path, b);
+    EXPECT_EQ(ReadError(path), c.message.empty() ? "" : "\"" + path + "\": " + c.message);
+    if (c.message.empty()) {
+      EXPECT_EQ(TableTexts(path, "T").size(), 40u);
+    }
+  }
+}
+
+// The rows are counted against the definition only when the scan reaches
+// the end: a reader that stops early has lost nothing.
+TEST(DamagedFile, RowCountIsCheckedAtTheEndOfTheScan) {
+  TempDir dir;
+  const std::string path = dir.File("count.mdb");
+  WriteMdb(PagedTables(), path);
+  std::string bytes = ReadFile(path);
+  SetRecordedRowCount(bytes, access::Database(path).Table("T"), 45);
+  WriteFile(path, bytes);
+  const access::Database db(path);
+  access::RowCursor rows(db, db.Table("T"));
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(rows.Next());
+  EXPECT_EQ(rows.RowNumber(), 40u);
+  try {
+    rows.Next();
+    ADD_FAILURE() << "no error at the end of the rows";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "\"" + path + "\": table \"T\" is damaged: its definition records 45 rows, its data pages hold 40");
   }
 }
 

@@ -92,6 +92,7 @@ TEST_F(MkmdbOracle, DeletedRowsAreSkipped) {
     deleted = true;
   }
   ASSERT_TRUE(deleted);
+  bytes[owner * 4096 + 16] = 2;  // as Access deletes: the definition's row count goes down too
   WriteFile(path, bytes);
   const auto rows = TableTexts(path, "T");
   ASSERT_EQ(rows.size(), 2u);
