@@ -59,9 +59,13 @@ bool CursorState::LoadNextPage() {
     }
     const std::uint8_t* p =
         block_.data() + static_cast<std::size_t>(page - blockFirst_) * static_cast<std::size_t>(layout_.pageSize);
-    // Access keeps a table's usage map to its own data pages: anything
-    // else there means rows were lost with the page the map meant.
-    if (!IsDataPageOf(p, table_.definitionPage)) FailDamaged(ForeignPageText(*db_, p, page));
+    // A page the map lists that is not one of the table's data pages holds
+    // none of its rows; whether rows were lost with it the row count tells
+    // at the end (a map can keep a page freed and reused by another table).
+    if (!IsDataPageOf(p, table_.definitionPage)) {
+      if (foreignPage_.empty()) foreignPage_ = ForeignPageText(*db_, p, page);
+      continue;
+    }
     page_ = p;
     pageNumber_ = page;
     rowCount_ = RowCountOf(p, layout_);
@@ -72,7 +76,11 @@ bool CursorState::LoadNextPage() {
   // lost on pages the map no longer lists or that no longer hold them. More
   // rows lose nothing, and files Access wrote have counts that lag behind
   // their rows (Compact and Repair recounts), so those are read as they are.
-  if (rowNumber_ < table_.rowCountHint) FailDamaged(RowCountText(table_.rowCountHint, rowNumber_));
+  if (rowNumber_ < table_.rowCountHint) {
+    std::string what = RowCountText(table_.rowCountHint, rowNumber_);
+    if (!foreignPage_.empty()) what += "; " + foreignPage_;
+    FailDamaged(what);
+  }
   return false;
 }
 

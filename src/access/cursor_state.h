@@ -62,6 +62,7 @@ class CursorState {
   RowView row_;
   bool hasRow_ = false;
   std::uint64_t rowNumber_ = 0;
+  std::string foreignPage_;  // the first listed page that is not the table's, described
   LongValueReader longValues_;
   TextDecoder decoder_;
   std::vector<std::string> raw_;   // per column: assembled long values

@@ -129,8 +129,8 @@ TEST(DamagedFile, CorruptFilesFromTheDriverReport) {
 }
 
 // Damage that loses rows of a table is an error naming the table and the
-// evidence; where no row is lost (a count Access left behind) the table
-// reads whole.
+// evidence; where no row is lost (a count Access left behind, a page the
+// map still lists that another table now holds) the table reads whole.
 TEST(DamagedFile, PagesThatLoseRowsNameTheTable) {
   TempDir dir;
   const std::string whole = dir.File("whole.mdb");
@@ -154,6 +154,8 @@ TEST(DamagedFile, PagesThatLoseRowsNameTheTable) {
   const std::uint32_t pageCount = static_cast<std::uint32_t>(bytes.size() / 4096);
 
   const std::string damaged = "table \"T\" is damaged: ";
+  const std::string lost = damaged + "its definition records 40 rows, its data pages hold " +
+                           std::to_string(40 - onVictim) + "; page " + v + " of its usage map is ";
   struct Case {
     const char* what;
     std::function<void(std::string&)> damage;
@@ -161,20 +163,18 @@ TEST(DamagedFile, PagesThatLoseRowsNameTheTable) {
   };
   const Case cases[] = {
       {"a data page zeroed", [&](std::string& b) { std::fill_n(page(b), 4096, 0); },
-       damaged + "page " + v + " of its usage map is empty (all its bytes are zero), not one of its data pages"},
+       lost + "empty (all its bytes are zero), not one of its data pages"},
       {"a data page given to another table", [&](std::string& b) { access::Store32(page(b) + 4, u.definitionPage); },
-       damaged + "page " + v + " of its usage map is a data page of table \"U\""},
+       lost + "a data page of table \"U\""},
       {"a data page given to no table", [&](std::string& b) { access::Store32(page(b) + 4, 77777); },
-       damaged + "page " + v + " of its usage map is a data page of another table (definition page 77777)"},
+       lost + "a data page of another table (definition page 77777)"},
       {"a data page's type changed", [&](std::string& b) { page(b)[0] = 0x04; },
-       damaged + "page " + v + " of its usage map is an index page, not one of its data pages"},
+       lost + "an index page, not one of its data pages"},
       {"an unknown page type", [&](std::string& b) { page(b)[0] = 0x4C; },
-       damaged + "page " + v + " of its usage map is a page of type 0x4C, not one of its data pages"},
+       lost + "a page of type 0x4C, not one of its data pages"},
       {"the map lists another table's definition", [&](std::string& b) { SetInUsageMap(b, t, u.definitionPage, true); },
-       damaged + "page " + std::to_string(u.definitionPage) +
-           " of its usage map is a table definition page, not one of its data pages"},
-      {"the map lists another table's data page", [&](std::string& b) { SetInUsageMap(b, t, uPages[0], true); },
-       damaged + "page " + std::to_string(uPages[0]) + " of its usage map is a data page of table \"U\""},
+       ""},
+      {"the map lists another table's data page", [&](std::string& b) { SetInUsageMap(b, t, uPages[0], true); }, ""},
       {"the map points past the end", [&](std::string& b) { SetInUsageMap(b, t, pageCount + 3, true); },
        "table \"T\": the usage map lists page " + std::to_string(pageCount + 3) + " beyond the end of the file (" +
            std::to_string(pageCount) + " pages): the file is truncated or damaged"},

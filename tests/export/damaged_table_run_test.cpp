@@ -6,6 +6,7 @@
 
 #include "access/database.h"
 #include "access/fixture_db.h"
+#include "access/page_rows.h"
 #include "export_test_support.h"
 
 namespace tablorn::test {
@@ -18,6 +19,8 @@ TEST(DamagedTableRun, ExportsFailWithoutOutputAndEarlyStopsReadOn) {
   const std::string whole = ReadFile(path);
   const access::TableDef t = access::Database(path).Table("T");
   const std::uint32_t victim = DataPagesOf(whole, t)[1];
+  const unsigned onVictim = access::detail::RowCountOf(
+      reinterpret_cast<const std::uint8_t*>(whole.data()) + victim * 4096, access::kJet4Layout);
 
   struct Damage {
     const char* what;
@@ -30,7 +33,8 @@ TEST(DamagedTableRun, ExportsFailWithoutOutputAndEarlyStopsReadOn) {
   SetRecordedRowCount(counted, t, 50);
   const Damage damages[] = {
       {"a data page zeroed", zeroed,
-       "\"db.mdb\": table \"T\" is damaged: page " + std::to_string(victim) +
+       "\"db.mdb\": table \"T\" is damaged: its definition records 40 rows, its data pages hold " +
+           std::to_string(40 - onVictim) + "; page " + std::to_string(victim) +
            " of its usage map is empty (all its bytes are zero), not one of its data pages"},
       {"a row count above the rows", counted,
        "\"db.mdb\": table \"T\" is damaged: its definition records 50 rows, its data pages hold 40"},
