@@ -74,7 +74,8 @@ std::string Call(const Expr& e) {
     }
     throw MysqlRefusal{"the function " + e.text + " has no MySQL form"};
   }
-  if (row->form.empty()) throw MysqlRefusal{"the function " + e.text + " has no MySQL form: " + std::string(row->reason)};
+  if (row->form.empty())
+    throw MysqlRefusal{"the function " + e.text + " has no MySQL form: " + std::string(row->reason)};
   std::vector<std::string> args;
   for (const ExprPtr& a : e.args) args.push_back(MysqlExpression(*a));
   std::string sql;
@@ -164,8 +165,8 @@ std::string MysqlExpression(const Expr& e) {
     case ExprType::kIsNull: return Paren(MysqlExpression(*e.args[0]) + (e.negated ? " IS NOT NULL" : " IS NULL"));
     case ExprType::kExists: return Paren("EXISTS (" + MysqlQuery(*e.query, true) + ")");
     case ExprType::kQuantified:
-      return Paren(MysqlExpression(*e.args[0]) + " " + e.text + " " + e.names[0] + " (" +
-                   MysqlQuery(*e.query, true) + ")");
+      return Paren(MysqlExpression(*e.args[0]) + " " + e.text + " " + e.names[0] + " (" + MysqlQuery(*e.query, true) +
+                   ")");
     case ExprType::kSubquery: return Paren(MysqlQuery(*e.query, true));
     case ExprType::kParameter: throw MysqlRefusal{"a parameter query: it asks for " + e.text};
   }

@@ -8,18 +8,17 @@ namespace {
 
 std::string Table(const TableRef& t, int& derived) {
   switch (t.kind) {
-    case TableRef::Kind::kTable:
-      return MysqlName(t.name) + (t.alias.empty() ? "" : " AS " + MysqlName(t.alias));
+    case TableRef::Kind::kTable: return MysqlName(t.name) + (t.alias.empty() ? "" : " AS " + MysqlName(t.alias));
     case TableRef::Kind::kSubquery:
       // MySQL names every derived table.
       return "(" + MysqlQuery(*t.query, false) + ") AS " +
              MysqlName(t.alias.empty() ? "Query" + std::to_string(++derived) : t.alias);
     case TableRef::Kind::kJoin: break;
   }
-  const char* join = t.join == JoinType::kInner  ? " INNER JOIN "
-                     : t.join == JoinType::kLeft ? " LEFT JOIN "
+  const char* join = t.join == JoinType::kInner   ? " INNER JOIN "
+                     : t.join == JoinType::kLeft  ? " LEFT JOIN "
                      : t.join == JoinType::kRight ? " RIGHT JOIN "
-                                                 : " CROSS JOIN ";
+                                                  : " CROSS JOIN ";
   std::string sql = "(" + Table(*t.left, derived) + join + Table(*t.right, derived);
   if (t.on) sql += " ON " + MysqlExpression(*t.on);
   return sql + ")";
@@ -94,8 +93,8 @@ std::string MysqlQuery(const Query& q, bool inExpression) {
     sql += SelectText(q.selects[k], derived);
   }
   for (size_t k = 0; k < q.orderBy.size(); ++k) {
-    sql += (k == 0 ? " ORDER BY " : ", ") + MysqlExpression(*q.orderBy[k].expr) +
-           (q.orderBy[k].descending ? " DESC" : "");
+    sql +=
+        (k == 0 ? " ORDER BY " : ", ") + MysqlExpression(*q.orderBy[k].expr) + (q.orderBy[k].descending ? " DESC" : "");
   }
   if (q.selects.size() == 1) sql += Limit(q.selects[0], ordered, inExpression);
   return sql;
