@@ -1,6 +1,7 @@
 // Picking an export's route: the built-in engine or ODBC, by the driver name.
 #include "app/connect.h"
 
+#include "app/console.h"
 #include "app/option_table.h"
 #include "app/settings.h"
 #include "engine/engine_record_source.h"
@@ -44,6 +45,12 @@ std::unique_ptr<RecordSource> Connect(const TSettings& settings, const RegionalS
     engineSettings.regional = regional;
     engineSettings.parameters = ParameterValues(settings.perExport.pParams);
     return std::make_unique<engine::EngineRecordSource>(std::move(engineSettings));
+  }
+  // The driver takes no values for the statement's parameters: say so
+  // rather than let them go unused.
+  if (!settings.perExport.pParams.empty()) {
+    WriteWarning("option \"param\" ignored: parameter values reach only the built-in engine, not the ODBC driver \"" +
+                 global.pDriver + "\"");
   }
   return std::make_unique<OdbcRecordSource>(
       OdbcSourceSettings{global.pDriver, global.pMdb, global.pUser, global.pPassword, regional.codePage});

@@ -210,6 +210,71 @@ std::optional<access::Decimal> MultiplyDecimals(const access::Decimal& a, const 
   return Fit(Multiply(a.magnitude, b.magnitude), a.scale + b.scale, a.negative != b.negative, false, false);
 }
 
+std::optional<access::Decimal> DivideDecimals(const access::Decimal& a, const access::Decimal& b) {
+  // Long division, a decimal digit at a time: the remainder stays below the
+  // divisor, so that it and ten times it fit 128 bits.
+  char digits[40];
+  int count = 0;
+  for (u128 m = a.magnitude; m != 0; m /= 10) digits[count++] = static_cast<char>(m % 10);
+  Wide q;
+  u128 rest = 0;
+  int scale = a.scale - b.scale - count, significant = 0;
+  auto step = [&](unsigned digit) {
+    rest = rest * 10 + digit;
+    const auto d = static_cast<uint64_t>(rest / b.magnitude);
+    rest %= b.magnitude;
+    MultiplySmall(q, 10);  // at most 57 integer digits and 29 more: within 256 bits
+    AddWide(q, WideOf(d));
+    if (significant > 0 || d != 0) ++significant;
+    ++scale;
+  };
+  while (count > 0) step(static_cast<unsigned>(digits[--count]));
+  // One digit past the 28 kept (significant or decimal), so that the last is rounded.
+  while (scale < 0 || (significant <= kDecimalDigits && scale <= kDecimalDigits)) step(0);
+  return Fit(q, scale, a.negative != b.negative, rest != 0, true);
+}
+
+access::Decimal RoundDecimal(const access::Decimal& value, int places, DecimalRounding rule) {
+  if (value.scale <= places) return value;
+  u128 mag = value.magnitude;
+  bool rest = false;
+  unsigned digit = 0;
+  for (int k = value.scale; k > places; --k) {
+    rest = rest || digit != 0;
+    digit = static_cast<unsigned>(mag % 10);
+    mag /= 10;
+  }
+  const bool fraction = digit != 0 || rest;
+  bool up = false;
+  if (rule == DecimalRounding::kHalfEven) up = digit > 5 || (digit == 5 && (rest || (mag & 1) != 0));
+  if (rule == DecimalRounding::kFloor) up = value.negative && fraction;
+  access::Decimal d;
+  d.magnitude = mag + (up ? 1 : 0);  // fewer digits than before: no overflow
+  d.scale = static_cast<uint8_t>(places);
+  d.negative = value.negative && d.magnitude != 0;
+  return d;
+}
+
+std::optional<access::Decimal> IntDivideDecimals(const access::Decimal& a, const access::Decimal& b) {
+  const access::Decimal x = RoundDecimal(a, 0, DecimalRounding::kHalfEven);
+  const access::Decimal y = RoundDecimal(b, 0, DecimalRounding::kHalfEven);
+  if (y.magnitude == 0) return std::nullopt;
+  access::Decimal d;
+  d.magnitude = x.magnitude / y.magnitude;
+  d.negative = x.negative != y.negative && d.magnitude != 0;
+  return d;
+}
+
+std::optional<access::Decimal> ModDecimals(const access::Decimal& a, const access::Decimal& b) {
+  const access::Decimal x = RoundDecimal(a, 0, DecimalRounding::kHalfEven);
+  const access::Decimal y = RoundDecimal(b, 0, DecimalRounding::kHalfEven);
+  if (y.magnitude == 0) return std::nullopt;
+  access::Decimal d;
+  d.magnitude = x.magnitude % y.magnitude;
+  d.negative = x.negative && d.magnitude != 0;
+  return d;
+}
+
 access::Decimal DecimalOfWhole(int64_t value) {
   access::Decimal d;
   d.negative = value < 0;

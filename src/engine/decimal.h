@@ -28,6 +28,19 @@ int CompareDecimals(const access::Decimal& a, const access::Decimal& b);
 // rounded half to even; nullopt (Overflow) when the integer part does not fit.
 std::optional<access::Decimal> AddDecimals(const access::Decimal& a, const access::Decimal& b);
 std::optional<access::Decimal> MultiplyDecimals(const access::Decimal& a, const access::Decimal& b);
+// A quotient of Decimals (the divisor not zero): 28 significant digits, or
+// 28 decimals where the value is below 1, rounded half to even as a
+// product is, trailing zeros dropped; nullopt (Overflow) when it does not fit.
+std::optional<access::Decimal> DivideDecimals(const access::Decimal& a, const access::Decimal& b);
+// A Decimal at `places` decimals or fewer: Round's half to even, Int's
+// floor, Fix's truncation.
+enum class DecimalRounding { kHalfEven, kFloor, kTruncate };
+access::Decimal RoundDecimal(const access::Decimal& value, int places, DecimalRounding rule);
+// \ and Mod on the operands rounded half to even to whole numbers: the
+// quotient truncated, the remainder with the dividend's sign; nullopt when
+// the divisor rounds to zero.
+std::optional<access::Decimal> IntDivideDecimals(const access::Decimal& a, const access::Decimal& b);
+std::optional<access::Decimal> ModDecimals(const access::Decimal& a, const access::Decimal& b);
 // A whole number, a Currency amount's ten-thousandths and a double (15
 // significant digits, as CDec reads one) as Decimals.
 access::Decimal DecimalOfWhole(int64_t value);

@@ -71,12 +71,22 @@ void FnCSng(const Args& a);
 void FnCCur(const Args& a);
 void FnCDec(const Args& a);
 // Decimal as text (engine/decimal.h): from Currency's ten-thousandths, to a
-// double, and + - * of two Decimals.
+// double and to text, the operators on two Decimals and the number
+// functions of one.
 void FnDecimalOfCurrency(const Args& a);
 void FnDecimalToDouble(const Args& a);
+void FnDecimalText(const Args& a);
 void FnDecimalAdd(const Args& a);
 void FnDecimalSubtract(const Args& a);
 void FnDecimalMultiply(const Args& a);
+void FnDecimalDivide(const Args& a);
+void FnDecimalIntDivide(const Args& a);
+void FnDecimalMod(const Args& a);
+void FnDecimalAbs(const Args& a);
+void FnDecimalSgn(const Args& a);
+void FnDecimalInt(const Args& a);
+void FnDecimalFix(const Args& a);
+void FnDecimalRound(const Args& a);
 void FnCDate(const Args& a);
 void FnCBool(const Args& a);
 void FnFormat(const Args& a);

@@ -1,4 +1,5 @@
-// Decimal's functions inside SQLite: conversions, + - *, Sum, Avg and the collation that orders Decimal texts.
+// Decimal's functions inside SQLite: conversions, arithmetic, the number functions, Sum, Avg and the collation that
+// orders Decimal texts.
 
 #include "engine/decimal.h"
 #include "engine/function_impl.h"
@@ -27,6 +28,22 @@ void Binary(const Args& a, bool negateRight) {
   access::Decimal right = DecimalArg(a, 1);
   if (negateRight) right.negative = !right.negative;
   ResultDecimal(a, Op(DecimalArg(a, 0), right));
+}
+
+// The operands of \\ and Mod; false (the result set) for a Null.
+bool WholeOperands(const Args& a, access::Decimal& x, access::Decimal& y) {
+  if (a.IsNull(0) || a.IsNull(1)) {
+    a.ResultNull();
+    return false;
+  }
+  x = DecimalArg(a, 0);
+  y = DecimalArg(a, 1);
+  return true;
+}
+
+void Rounded(const Args& a, DecimalRounding rule) {
+  if (a.IsNull(0)) return a.ResultNull();
+  ResultDecimal(a, RoundDecimal(DecimalArg(a, 0), 0, rule));
 }
 
 struct DecimalMean {
@@ -67,6 +84,72 @@ void FnDecimalToDouble(const Args& a) {
 void FnDecimalAdd(const Args& a) { Binary<AddDecimals>(a, false); }
 void FnDecimalSubtract(const Args& a) { Binary<AddDecimals>(a, true); }
 void FnDecimalMultiply(const Args& a) { Binary<MultiplyDecimals>(a, false); }
+
+void FnDecimalDivide(const Args& a) {
+  if (a.IsNull(0) || a.IsNull(1)) return a.ResultNull();
+  const access::Decimal x = DecimalArg(a, 0), y = DecimalArg(a, 1);
+  if (y.magnitude == 0) a.Fail(x.magnitude == 0 ? "Overflow: 0 / 0" : "Division by zero");
+  ResultDecimal(a, DivideDecimals(x, y));
+}
+
+void FnDecimalIntDivide(const Args& a) {
+  access::Decimal x, y;
+  if (!WholeOperands(a, x, y)) return;
+  const auto q = IntDivideDecimals(x, y);
+  if (!q) a.Fail("Division by zero");
+  ResultDecimal(a, q);
+}
+
+void FnDecimalMod(const Args& a) {
+  access::Decimal x, y;
+  if (!WholeOperands(a, x, y)) return;
+  const auto r = ModDecimals(x, y);
+  if (!r) a.Fail("Division by zero");
+  ResultDecimal(a, r);
+}
+
+void FnDecimalAbs(const Args& a) {
+  if (a.IsNull(0)) return a.ResultNull();
+  access::Decimal v = DecimalArg(a, 0);
+  v.negative = false;
+  ResultDecimal(a, v);
+}
+
+void FnDecimalSgn(const Args& a) {
+  if (a.IsNull(0)) return a.ResultNull();
+  const access::Decimal v = DecimalArg(a, 0);
+  a.ResultInt(v.magnitude == 0 ? 0 : v.negative ? -1 : 1);
+}
+
+void FnDecimalInt(const Args& a) { Rounded(a, DecimalRounding::kFloor); }
+void FnDecimalFix(const Args& a) { Rounded(a, DecimalRounding::kTruncate); }
+
+// Round(x [, decimals]) half to even on the digits, the scale no larger than asked.
+void FnDecimalRound(const Args& a) {
+  if (a.IsNull(0)) return a.ResultNull();
+  const int64_t places = a.Has(1) && !a.IsNull(1) ? a.WholeNumber(1) : 0;
+  if (places < 0 || places > 22) a.Fail("Invalid procedure call or argument: " + std::to_string(places) + " decimals");
+  ResultDecimal(a, RoundDecimal(DecimalArg(a, 0), static_cast<int>(places), DecimalRounding::kHalfEven));
+}
+
+// A Decimal as text (CStr, "&", the text functions): its digits without
+// trailing zeros, in the settings' decimal separator; CStr (a second
+// argument 1) refuses Null.
+void FnDecimalText(const Args& a) {
+  if (a.Has(1) && a.WholeNumber(1) != 0) a.RequireValue(0);
+  if (a.IsNull(0)) return a.ResultNull();
+  thread_local std::string text;  // reused: one result a row
+  text.clear();
+  access::AppendDecimalText(text, DecimalArg(a, 0));
+  const size_t point = text.find('.');
+  if (point != std::string::npos) {
+    size_t end = text.find_last_not_of('0');
+    if (end == point) --end;
+    text.resize(end + 1);
+    if (end > point) text[point] = a.Regional().format.DecimalSeparator;
+  }
+  a.ResultText(text);
+}
 
 void StepDecimalSum(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   const Args a(ctx, argc, argv);

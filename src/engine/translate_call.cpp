@@ -19,6 +19,18 @@ Kind ResultKind(const FunctionSpec& f, const std::vector<Value>& args) {
   return f.result;
 }
 
+// Abs, Sgn, Int, Fix, Round and CStr of a Decimal work on its digits.
+const char* DecimalFunction(std::string_view sqlName) {
+  static constexpr std::pair<std::string_view, const char*> kExact[] = {
+      {"acc_abs", "acc_dabs"}, {"acc_sgn", "acc_dsgn"},     {"acc_int", "acc_dint"},
+      {"acc_fix", "acc_dfix"}, {"acc_round", "acc_dround"}, {"acc_cstr", "acc_dtext"},
+  };
+  for (const auto& [name, exact] : kExact) {
+    if (name == sqlName) return exact;
+  }
+  return nullptr;
+}
+
 char ParamLetter(const FunctionSpec& f, size_t k) {
   if (f.params.empty()) return 'A';
   return f.params[k < f.params.size() ? k : f.params.size() - 1];
@@ -143,6 +155,15 @@ Value Translator::Scalar(const FunctionSpec& f, const Expr& e, Scope& scope) {
   Value out;
   out.sql = sql + ")";
   out.kind = ResultKind(f, args);
+  if (!args.empty() && args[0].kind == Kind::kDecimal) {
+    if (const char* exact = DecimalFunction(f.sqlName)) {
+      out.sql = std::string(exact) + "(" + args[0].sql;
+      if (f.sqlName == "acc_cstr") out.sql += ", 1";
+      if (args.size() > 1) out.sql += ", " + AsValue(args[1]);
+      out.sql += ")";
+      return out;
+    }
+  }
   if (out.kind == Kind::kCurrency && f.sqlName == "acc_ccur" && args[0].kind == Kind::kCurrency) {
     out.sql = args[0].sql;  // CCur of Currency: the same value, all its digits
   } else if (out.kind == Kind::kCurrency && f.sqlName != "acc_ccur") {

@@ -11,11 +11,18 @@
 namespace tablorn::engine::detail {
 namespace {
 
-// value [NOT] IN (set), compared as text where either side is text.
-Value InCondition(const std::string& value, bool text, bool negated, const std::string& set) {
-  return Condition("((" + value + ")" + (text ? " COLLATE access" : "") + (negated ? " NOT IN (" : " IN (") + set +
-                   "))");
+// value [NOT] IN (set), compared as text where either side is text, by
+// value where Decimals meet only exact numbers.
+Value InCondition(const std::string& value, const char* collation, bool negated, const std::string& set) {
+  return Condition("((" + value + ")" + collation + (negated ? " NOT IN (" : " IN (") + set + "))");
 }
+
+const char* InCollation(bool text, bool decimal) {
+  return text ? " COLLATE access" : decimal ? " COLLATE acc_decimal" : "";
+}
+
+// Whether a value takes part in a Decimal's exact comparison.
+bool Exact(Kind k) { return DecimalWins(k, Kind::kDecimal); }
 
 bool IsComparison(const std::string& op) {
   return op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=";
@@ -93,6 +100,7 @@ std::string Translator::AsResult(const Value& v) const {
 
 std::string Translator::AsText(const Value& v) const {
   if (IsText(v.kind) || v.kind == Kind::kNull) return v.sql;
+  if (v.kind == Kind::kDecimal) return "acc_dtext(" + v.sql + ")";
   return "acc_text(" + AsValue(v) + ", '" + KindLetter(v.kind) + "')";
 }
 
@@ -253,8 +261,14 @@ Value Translator::Binary(const Expr& e, Scope& scope) {
   // Currency rounded to four decimals.
   const bool currency = ArithmeticKind(l.kind, r.kind) == Kind::kCurrency;
   // Decimal likewise, on the texts of its exact digits.
-  if (ArithmeticKind(l.kind, r.kind) == Kind::kDecimal && (op == "+" || op == "-" || op == "*")) {
-    const char* name = op == "+" ? "acc_dadd(" : op == "-" ? "acc_dsub(" : "acc_dmul(";
+  // A Decimal divided is a Decimal too; \ and Mod round its digits, not a double's.
+  if (DecimalWins(l.kind, r.kind) && op != "^") {
+    const char* name = op == "+"    ? "acc_dadd("
+                       : op == "-"  ? "acc_dsub("
+                       : op == "*"  ? "acc_dmul("
+                       : op == "/"  ? "acc_ddiv("
+                       : op == "\\" ? "acc_dintdiv("
+                                    : "acc_dmod(";
     return Computed(name + AsDecimal(l) + ", " + AsDecimal(r) + ")", Kind::kDecimal);
   }
   if (op == "+") {
@@ -365,6 +379,10 @@ Value Translator::Between(const Expr& e, Scope& scope) {
   MatchDate(v, low, e.pos);
   MatchDate(v, high, e.pos);
   const bool text = IsText(v.kind) || IsText(low.kind) || IsText(high.kind);
+  if (!text && DecimalWins(v.kind, low.kind) && DecimalWins(v.kind, high.kind)) {
+    return Condition("((" + AsDecimal(v) + ") COLLATE acc_decimal" + (e.negated ? " NOT" : "") + " BETWEEN " +
+                     AsDecimal(low) + " AND " + AsDecimal(high) + ")");
+  }
   return Condition("((" + AsValue(v) + ")" + (text ? " COLLATE access" : "") + (e.negated ? " NOT" : "") + " BETWEEN " +
                    AsValue(low) + " AND " + AsValue(high) + ")");
 }
@@ -372,14 +390,22 @@ Value Translator::Between(const Expr& e, Scope& scope) {
 Value Translator::InList(const Expr& e, Scope& scope) {
   Value v = Translate(*e.args[0], scope);
   bool text = IsText(v.kind);
-  std::string list;
+  std::vector<Value> items;
   for (size_t k = 1; k < e.args.size(); ++k) {
-    Value item = Translate(*e.args[k], scope);
-    MatchDate(v, item, e.args[k]->pos);
-    text = text || IsText(item.kind);
-    list += (k == 1 ? "" : ", ") + AsValue(item);
+    items.push_back(Translate(*e.args[k], scope));
+    MatchDate(v, items.back(), e.args[k]->pos);
+    text = text || IsText(items.back().kind);
   }
-  return InCondition(AsValue(v), text, e.negated, list);
+  // Decimals among whole numbers and Currency: all of them as Decimals, by value.
+  bool decimal = !text && Exact(v.kind), any = v.kind == Kind::kDecimal;
+  for (const Value& item : items) {
+    decimal = decimal && Exact(item.kind);
+    any = any || item.kind == Kind::kDecimal;
+  }
+  decimal = decimal && any;
+  std::string list;
+  for (const Value& item : items) list += (list.empty() ? "" : ", ") + (decimal ? AsDecimal(item) : AsValue(item));
+  return InCondition(decimal ? AsDecimal(v) : AsValue(v), InCollation(text, decimal), e.negated, list);
 }
 
 Value Translator::Subquery(const Expr& e, Scope& scope) {
@@ -393,12 +419,19 @@ Value Translator::Subquery(const Expr& e, Scope& scope) {
   }
   const Value v = Translate(*e.args[0], scope);
   const bool text = IsText(v.kind) || IsText(sub.columns[0].kind);
-  // The value is compared as a number: a Currency column as one too.
   const Kind column = sub.columns[0].kind;
+  // A Decimal on either side and exact numbers on both: Decimals, by value.
+  if (!text && DecimalWins(v.kind, column)) {
+    const std::string set = column == Kind::kDecimal
+                                ? sub.sql
+                                : "SELECT " + AsDecimal(Computed("\"c1\"", column)) + " FROM (" + sub.sql + ")";
+    return InCondition(AsDecimal(v), InCollation(false, true), e.negated, set);
+  }
+  // Otherwise the value is compared as a number: a Currency column as one too.
   const std::string set = column == Kind::kCurrency  ? "SELECT (\"c1\" / 10000.0) FROM (" + sub.sql + ")"
                           : column == Kind::kDecimal ? "SELECT acc_ddbl(\"c1\") FROM (" + sub.sql + ")"
                                                      : sub.sql;
-  return InCondition(AsValue(v), text, e.negated, set);
+  return InCondition(AsValue(v), InCollation(text, false), e.negated, set);
 }
 
 // value op ANY/ALL (subquery) with SQL's three values: ANY is true when one

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "access/values.h"
 #include "export/hex_digits.h"
 #include "export/mysql_date.h"
-#include "format/number_text.h"
 
 namespace tablorn {
 namespace {
@@ -67,7 +67,8 @@ bool AppendDumpValue(std::string& out, const FieldValue& value, DumpValueKind ki
       out += kind == DumpValueKind::kText || kind == DumpValueKind::kBytes ? "''" : "NULL";
       return true;
     case ValueType::kBoolean: out += value.boolean ? '1' : '0'; return true;
-    case ValueType::kCurrency: AppendCurrencyText(out, value.integer, '.'); return true;
+    // The reader's form: four decimals, as DECIMAL(19,4) holds them.
+    case ValueType::kCurrency: access::AppendCurrencyText(out, value.integer); return true;
     case ValueType::kInteger:
       if (kind == DumpValueKind::kBoolean) {
         out += value.integer != 0 ? '1' : '0';

@@ -154,15 +154,15 @@ class DumpScript {
     head += ") VALUES\r\n";
     const int32_t mod = context_.plan.rowsPerStatement;
     if (mod <= 0) throw Error("The number of rows per statement (mod) must be at least 1, not " + std::to_string(mod));
-    // The engine reads Currency and a calculated Decimal as a Double, as
-    // the ODBC driver does, which keeps 15 to 17 digits of their 19 or 28:
-    // their own digits come from a cursor of the reader that walks the same
-    // rows in step.
+    // The engine reads a calculated Decimal as a Double, as the ODBC driver
+    // does, which keeps 15 to 17 of its 28 digits: its own digits come from
+    // a cursor of the reader that walks the same rows in step. (Currency
+    // arrives exact.)
     std::vector<bool> ownDigits(table.columns.size(), false);
     std::unique_ptr<access::RowCursor> digits;
     for (size_t i = 0; i < table.columns.size(); ++i) {
       const access::Column& c = table.columns[i];
-      ownDigits[i] = c.kind == access::ColumnKind::Currency || (c.kind == access::ColumnKind::Numeric && c.calculated);
+      ownDigits[i] = c.kind == access::ColumnKind::Numeric && c.calculated;
       if (ownDigits[i] && digits == nullptr) digits = std::make_unique<access::RowCursor>(reader_, table);
     }
     std::string pending;
@@ -179,8 +179,6 @@ class DumpScript {
         if (ownDigits[static_cast<size_t>(i)]) {
           if (digits->IsNull(i)) {
             pending += "NULL";
-          } else if (table.columns[static_cast<size_t>(i)].kind == access::ColumnKind::Currency) {
-            access::AppendCurrencyText(pending, digits->AsInt64(i));
           } else {
             access::AppendDecimalText(pending, digits->AsDecimal(i));
           }

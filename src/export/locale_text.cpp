@@ -75,10 +75,4 @@ void LocaleTextWriter::Append(std::string& out, const FieldValue& value, TFieldT
   }
 }
 
-std::string LocaleText(const Field& field, const RegionalSettings& regional) {
-  std::string out;
-  LocaleTextWriter(regional).Append(out, field);
-  return out;
-}
-
 }  // namespace tablorn

@@ -50,7 +50,4 @@ class LocaleTextWriter {
 // the picture unchanged when it has none.
 std::string WithFourDigitYears(std::string_view picture);
 
-// The text of the field's value on the current row.
-std::string LocaleText(const Field& field, const RegionalSettings& regional);
-
 }  // namespace tablorn

@@ -29,8 +29,6 @@ bool IsNumericKind(TFieldType kind) {
   }
 }
 
-bool IsBinaryKind(TFieldType kind) { return kind == ftBlob || kind == ftBytes || kind == ftVarBytes; }
-
 // Appends the escaped text as a string literal. The engine leaves a text of
 // digits bare, which would load 007 into a text column as 7, and gives an
 // empty text as nothing, which would leave an empty slot in the tuple: a
@@ -106,18 +104,15 @@ void ValueQuoter::Append(std::string& out, const Field& field, const ColumnSelec
   if (IsNumericKind(kind)) {
     // Written with a decimal point whatever the locale: a comma would split
     // the value tuple.
-    if (value.type == ValueType::kInteger) {
-      AppendIntToStr(out, value.integer);
-      return;
+    switch (value.type) {
+      case ValueType::kInteger: AppendIntToStr(out, value.integer); return;
+      case ValueType::kDouble: AppendFloatToStr(out, value.real, '.'); return;
+      case ValueType::kCurrency: AppendCurrencyText(out, value.integer, '.'); return;  // all its digits
+      default: break;
     }
-    if (value.type == ValueType::kDouble) {
-      AppendFloatToStr(out, value.real, '.');
-      return;
-    }
-    if (value.type == ValueType::kCurrency) {
-      AppendCurrencyText(out, value.integer, '.');  // all its digits
-      return;
-    }
+    // A value without content: NULL where the column is listed, else nothing.
+    if (column.null) out += "NULL";
+    return;
   }
   const std::string_view text = TextOf(value, kind);
   if (text.empty() && column.null) {
@@ -128,11 +123,7 @@ void ValueQuoter::Append(std::string& out, const Field& field, const ColumnSelec
     out += text == "True" ? '1' : '0';
     return;
   }
-  if (IsNumericKind(kind)) {
-    for (char c : text) out += c == ',' ? '.' : c;
-    return;
-  }
-  if (value.type == ValueType::kBytes || IsBinaryKind(kind)) {
+  if (IsBinaryKind(kind)) {
     if (text.empty()) {
       out += "\"\"";
     } else {

@@ -35,8 +35,6 @@ FieldValue Real(ValueType type, double value) {
   return v;
 }
 
-bool IsBinaryKind(TFieldType kind) { return kind == ftBlob || kind == ftBytes || kind == ftVarBytes; }
-
 }  // namespace
 
 bool Field::IsNull() const {

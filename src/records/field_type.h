@@ -35,6 +35,9 @@ enum TFieldType : uint8_t {
   ftWideMemo = 39,
 };
 
+// The kinds whose values are bytes, not text.
+inline bool IsBinaryKind(TFieldType kind) { return kind == ftBlob || kind == ftBytes || kind == ftVarBytes; }
+
 // The kind's name without its "ft" prefix ("Unknown", "String", ...).
 std::string_view FieldTypeName(TFieldType type);
 

@@ -28,7 +28,7 @@ Id:Long	Betrag:Currency
 }
 
 TEST(Currency, ExactArithmeticAndAggregates) {
-  const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
+  const RowCases cases = {
       // 9.2 * 25 is 229.99999999999997 as doubles.
       {"SELECT Id FROM Posten WHERE Preis * Menge = 230", {"1"}},
       {"SELECT Preis * Menge, Menge * Preis FROM Posten WHERE Id = 1", {"230|230"}},
@@ -73,20 +73,7 @@ TEST(Currency, ExactArithmeticAndAggregates) {
        "WHERE Id = 3)",
        {"Error: Overflow"}},
   };
-  for (const Backend backend : {Backend::kMemory, Backend::kAccessFile}) {
-    SCOPED_TRACE(BackendName(backend));
-    const EngineFixture db(MoneyTables(), backend);
-    for (const auto& [sql, rows] : cases) {
-      SCOPED_TRACE(sql);
-      std::vector<std::string> got;
-      try {
-        got = db.Run(sql).rows;
-      } catch (const Error& e) {
-        got = {std::string("Error: ") + e.what()};
-      }
-      EXPECT_EQ(got, rows);
-    }
-  }
+  ExpectRowsOnBothBackends(MoneyTables(), cases);
 }
 
 }  // namespace

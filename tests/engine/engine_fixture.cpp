@@ -1,5 +1,6 @@
 #include "engine_fixture.h"
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <charconv>
@@ -282,6 +283,23 @@ std::string EngineFixture::Evaluate(std::string_view expression) const {
     return r.rows.empty() ? "(no row)" : r.rows[0];
   } catch (const Error& e) {
     return std::string("Error: ") + e.what();
+  }
+}
+
+void ExpectRowsOnBothBackends(std::string_view description, const RowCases& cases) {
+  for (const Backend backend : {Backend::kMemory, Backend::kAccessFile}) {
+    SCOPED_TRACE(BackendName(backend));
+    const EngineFixture db(description, backend);
+    for (const auto& [sql, rows] : cases) {
+      SCOPED_TRACE(sql);
+      std::vector<std::string> got;
+      try {
+        got = db.Run(sql).rows;
+      } catch (const Error& e) {
+        got = {std::string("Error: ") + e.what()};
+      }
+      EXPECT_EQ(got, rows);
+    }
   }
 }
 

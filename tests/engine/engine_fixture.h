@@ -71,4 +71,10 @@ class EngineFixture : public SchemaProvider {
 
 const char* BackendName(Backend backend);
 
+// Statements and the rows each must give, or {"Error: <message>"}.
+using RowCases = std::vector<std::pair<const char*, std::vector<std::string>>>;
+// Runs every case on the tables of `description`, in memory and from an
+// Access file.
+void ExpectRowsOnBothBackends(std::string_view description, const RowCases& cases);
+
 }  // namespace tablorn::engine::testing

@@ -37,6 +37,19 @@ e	2	2.5	2.5	2024-01-02 12:00:00
 
 class LookupJoin : public ::testing::TestWithParam<Backend> {};
 
+// Every statement gives the file's engine the rows SQLite's own tables give.
+template <size_t N>
+void ExpectSameRows(const EngineFixture& file, const EngineFixture& memory, const char* const (&statements)[N]) {
+  for (const char* sql : statements) {
+    SCOPED_TRACE(sql);
+    try {
+      EXPECT_EQ(file.Run(sql).rows, memory.Run(sql).rows);
+    } catch (const Error& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+}
+
 TEST_P(LookupJoin, SameRowsAsSqliteTables) {
   const EngineFixture memory(kKeyTables, Backend::kMemory);
   const EngineFixture file(kKeyTables, GetParam());
@@ -57,14 +70,7 @@ TEST_P(LookupJoin, SameRowsAsSqliteTables) {
       "SELECT L.Id, R.Num, c.Id FROM (L INNER JOIN R ON L.Name = R.Key) INNER JOIN L AS c ON c.Code = L.Code "
       "ORDER BY L.Id, R.Num, c.Id",
   };
-  for (const char* sql : statements) {
-    SCOPED_TRACE(sql);
-    try {
-      EXPECT_EQ(file.Run(sql).rows, memory.Run(sql).rows);
-    } catch (const Error& e) {
-      ADD_FAILURE() << e.what();
-    }
-  }
+  ExpectSameRows(file, memory, statements);
   // Letter case ignored (é = É), accents not (é <> e); the empty text is a
   // key, NULL is none.
   EXPECT_EQ(file.Run("SELECT L.Id FROM L INNER JOIN R ON L.Name = R.Key ORDER BY L.Id").rows,
@@ -98,14 +104,7 @@ TEST_P(LookupJoin, ConstantConditionsInTheScanGiveTheSameRows) {
       "SELECT Id FROM L WHERE Id > 2 AND Id <= 5 AND Amount >= 1 ORDER BY Id",
       "SELECT Id FROM L WHERE Id = 2.5 OR Id = 3 ORDER BY Id",
   };
-  for (const char* sql : statements) {
-    SCOPED_TRACE(sql);
-    try {
-      EXPECT_EQ(file.Run(sql).rows, memory.Run(sql).rows);
-    } catch (const Error& e) {
-      ADD_FAILURE() << e.what();
-    }
-  }
+  ExpectSameRows(file, memory, statements);
   // By hand: Real 2.5, 3 and 5 are the rows Num 2, 3 and 5; Amount 2.5 and 2 are L 2 and 6.
   EXPECT_EQ(file.Run(statements[0]).rows, (std::vector<std::string>{"2|2", "3|3", "5|5"}));
   EXPECT_EQ(file.Run(statements[4]).rows, (std::vector<std::string>{"2|2", "6|6"}));

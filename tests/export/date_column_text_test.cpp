@@ -4,6 +4,7 @@
 
 #include "export/locale_text.h"
 #include "format/regional_settings.h"
+#include "support/field_text.h"
 #include "support/memory_source.h"
 
 namespace tablorn::testing {
@@ -23,7 +24,7 @@ TEST(DateColumnText, ShortDateKeepsATimeTheValueHas) {
   for (const auto& c : cases) {
     test::MemorySource source({{"D", ftDate, 0}}, {{c.value}});
     source.Open("");
-    EXPECT_EQ(LocaleText(source.Fields(0), RegionalSettings{}), c.text) << c.value;
+    EXPECT_EQ(test::TextOf(source.Fields(0)), c.text) << c.value;
   }
 }
 

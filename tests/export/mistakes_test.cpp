@@ -134,6 +134,18 @@ TEST_F(Mistakes, OptionsThatDoNothingAreWarnedOfAndChangeNothing) {
   }
 }
 
+// Parameter values reach only the built-in engine: on the driver's route
+// they are named as ignored, and the export runs as without them.
+TEST_F(Mistakes, ParametersOnTheOdbcRouteAreWarnedOf) {
+  const ProgramResult r =
+      Run({"--driver=MDBTools Access Driver", "--param=Ab=1", "--sql=SELECT Id FROM Kunden", "--type=TAB", "shop.mdb"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ErrLines(r), (Lines{"SELECT Id FROM Kunden",
+                                "Warning: option \"param\" ignored: parameter values reach only the built-in engine, "
+                                "not the ODBC driver \"MDBTools Access Driver\""}));
+  EXPECT_EQ(r.out, "1\t\r\n2\t\r\n\r\n");
+}
+
 TEST_F(Mistakes, SectionsThatDoNothingAreWarnedOf) {
   WriteFile(Path("run.ini"),
             "; settings for every export\n"

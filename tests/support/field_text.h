@@ -11,7 +11,9 @@ namespace tablorn::test {
 
 // Under the program's default settings unless others are given.
 inline std::string TextOf(const Field& field, const RegionalSettings& regional = RegionalSettings{}) {
-  return LocaleText(field, regional);
+  std::string out;
+  LocaleTextWriter(regional).Append(out, field);
+  return out;
 }
 
 }  // namespace tablorn::test
