@@ -11,7 +11,10 @@
 namespace tablorn {
 
 void ExportMysqlStatement(const WriterContext& context) {
-  const engine::MysqlStatement m = engine::TranslateToMysql(context.plan.sql, context.regional.format);
+  if (context.database == nullptr) throw Error("MYSQL needs a database file: the translation reads its tables");
+  const engine::EngineSettings settings{std::string(context.database->path), std::string(context.database->password),
+                                        context.regional};
+  const engine::MysqlStatement m = engine::TranslateToMysql(settings, context.plan.sql);
   if (!m.reason.empty()) throw Error("Error: the statement has no MySQL form: " + m.reason);
   context.out.Add({m.sql, ";"});
 }
