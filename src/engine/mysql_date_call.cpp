@@ -47,7 +47,8 @@ const char* AddUnit(const std::string& interval) {
 // DateDiff counts the boundaries crossed between the dates, not whole periods.
 std::string Diff(const std::string& interval, const std::string& a, const std::string& b) {
   if (interval == "yyyy") return "(YEAR(" + b + ") - YEAR(" + a + "))";
-  if (interval == "q") return "((YEAR(" + b + ") * 4 + QUARTER(" + b + ")) - (YEAR(" + a + ") * 4 + QUARTER(" + a + ")))";
+  if (interval == "q")
+    return "((YEAR(" + b + ") * 4 + QUARTER(" + b + ")) - (YEAR(" + a + ") * 4 + QUARTER(" + a + ")))";
   if (interval == "m") return "((YEAR(" + b + ") * 12 + MONTH(" + b + ")) - (YEAR(" + a + ") * 12 + MONTH(" + a + ")))";
   if (interval == "d" || interval == "y") return "DATEDIFF(" + b + ", " + a + ")";
   if (interval == "h") return "(FLOOR(TO_SECONDS(" + b + ") / 3600) - FLOOR(TO_SECONDS(" + a + ") / 3600))";
@@ -123,7 +124,8 @@ MysqlValue MysqlTranslator::Format(const std::vector<MysqlValue>& a) {
   if (a.size() != 2) throw MysqlRefusal{"Format with more than a value and a picture"};
   if (!a[1].literal) throw MysqlRefusal{"Format with a picture that is not a text literal"};
   if (a[0].kind != Kind::kDate) {
-    throw MysqlRefusal{"Format of a value that is not a date: number pictures round and group digits by Access's rules"};
+    throw MysqlRefusal{
+        "Format of a value that is not a date: number pictures round and group digits by Access's rules"};
   }
   const std::string picture = DatePicture(*a[1].literal, regional_);
   if (picture.empty()) {
@@ -141,9 +143,9 @@ MysqlValue MysqlTranslator::DateCall(const std::string& name, const std::vector<
                          " arguments, a number this translation does not know"};
     }
   };
-  static constexpr std::pair<const char*, const char*> kParts[] = {{"Year", "YEAR"},     {"Month", "MONTH"},
+  static constexpr std::pair<const char*, const char*> kParts[] = {{"Year", "YEAR"},      {"Month", "MONTH"},
                                                                    {"Day", "DAYOFMONTH"}, {"Hour", "HOUR"},
-                                                                   {"Minute", "MINUTE"}, {"Second", "SECOND"}};
+                                                                   {"Minute", "MINUTE"},  {"Second", "SECOND"}};
   for (const auto& [access, mysql] : kParts) {
     if (!Is(name, access)) continue;
     arity(1, 1);
@@ -184,7 +186,8 @@ MysqlValue MysqlTranslator::DateCall(const std::string& name, const std::vector<
     const std::string interval = Interval(name, a[0]);
     const std::string sql = Diff(interval, DateArg(name, a[1]), DateArg(name, a[2]));
     if (sql.empty()) {
-      throw MysqlRefusal{"DateDiff with the interval \"" + *a[0].literal + "\" (weeks count by the first day of the week)"};
+      throw MysqlRefusal{"DateDiff with the interval \"" + *a[0].literal +
+                         "\" (weeks count by the first day of the week)"};
     }
     return MysqlComputed(sql, Kind::kLong);
   }
@@ -193,7 +196,8 @@ MysqlValue MysqlTranslator::DateCall(const std::string& name, const std::vector<
     const std::string interval = Interval(name, a[0]);
     const std::string sql = Part(interval, DateArg(name, a[1]), FirstDay(name, a, 2));
     if (sql.empty()) {
-      throw MysqlRefusal{"DatePart with the interval \"" + *a[0].literal + "\" (weeks count by the first week of the year)"};
+      throw MysqlRefusal{"DatePart with the interval \"" + *a[0].literal +
+                         "\" (weeks count by the first week of the year)"};
     }
     return MysqlComputed(sql, Kind::kInteger);
   }

@@ -23,9 +23,7 @@ std::string Number(const std::string& name, const MysqlValue& v) {
   return MysqlTranslator::AsValue(v);
 }
 
-std::string TextArg(const std::string& name, const MysqlValue& v) {
-  return MysqlTranslator::AsText(v, name.c_str());
-}
+std::string TextArg(const std::string& name, const MysqlValue& v) { return MysqlTranslator::AsText(v, name.c_str()); }
 
 // A text of no letter that has an upper and a lower case: compared with or
 // without case, it finds the same places.
@@ -62,12 +60,12 @@ MysqlValue TextFunction(const std::string& name, const std::vector<MysqlValue>& 
     return MysqlComputed("CHAR_LENGTH(" + text(0) + ")", Kind::kLong);
   }
   static constexpr std::array<std::pair<const char*, const char*>, 7> kPlain = {{{"UCase", "UPPER"},
-                                                                                {"LCase", "LOWER"},
-                                                                                {"Trim", "TRIM"},
-                                                                                {"LTrim", "LTRIM"},
-                                                                                {"RTrim", "RTRIM"},
-                                                                                {"StrReverse", "REVERSE"},
-                                                                                {"Space", "SPACE"}}};
+                                                                                 {"LCase", "LOWER"},
+                                                                                 {"Trim", "TRIM"},
+                                                                                 {"LTrim", "LTRIM"},
+                                                                                 {"RTrim", "RTRIM"},
+                                                                                 {"StrReverse", "REVERSE"},
+                                                                                 {"Space", "SPACE"}}};
   for (const auto& [access, mysql] : kPlain) {
     if (!Is(name, access)) continue;
     Arity(name, a, 1, 1);
@@ -79,9 +77,9 @@ MysqlValue TextFunction(const std::string& name, const std::vector<MysqlValue>& 
     const size_t t = a.size() == 3 ? 1 : 0;
     MysqlValue haystack = MysqlComputed(text(t), Kind::kMemo);
     haystack.collated = a[t].collated;
-    return MysqlComputed("LOCATE(" + text(t + 1) + ", " + MysqlTranslator::Collated(haystack) +
-                             (t == 1 ? ", " + number(0) : "") + ")",
-                         Kind::kLong);
+    return MysqlComputed(
+        "LOCATE(" + text(t + 1) + ", " + MysqlTranslator::Collated(haystack) + (t == 1 ? ", " + number(0) : "") + ")",
+        Kind::kLong);
   }
   if (Is(name, "Replace")) {
     Arity(name, a, 3, 3);
@@ -102,13 +100,13 @@ MysqlValue TextFunction(const std::string& name, const std::vector<MysqlValue>& 
 
 MysqlValue NumberFunction(const std::string& name, const std::vector<MysqlValue>& a) {
   static constexpr std::array<std::pair<const char*, const char*>, 8> kDoubles = {{{"Sqr", "SQRT"},
-                                                                                  {"Exp", "EXP"},
-                                                                                  {"Log", "LN"},
-                                                                                  {"Sin", "SIN"},
-                                                                                  {"Cos", "COS"},
-                                                                                  {"Tan", "TAN"},
-                                                                                  {"Atn", "ATAN"},
-                                                                                  {"CDbl", ""}}};
+                                                                                   {"Exp", "EXP"},
+                                                                                   {"Log", "LN"},
+                                                                                   {"Sin", "SIN"},
+                                                                                   {"Cos", "COS"},
+                                                                                   {"Tan", "TAN"},
+                                                                                   {"Atn", "ATAN"},
+                                                                                   {"CDbl", ""}}};
   for (const auto& [access, mysql] : kDoubles) {
     if (!Is(name, access)) continue;
     Arity(name, a, 1, 1);
@@ -123,9 +121,9 @@ MysqlValue NumberFunction(const std::string& name, const std::vector<MysqlValue>
   if (Is(name, "Int") || Is(name, "Fix")) {
     Arity(name, a, 1, 1);
     if (IsWhole(a[0].kind)) return MysqlComputed(Number(name, a[0]), kind);
-    return MysqlComputed(std::string(Is(name, "Int") ? "FLOOR(" : "TRUNCATE(") + Number(name, a[0]) +
-                             (Is(name, "Int") ? ")" : ", 0)"),
-                         kind);
+    return MysqlComputed(
+        std::string(Is(name, "Int") ? "FLOOR(" : "TRUNCATE(") + Number(name, a[0]) + (Is(name, "Int") ? ")" : ", 0)"),
+        kind);
   }
   if (Is(name, "Round")) {
     // Halves to even on the double, as Access does.
@@ -156,7 +154,7 @@ MysqlValue NumberFunction(const std::string& name, const std::vector<MysqlValue>
     if (a[0].kind == Kind::kDouble || a[0].kind == Kind::kSingle || a[0].kind == Kind::kValue) {
       return MysqlComputed("CAST(ROUND(" + x + " * 10000e0) / 10000 AS DECIMAL(19,4))", Kind::kCurrency);
     }
-    return MysqlComputed("CAST(" + x + " AS DECIMAL(19,4))", Kind::kCurrency);
+    return MysqlComputed(CurrencyRounded(x), Kind::kCurrency);
   }
   if (Is(name, "CBool")) {
     Arity(name, a, 1, 1);
@@ -188,6 +186,10 @@ MysqlValue MysqlTranslator::Aggregate(const std::string& name, const Expr& e, My
     return MysqlComputed("COUNT(*)", Kind::kLong);
   }
   if (e.args.size() != 1) throw MysqlRefusal{"the aggregate " + name + " takes one argument"};
+  if (Is(name, "First") || Is(name, "Last")) {
+    throw MysqlRefusal{"Access's " + name +
+                       " takes the value of the first or last record read, which MySQL does not keep"};
+  }
   const MysqlValue v = Expression(*e.args[0], scope);
   const std::string x = AsValue(v);
   if (Is(name, "Count")) return MysqlComputed("COUNT(" + x + ")", Kind::kLong);
@@ -199,12 +201,12 @@ MysqlValue MysqlTranslator::Aggregate(const std::string& name, const Expr& e, My
   }
   if (IsText(v.kind) || v.kind == Kind::kDate) throw MysqlRefusal{name + " of a text or date"};
   if (Is(name, "Sum")) {
-    const Kind kind = IsWhole(v.kind) || v.kind == Kind::kCurrency || v.kind == Kind::kDecimal ? v.kind
-                                                                                                : Kind::kDouble;
+    const Kind kind = IsWhole(v.kind) || v.kind == Kind::kCurrency || v.kind == Kind::kDecimal ? v.kind : Kind::kDouble;
     return MysqlComputed("SUM(" + x + ")", kind == Kind::kBoolean ? Kind::kLong : kind);
   }
   if (Is(name, "Avg")) {
-    if (v.kind == Kind::kCurrency || v.kind == Kind::kDecimal) return MysqlComputed("AVG(" + x + ")", v.kind);
+    if (v.kind == Kind::kCurrency) return MysqlComputed(CurrencyRounded("AVG(" + x + ")"), v.kind);
+    if (v.kind == Kind::kDecimal) return MysqlComputed("AVG(" + x + ")", v.kind);
     return MysqlComputed("AVG(" + x + " * 1e0)", Kind::kDouble);
   }
   static constexpr std::array<std::pair<const char*, const char*>, 4> kSpread = {
@@ -212,7 +214,7 @@ MysqlValue MysqlTranslator::Aggregate(const std::string& name, const Expr& e, My
   for (const auto& [access, mysql] : kSpread) {
     if (Is(name, access)) return MysqlComputed(std::string(mysql) + "(" + x + " * 1e0)", Kind::kDouble);
   }
-  throw MysqlRefusal{"Access's " + name + " takes the value of the first or last record read, which MySQL does not keep"};
+  throw MysqlRefusal{"the aggregate " + name + " has no MySQL form"};
 }
 
 // IIf, Switch, Choose and Nz: every value gets the kind they share, as the
@@ -262,7 +264,8 @@ MysqlValue MysqlTranslator::Choice(const std::string& name, const Expr& e, Mysql
 
 MysqlValue MysqlTranslator::Call(const Expr& e, MysqlScope& scope) {
   const std::string& name = e.text;
-  for (const char* aggregate : {"Count", "Sum", "Avg", "Min", "Max", "StDev", "StDevP", "Var", "VarP", "First", "Last"}) {
+  for (const char* aggregate :
+       {"Count", "Sum", "Avg", "Min", "Max", "StDev", "StDevP", "Var", "VarP", "First", "Last"}) {
     if (Is(name, aggregate)) return Aggregate(name, e, scope);
   }
   for (const char* choice : {"IIf", "Switch", "Choose", "Nz"}) {

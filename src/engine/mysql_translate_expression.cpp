@@ -95,6 +95,13 @@ std::string MysqlText(std::string_view text) {
   return out + "'";
 }
 
+std::string CurrencyRounded(const std::string& exact) {
+  const std::string scaled = "(" + exact + ") * 10000";
+  const std::string whole = "TRUNCATE(" + scaled + ", 0)";
+  return "CAST(IF(ABS(" + scaled + " - " + whole + ") = 0.5, " + whole + " + IF(MOD(" + whole + ", 2) = 0, 0, SIGN(" +
+         scaled + ")), ROUND(" + scaled + ")) / 10000 AS DECIMAL(19,4))";
+}
+
 std::string MysqlTranslator::AsValue(const MysqlValue& v) { return v.condition ? "(-" + v.sql + ")" : v.sql; }
 
 std::string MysqlTranslator::AsCondition(const MysqlValue& v) { return v.condition ? v.sql : "(" + v.sql + " <> 0)"; }
@@ -197,8 +204,13 @@ MysqlValue MysqlTranslator::Binary(const Expr& e, MysqlScope& scope) {
   }
   if (op == "+" || op == "-" || op == "*") {
     if (a.kind == Kind::kDate || b.kind == Kind::kDate) throw MysqlRefusal{"\"*\" of a date"};
-    return MysqlComputed(Paren(Number(a, op.c_str()) + " " + op + " " + Number(b, op.c_str())),
-                         ArithmeticKind(a.kind, b.kind));
+    const Kind kind = ArithmeticKind(a.kind, b.kind);
+    const std::string sql = Paren(Number(a, op.c_str()) + " " + op + " " + Number(b, op.c_str()));
+    // A product of Currency values has eight decimals in MySQL, Access keeps four.
+    if (op == "*" && kind == Kind::kCurrency && a.kind == Kind::kCurrency && b.kind == Kind::kCurrency) {
+      return MysqlComputed(CurrencyRounded(sql), kind);
+    }
+    return MysqlComputed(sql, kind);
   }
   if (op == "/") {
     return MysqlComputed(Paren(Number(a, "/") + " * 1e0 / " + Number(b, "/")), Kind::kDouble);

@@ -129,6 +129,11 @@ inline MysqlValue MysqlComputed(std::string sql, Kind kind) {
   v.kind = kind;
   return v;
 }
+// An exact number rounded half to even to Currency's four decimals, as
+// Access rounds Currency (MySQL's ROUND and CAST round halves away from
+// zero), as DECIMAL(19,4).
+std::string CurrencyRounded(const std::string& exact);
+
 inline MysqlValue MysqlCondition(std::string sql) {
   MysqlValue v = MysqlComputed(std::move(sql), Kind::kBoolean);
   v.condition = true;

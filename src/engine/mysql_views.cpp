@@ -33,8 +33,8 @@ std::vector<MysqlView> MysqlViews(const EngineSettings& settings) {
   detail::EngineSession session(settings.database, settings.password, detail::InUtf8(settings.regional, text));
   // The type flag of MSysQueries as Jet numbers it; 0 where the query has
   // no type row (its type then follows from MSysObjects).
-  static constexpr const char* kKinds[] = {"select", "select",         "make-table",      "append",      "update",
-                                           "delete", "crosstab",       "data-definition", "pass-through", "union"};
+  static constexpr const char* kKinds[] = {"select", "select",   "make-table",      "append",       "update",
+                                           "delete", "crosstab", "data-definition", "pass-through", "union"};
   std::vector<MysqlView> views;
   for (const access::SavedQueryInfo& info : access::ReadSavedQueries(session.database)) {
     MysqlView view;

@@ -1,120 +1,20 @@
-// The saved queries of the DUMP script load as views into MariaDB, and each view's rows are the engine's rows of the query.
+// The saved queries of the DUMP script load as views into MariaDB, and each view's rows are the engine's rows of the
+// query.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "access/database.h"
 #include "access/saved_queries.h"
-#include "engine/engine_record_source.h"
 #include "export_test_support.h"
-#include "format/date_time.h"
+#include "normal_rows.h"
 #include "support/mariadb_server.h"
 #include "support/test_data.h"
 
 namespace tablorn::test {
 namespace {
-
-// Numbers are compared by value to 12 significant digits (the engine's
-// doubles and MySQL's agree to the last bit where both compute in doubles;
-// Currency and Decimal arithmetic is exact on both sides, but MySQL may
-// print more decimals); dates to the second; texts exactly.
-std::string NumberText(double v) {
-  if (v == 0) return "0";
-  char text[40];
-  std::snprintf(text, sizeof text, "%.12g", v);
-  return text;
-}
-
-std::string DateText(double v) {
-  const TDateTimeFields f = DecodeDateTime(v);
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", f.year, f.month, f.day, f.hour, f.minute,
-                f.second);
-  return text;
-}
-
-enum class Cell { kNumber, kDate, kText };
-
-struct Rows {
-  std::vector<Cell> cells;            // the engine's value kinds by column
-  std::vector<std::string> rows;      // normal values joined by TAB
-};
-
-// The engine's rows of SELECT * FROM [name].
-Rows EngineRows(const std::string& path, const std::string& name) {
-  RegionalSettings regional;
-  regional.codePage = CodePage{TextMode::Utf8, "UTF-8"};
-  engine::EngineRecordSource source(engine::EngineSettings{path, "", regional});
-  source.Open("SELECT * FROM [" + name + "]");
-  Rows out;
-  out.cells.assign(static_cast<size_t>(source.FieldCount()), Cell::kText);
-  for (; !source.Eof(); source.Next()) {
-    std::string line;
-    for (int i = 0; i < source.FieldCount(); ++i) {
-      const FieldValue v = source.Fields(i).Value();
-      std::string text;
-      switch (v.type) {
-        case ValueType::kNull: text = "NULL"; break;
-        case ValueType::kInteger:
-          text = NumberText(static_cast<double>(v.integer));
-          out.cells[static_cast<size_t>(i)] = Cell::kNumber;
-          break;
-        case ValueType::kCurrency:
-          text = NumberText(static_cast<double>(v.integer) / 10000);
-          out.cells[static_cast<size_t>(i)] = Cell::kNumber;
-          break;
-        case ValueType::kBoolean:
-          text = v.boolean ? "-1" : "0";
-          out.cells[static_cast<size_t>(i)] = Cell::kNumber;
-          break;
-        case ValueType::kDouble:
-          text = NumberText(v.real);
-          out.cells[static_cast<size_t>(i)] = Cell::kNumber;
-          break;
-        case ValueType::kDateTime:
-          text = DateText(v.real);
-          out.cells[static_cast<size_t>(i)] = Cell::kDate;
-          break;
-        default: text = std::string(v.bytes);
-      }
-      line += (i ? "\t" : "") + text;
-    }
-    out.rows.push_back(line);
-  }
-  source.Close();
-  return out;
-}
-
-// The view's rows, each value in the engine's normal form of its column.
-std::vector<std::string> ViewRows(const std::string& database, const std::string& name,
-                                  const std::vector<Cell>& cells) {
-  const ProgramResult r = Server().Client({database, "-e", "SELECT * FROM `" + name + "`"});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  std::vector<std::string> rows;
-  for (size_t at = 0; at < r.out.size();) {
-    const size_t end = std::min(r.out.find('\n', at), r.out.size());
-    const std::string line = r.out.substr(at, end - at);
-    at = end + 1;
-    std::string normal;
-    size_t from = 0;
-    for (size_t i = 0; i < cells.size(); ++i) {
-      const size_t tab = std::min(line.find('\t', from), line.size());
-      std::string value = line.substr(from, tab - from);
-      from = tab + 1;
-      if (value != "NULL") {
-        if (cells[i] == Cell::kNumber) value = NumberText(std::strtod(value.c_str(), nullptr));
-        if (cells[i] == Cell::kDate) value = value.substr(0, 19);
-      }
-      normal += (i ? "\t" : "") + value;
-    }
-    rows.push_back(normal);
-  }
-  return rows;
-}
 
 // A shop with texts differing only in case and accents, Nulls in every
 // kind, Yes/No, Currency and dates; saved queries that use what the MySQL
@@ -234,6 +134,9 @@ const char* const kShop =
     "6\t0\tAbs(Menge) + Sgn(Menge)\tAS\t\\N\n"
     "6\t0\tPreis * Menge\tWert\t\\N\n"
     "6\t0\tPreis + 1\tP1\t\\N\n"
+    // 1.005 * 0.01 is 0.01005: half a ten-thousandth, rounded to even.
+    "6\t0\tPreis * CCur(0.01)\tCent\t\\N\n"
+    "6\t0\tPreis * Preis\tPP\t\\N\n"
     "5\t0\t\\N\tBestellungen\t\\N\n"
     "#query Muster\n"
     "1\t1\t\\N\t\\N\t\\N\n"
@@ -352,6 +255,8 @@ const char* const kShop =
     "6\t0\tId\t\\N\t\\N\n"
     "5\t0\t\\N\tKunden\t\\N\n";
 
+std::string ViewSql(const std::string& name) { return "SELECT * FROM [" + name + "]"; }
+
 // The views expected, with whether their order is determined (ORDER BY on
 // keys without ties).
 struct ViewCase {
@@ -359,11 +264,11 @@ struct ViewCase {
   bool ordered;
 };
 const ViewCase kViews[] = {
-    {"Gute Kunden", false}, {"Umsatz", true},     {"Berliner", true},      {"Ausdruecke", false},
-    {"Funktionen", false},  {"Daten", false},     {"Umwandlungen", false}, {"Muster", true},
-    {"Erste", false},    {"Haelfte", true},       {"Namen", false},
-    {"Alle Orte", false},   {"Staedte", false},   {"Gruppen", false},      {"Mit Bestellung", false},
-    {"Orte der Bestellungen", false}, {"Aktive Summe", false}, {"Alles", false}, {"Sortiert", true},
+    {"Gute Kunden", false},  {"Umsatz", true},   {"Berliner", true},        {"Ausdruecke", false},
+    {"Funktionen", false},   {"Daten", false},   {"Umwandlungen", false},   {"Muster", true},
+    {"Erste", false},        {"Haelfte", true},  {"Namen", false},          {"Alle Orte", false},
+    {"Staedte", false},      {"Gruppen", false}, {"Mit Bestellung", false}, {"Orte der Bestellungen", false},
+    {"Aktive Summe", false}, {"Alles", false},   {"Sortiert", true},
 };
 
 // The refused queries and a part of the reason the script's comment gives.
@@ -374,11 +279,6 @@ const std::pair<const char*, const char*> kRefused[] = {
     {"Kreuz", "crosstab"},
     {"Darauf", "it reads the query 'Erste Bestellung', which has no MySQL form"},
 };
-
-std::vector<std::string> Sorted(std::vector<std::string> rows) {
-  std::sort(rows.begin(), rows.end());
-  return rows;
-}
 
 TEST(DumpViews, EveryTranslatedQueryIsAViewWithTheEnginesRows) {
   TempDir dir;
@@ -401,9 +301,10 @@ TEST(DumpViews, EveryTranslatedQueryIsAViewWithTheEnginesRows) {
       ADD_FAILURE() << "no view: " << (at == std::string::npos ? "" : script.substr(at, script.find('\n', at) - at));
       continue;
     }
-    const Rows engine = EngineRows(path, v.name);
+    const Rows engine = EngineRows(path, ViewSql(v.name));
     EXPECT_FALSE(engine.rows.empty());
-    const std::vector<std::string> server = ViewRows("views", v.name, engine.cells);
+    const std::vector<std::string> server =
+        ServerRows("views", "SELECT * FROM `" + std::string(v.name) + "`", engine.cells);
     if (v.ordered) {
       EXPECT_EQ(server, engine.rows);
     } else {
@@ -413,8 +314,9 @@ TEST(DumpViews, EveryTranslatedQueryIsAViewWithTheEnginesRows) {
   }
   // The documented difference: utf8mb4_unicode_520_ci ignores accents,
   // the engine tells "ë" from "e" (both ignore case).
-  EXPECT_EQ(Sorted(EngineRows(path, "Nicht Muster").rows), (std::vector<std::string>{"3", "4"}));
-  EXPECT_EQ(Sorted(ViewRows("views", "Nicht Muster", {Cell::kNumber})), std::vector<std::string>{"3"});
+  EXPECT_EQ(Sorted(EngineRows(path, ViewSql("Nicht Muster")).rows), (std::vector<std::string>{"3", "4"}));
+  EXPECT_EQ(Sorted(ServerRows("views", "SELECT * FROM `" + std::string("Nicht Muster") + "`", {Cell::kNumber})),
+            std::vector<std::string>{"3"});
 
   // The column names are the engine's: Expr1000 for an unnamed expression.
   EXPECT_NE(script.find("CREATE OR REPLACE VIEW `Ausdruecke` (`Id`,`Expr1000`,`Plus`"), std::string::npos);
@@ -433,7 +335,6 @@ TEST(DumpViews, EveryTranslatedQueryIsAViewWithTheEnginesRows) {
   std::printf("%zu views compared, %zu queries refused\n", views, std::size(kRefused));
 }
 
-
 // The demo's saved query, written by the same description as the README's
 // examples use.
 TEST(DumpViews, TheDemosQueryIsAViewWithTheEnginesRows) {
@@ -447,9 +348,10 @@ TEST(DumpViews, TheDemosQueryIsAViewWithTheEnginesRows) {
   ASSERT_EQ(load.exitCode, 0) << load.err;
   const std::vector<access::SavedQueryInfo> queries = access::ReadSavedQueries(access::Database(path));
   ASSERT_EQ(queries.size(), 1u);
-  const Rows engine = EngineRows(path, queries[0].name);
+  const Rows engine = EngineRows(path, ViewSql(queries[0].name));
   EXPECT_FALSE(engine.rows.empty());
-  EXPECT_EQ(Sorted(ViewRows("demo", queries[0].name, engine.cells)), Sorted(engine.rows));
+  EXPECT_EQ(Sorted(ServerRows("demo", "SELECT * FROM `" + std::string(queries[0].name) + "`", engine.cells)),
+            Sorted(engine.rows));
 }
 
 }  // namespace
