@@ -154,7 +154,9 @@ MysqlValue NumberFunction(const std::string& name, const std::vector<MysqlValue>
     if (a[0].kind == Kind::kDouble || a[0].kind == Kind::kSingle || a[0].kind == Kind::kValue) {
       return MysqlComputed("CAST(ROUND(" + x + " * 10000e0) / 10000 AS DECIMAL(19,4))", Kind::kCurrency);
     }
-    return MysqlComputed(CurrencyRounded(x), Kind::kCurrency);
+    if (a[0].kind == Kind::kCurrency) return a[0];
+    if (a[0].kind == Kind::kDecimal) return MysqlComputed(CurrencyRounded(x), Kind::kCurrency);
+    return MysqlComputed("CAST(" + x + " AS DECIMAL(19,4))", Kind::kCurrency);
   }
   if (Is(name, "CBool")) {
     Arity(name, a, 1, 1);

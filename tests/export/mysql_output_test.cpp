@@ -1,4 +1,5 @@
-// Output type MYSQL: one statement translated, run on MariaDB over the DUMP's tables, gives the engine's rows; a statement without a MySQL form is an error naming the reason.
+// Output type MYSQL: one statement translated, run on MariaDB over the DUMP's tables, gives the engine's rows; a
+// statement without a MySQL form is an error naming the reason.
 #include <gtest/gtest.h>
 
 #include <string>
