@@ -178,7 +178,7 @@ const std::vector<OptionRow>& OptionTable() {
         {S::kVerbose, "   --type=APPEND\tjust append your SQL statement"},
         {S::kVerbose, "   --type=CSV\tcomma-separated values (RFC 4180), fieldnames as row 1"},
         {S::kVerbose, "   --type=CREATE\tCREATE TABLE of the result (CREATE INSERT: and its rows)"},
-        {S::kVerbose, "   --type=DUMP\tthe whole database as a MySQL script, no SQL needed"},
+        {S::kVerbose, "   --type=DUMP\tthe whole database as a MySQL script (saved queries as views), no SQL needed"},
         {S::kVerbose, "   --type=TABLES\tlist tables, row counts and saved queries, no SQL needed"},
         {S::kVerbose, "   --type=MYSQL\tthe SQL statement translated to MySQL, not run"}}},
       {"|sep|separator|", &G::pSeparator, O::kStore, ",",
