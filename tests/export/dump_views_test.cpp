@@ -219,6 +219,36 @@ const char* const kShop =
     "6\t0\tName\t\\N\t\\N\n"
     "5\t0\t\\N\tKunden\t\\N\n"
     "11\t0\tName\t\\N\t\\N\n"
+    "#query Groesste Rabatte\n"
+    "1\t1\t\\N\t\\N\t\\N\n"
+    "3\t18\t\\N\t2\t\\N\n"
+    "6\t0\tRabatt\t\\N\t\\N\n"
+    "5\t0\t\\N\tKunden\t\\N\n"
+    "11\t0\tRabatt\tD\t\\N\n"
+    // TOP inside IN, a correlated count, IN and BETWEEN on texts and dates,
+    // Yes/No compared with numbers, ALL, a RIGHT JOIN and * over a view.
+    "#query Mehr\n"
+    "1\t1\t\\N\t\\N\t\\N\n"
+    "6\t0\tk.Id\t\\N\t\\N\n"
+    "6\t0\t(SELECT Count(*) FROM Bestellungen AS b WHERE b.KundeId = k.Id)\tN\t\\N\n"
+    "6\t0\tk.Stadt IN ('BERLIN', 'k\xC3\xB6ln')\tIn\t\\N\n"
+    "6\t0\tk.Seit BETWEEN #2000-01-01# AND #2020-12-31 12:00#\tZwischen\t\\N\n"
+    "6\t0\tk.Name BETWEEN 'a' AND 'N'\tAN\t\\N\n"
+    "6\t0\tk.Aktiv = -1 AND k.Aktiv <> False\tJa\t\\N\n"
+    "6\t0\tk.Rabatt >= ALL (SELECT Rabatt FROM Kunden WHERE Rabatt Is Not Null)\tMax\t\\N\n"
+    "5\t0\t\\N\tKunden\tk\n"
+    "8\t0\tk.Id IN (SELECT TOP 2 KundeId FROM Bestellungen ORDER BY Betrag DESC) OR k.Id > 3\t\\N\t\\N\n"
+    "#query Rechts\n"
+    "1\t1\t\\N\t\\N\t\\N\n"
+    "6\t0\to.Land\t\\N\t\\N\n"
+    "6\t0\tk.Id\t\\N\t\\N\n"
+    "5\t0\t\\N\tKunden\tk\n"
+    "5\t0\t\\N\tOrte\to\n"
+    "7\t3\tk.Stadt = o.Stadt\tk\to\n"
+    "#query Alle Berliner\n"
+    "1\t1\t\\N\t\\N\t\\N\n"
+    "3\t1\t\\N\t\\N\t\\N\n"
+    "5\t0\t\\N\tBerliner\t\\N\n"
     // Refused: a parameter, a form's value, First, a crosstab, a query
     // reading a refused one; left out: an update and a form's record source.
     "#query Nach Stadt\n"
@@ -268,7 +298,8 @@ const ViewCase kViews[] = {
     {"Funktionen", false},   {"Daten", false},   {"Umwandlungen", false},   {"Muster", true},
     {"Erste", false},        {"Haelfte", true},  {"Namen", false},          {"Alle Orte", false},
     {"Staedte", false},      {"Gruppen", false}, {"Mit Bestellung", false}, {"Orte der Bestellungen", false},
-    {"Aktive Summe", false}, {"Alles", false},   {"Sortiert", true},
+    {"Aktive Summe", false}, {"Alles", false},   {"Sortiert", true},        {"Groesste Rabatte", true},
+    {"Mehr", false},         {"Rechts", false},  {"Alle Berliner", false},
 };
 
 // The refused queries and a part of the reason the script's comment gives.
