@@ -34,6 +34,10 @@ MysqlStatement TranslateToMysql(std::string_view accessSql, const SchemaProvider
 // system code page of its regional settings, in and out).
 MysqlStatement TranslateToMysql(const EngineSettings& settings, std::string_view accessSql);
 
+// MySQL takes it as the name of a view or a column: 1 to 64 characters,
+// not ending in a blank.
+bool MysqlCanName(std::string_view name);
+
 // A saved query of the file as a MySQL view: a select or union query that
 // translates, or the reason it does not become one.
 struct MysqlView {

@@ -321,6 +321,12 @@ MysqlQueryOut MysqlTranslator::QueryText(const detail::Query& q, const MysqlScop
 
 namespace tablorn::engine {
 
+bool MysqlCanName(std::string_view name) {
+  size_t characters = 0;
+  for (const char c : name) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return characters >= 1 && characters <= 64 && name.back() != ' ';
+}
+
 MysqlStatement TranslateToMysql(std::string_view accessSql, const SchemaProvider& schema,
                                 const RegionalSettings& regional) {
   const std::shared_ptr<detail::Query> query = detail::ParseStatement(accessSql, regional.format);
@@ -329,6 +335,11 @@ MysqlStatement TranslateToMysql(std::string_view accessSql, const SchemaProvider
   try {
     out.columns = translator.EngineNames(*query);
     for (size_t a = 0; a < out.columns.size(); ++a) {
+      if (!MysqlCanName(out.columns[a])) {
+        throw detail::MysqlRefusal{"the result column " + out.columns[a] +
+                                   " has a name MySQL cannot give a column (over 64 characters, or ending in a "
+                                   "blank)"};
+      }
       for (size_t b = 0; b < a; ++b) {
         if (SameTextAscii(out.columns[a], out.columns[b])) {
           throw detail::MysqlRefusal{"two result columns are named " + out.columns[a] +

@@ -34,6 +34,8 @@ DumpViews DumpViewsOf(const std::vector<engine::MysqlView>& views) {
       out.lines.push_back("-- query " + OneLine(v.name) + " is no view: " + OneLine(v.statement.reason));
     } else if (!v.statement.reason.empty()) {
       refuse(v, v.statement.reason);
+    } else if (!engine::MysqlCanName(v.name)) {
+      refuse(v, "MySQL cannot name a view so (over 64 characters, or ending in a blank)");
     } else {
       waiting.push_back(&v);
     }

@@ -104,7 +104,7 @@ TEST(MysqlTranslate, Statements) {
 
 TEST(MysqlTranslate, RefusalsNameTheReason) {
   struct Case {
-    const char* access;
+    std::string access;
     const char* reason;
   };
   const Case cases[] = {
@@ -125,9 +125,12 @@ TEST(MysqlTranslate, RefusalsNameTheReason) {
       {"SELECT a FROM T WHERE a LIKE a", "not a text literal"},
       {"SELECT Foo(n) FROM U", "the engine cannot run it"},
       {"SELECT n FROM Nowhere", "the engine cannot run it"},
+      {"SELECT n AS [" + std::string(65, 'x') + "] FROM U", "a name MySQL cannot give a column"},
+      {"SELECT n AS [" + std::string(64, 'x') + "] FROM U", ""},
+      {"SELECT 1 AS a, 2 AS A FROM U", "two result columns are named"},
   };
   for (const Case& c : cases) {
-    const MysqlStatement m = Translate(c.access);
+    const MysqlStatement m = Translate(c.access.c_str());
     if (*c.reason == 0) {
       EXPECT_EQ(m.reason, "") << c.access;
       continue;
