@@ -250,7 +250,8 @@ const char* const kShop =
     "3\t1\t\\N\t\\N\t\\N\n"
     "5\t0\t\\N\tBerliner\t\\N\n"
     // Refused: a parameter, a form's value, First, a crosstab, a query
-    // reading a refused one; left out: an update and a form's record source.
+    // reading a refused one, queries reading each other, a missing table;
+    // left out: an update and a form's record source.
     "#query Nach Stadt\n"
     "1\t1\t\\N\t\\N\t\\N\n"
     "2\t10\t\\N\tWelche Stadt\t\\N\n"
@@ -278,6 +279,18 @@ const char* const kShop =
     "1\t1\t\\N\t\\N\t\\N\n"
     "6\t0\tF\t\\N\t\\N\n"
     "5\t0\t\\N\tErste Bestellung\t\\N\n"
+    "#query Kreis\n"
+    "1\t1\t\\N\t\\N\t\\N\n"
+    "3\t1\t\\N\t\\N\t\\N\n"
+    "5\t0\t\\N\tKreis2\t\\N\n"
+    "#query Kreis2\n"
+    "1\t1\t\\N\t\\N\t\\N\n"
+    "3\t1\t\\N\t\\N\t\\N\n"
+    "5\t0\t\\N\tKreis\t\\N\n"
+    "#query Verloren\n"
+    "1\t1\t\\N\t\\N\t\\N\n"
+    "6\t0\tName\t\\N\t\\N\n"
+    "5\t0\t\\N\tAlte Kunden\t\\N\n"
     "#query Erhoehen\n"
     "1\t4\t\\N\t\\N\t\\N\n"
     "#query ~sq_fKunden\n"
@@ -309,6 +322,9 @@ const std::pair<const char*, const char*> kRefused[] = {
     {"Erste Bestellung", "First"},
     {"Kreuz", "crosstab"},
     {"Darauf", "it reads the query 'Erste Bestellung', which has no MySQL form"},
+    {"Kreis", "refers to itself"},
+    {"Kreis2", "refers to itself"},
+    {"Verloren", "'Alte Kunden' does not exist"},
 };
 
 TEST(DumpViews, EveryTranslatedQueryIsAViewWithTheEnginesRows) {
