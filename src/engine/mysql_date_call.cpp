@@ -136,7 +136,7 @@ MysqlValue MysqlTranslator::Format(const std::vector<MysqlValue>& a) {
   return MysqlComputed("DATE_FORMAT(" + a[0].sql + ", " + MysqlText(picture) + ")", Kind::kMemo);
 }
 
-MysqlValue MysqlTranslator::DateCall(const std::string& name, const std::vector<MysqlValue>& a, const Expr& e) {
+MysqlValue MysqlTranslator::DateCall(const std::string& name, const std::vector<MysqlValue>& a) {
   const auto arity = [&](size_t low, size_t high) {
     if (a.size() < low || a.size() > high) {
       throw MysqlRefusal{"the function " + name + " is called with " + std::to_string(a.size()) +
@@ -202,7 +202,6 @@ MysqlValue MysqlTranslator::DateCall(const std::string& name, const std::vector<
     return MysqlComputed(sql, Kind::kInteger);
   }
   if (Is(name, "Format")) return Format(a);
-  (void)e;
   return MysqlValue{};
 }
 

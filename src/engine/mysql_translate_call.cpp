@@ -281,7 +281,7 @@ MysqlValue MysqlTranslator::Call(const Expr& e, MysqlScope& scope) {
   for (const ExprPtr& a : e.args) args.push_back(Expression(*a, scope));
   MysqlValue v = TextFunction(name, args);
   if (v.sql.empty()) v = NumberFunction(name, args);
-  if (v.sql.empty()) v = DateCall(name, args, e);
+  if (v.sql.empty()) v = DateCall(name, args);
   if (v.sql.empty()) throw MysqlRefusal{"the function " + name + " has no MySQL form"};
   return v;
 }

@@ -157,9 +157,7 @@ MysqlValue MysqlTranslator::Concat(const Expr& e, MysqlScope& scope) {
     joined += (joined.empty() ? "COALESCE(" : ", COALESCE(") + text + ", '')";
   }
   if (allNull) return MysqlComputed("NULL", Kind::kNull);
-  MysqlValue out = MysqlComputed("IF(COALESCE(" + any + ") IS NULL, NULL, CONCAT(" + joined + "))", Kind::kMemo);
-  out.collated = false;
-  return out;
+  return MysqlComputed("IF(COALESCE(" + any + ") IS NULL, NULL, CONCAT(" + joined + "))", Kind::kMemo);
 }
 
 MysqlValue MysqlTranslator::Binary(const Expr& e, MysqlScope& scope) {

@@ -100,7 +100,7 @@ class MysqlTranslator {
   MysqlValue Call(const Expr& e, MysqlScope& scope);
   MysqlValue Aggregate(const std::string& name, const Expr& e, MysqlScope& scope);
   MysqlValue Choice(const std::string& name, const Expr& e, MysqlScope& scope);
-  MysqlValue DateCall(const std::string& name, const std::vector<MysqlValue>& args, const Expr& e);
+  MysqlValue DateCall(const std::string& name, const std::vector<MysqlValue>& args);
   MysqlValue Format(const std::vector<MysqlValue>& args);
 
   std::string_view sql_;
