@@ -16,6 +16,13 @@
 namespace tablorn::test {
 namespace {
 
+// Rows are compared as multisets, in order where the query orders on keys
+// without ties; values as tests/export/normal_rows.h says. The one
+// difference allowed is the documented one of the collation: it ignores
+// accents where the engine does not ("Nicht Muster" below). The Access
+// files of tests/data/compat hold no saved queries (mdb-reader finds none
+// in their MSysObjects either); the demo's one is compared below.
+
 // A shop with texts differing only in case and accents, Nulls in every
 // kind, Yes/No, Currency and dates; saved queries that use what the MySQL
 // back end translates (and some it refuses), written as Access stores them.
@@ -28,12 +35,12 @@ const char* const kShop =
     "4\tZo\xC3\xAB\t\\N\tno\t\\N\t2.5\t-12.3456\n"
     "5\t\xC3\x84\x62\x65l\tK\xC3\xB6ln\tyes\t2024-01-31 13:45:00\t3.5\t0\n"
     "#table Bestellungen\n"
-    "Nr:Long\tKundeId:Long\tBetrag:Double\tMenge:Integer\tPreis:Currency\tDatum:DateTime\n"
-    "10\t1\t100\t3\t12.5\t2021-03-01 00:00:00\n"
-    "11\t1\t250.5\t-7\t0.3333\t2021-12-31 23:00:00\n"
-    "12\t2\t75\t2\t19.99\t2022-01-01 00:00:00\n"
-    "13\t3\t10.25\t5\t1.005\t2022-06-15 12:00:00\n"
-    "14\t\\N\t5\t0\t\\N\t\\N\n"
+    "Nr:Long\tKundeId:Long\tBetrag:Double\tMenge:Integer\tPreis:Currency\tDatum:DateTime\tSatz:Decimal(9,3)\n"
+    "10\t1\t100\t3\t12.5\t2021-03-01 00:00:00\t0.125\n"
+    "11\t1\t250.5\t-7\t0.3333\t2021-12-31 23:00:00\t-123456.789\n"
+    "12\t2\t75\t2\t19.99\t2022-01-01 00:00:00\t\\N\n"
+    "13\t3\t10.25\t5\t1.005\t2022-06-15 12:00:00\t0.001\n"
+    "14\t\\N\t5\t0\t\\N\t\\N\t7\n"
     "#table Orte\n"
     "Stadt:Text(30)\tLand:Text(2)\n"
     "BERLIN\tDE\n"
@@ -137,6 +144,23 @@ const char* const kShop =
     // 1.005 * 0.01 is 0.01005: half a ten-thousandth, rounded to even.
     "6\t0\tPreis * CCur(0.01)\tCent\t\\N\n"
     "6\t0\tPreis * Preis\tPP\t\\N\n"
+    "5\t0\t\\N\tBestellungen\t\\N\n"
+    // Decimal exact with whole numbers and Currency, a double with a double.
+    "#query Dezimal\n"
+    "1\t1\t\\N\t\\N\t\\N\n"
+    "6\t0\tNr\t\\N\t\\N\n"
+    "6\t0\tSatz\t\\N\t\\N\n"
+    "6\t0\tSatz * 3 + Menge\tExakt\t\\N\n"
+    "6\t0\tSatz + Preis\tMitPreis\t\\N\n"
+    "6\t0\tSatz * Betrag\tMitDouble\t\\N\n"
+    "6\t0\tSatz / 8\tGeteilt\t\\N\n"
+    "6\t0\tCCur(Nz(Satz, 0))\tAlsWaehrung\t\\N\n"
+    "5\t0\t\\N\tBestellungen\t\\N\n"
+    "#query Dezimal Summe\n"
+    "1\t1\t\\N\t\\N\t\\N\n"
+    "6\t0\tSum(Satz)\tS\t\\N\n"
+    "6\t0\tMax(Satz)\tM\t\\N\n"
+    "6\t0\tCount(Satz)\tN\t\\N\n"
     "5\t0\t\\N\tBestellungen\t\\N\n"
     "#query Muster\n"
     "1\t1\t\\N\t\\N\t\\N\n"
@@ -307,12 +331,13 @@ struct ViewCase {
   bool ordered;
 };
 const ViewCase kViews[] = {
-    {"Gute Kunden", false},  {"Umsatz", true},   {"Berliner", true},        {"Ausdruecke", false},
-    {"Funktionen", false},   {"Daten", false},   {"Umwandlungen", false},   {"Muster", true},
-    {"Erste", false},        {"Haelfte", true},  {"Namen", false},          {"Alle Orte", false},
-    {"Staedte", false},      {"Gruppen", false}, {"Mit Bestellung", false}, {"Orte der Bestellungen", false},
-    {"Aktive Summe", false}, {"Alles", false},   {"Sortiert", true},        {"Groesste Rabatte", true},
-    {"Mehr", false},         {"Rechts", false},  {"Alle Berliner", false},
+    {"Gute Kunden", false},   {"Umsatz", true},   {"Berliner", true},        {"Ausdruecke", false},
+    {"Funktionen", false},    {"Daten", false},   {"Umwandlungen", false},   {"Muster", true},
+    {"Erste", false},         {"Haelfte", true},  {"Namen", false},          {"Alle Orte", false},
+    {"Staedte", false},       {"Gruppen", false}, {"Mit Bestellung", false}, {"Orte der Bestellungen", false},
+    {"Aktive Summe", false},  {"Alles", false},   {"Sortiert", true},        {"Groesste Rabatte", true},
+    {"Mehr", false},          {"Rechts", false},  {"Alle Berliner", false},  {"Dezimal", false},
+    {"Dezimal Summe", false},
 };
 
 // The refused queries and a part of the reason the script's comment gives.
