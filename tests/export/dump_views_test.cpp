@@ -124,6 +124,9 @@ const char* const kShop =
     "6\t0\tDatum - 0.5\tVorher\t\\N\n"
     "6\t0\tDatum - #2021-01-01#\tAbstand\t\\N\n"
     "6\t0\tDateSerial(2021, Nr, 31)\tDS\t\\N\n"
+    // Years 50 to 54 of two digits are the 1950s; day 0 is the month's eve.
+    "6\t0\tDateSerial(Nr + 40, 3, 0)\tDS2\t\\N\n"
+    "6\t0\tFormat(Datum, 'hh:nn:ss yyyy')\tF3\t\\N\n"
     "5\t0\t\\N\tBestellungen\t\\N\n"
     "8\t0\tDatum >= #2021-01-01# OR Datum Is Null\t\\N\t\\N\n"
     "#query Umwandlungen\n"
