@@ -14,6 +14,7 @@ namespace tablorn::engine {
 struct MysqlStatement {
   std::string sql;                   // without a trailing ";"; empty when refused
   std::string reason;                // what MySQL cannot say; empty when translated
+  std::string engineError;           // set with `reason` where the engine cannot run the statement either
   std::vector<std::string> columns;  // the result's column names, as the engine names them
   std::vector<std::string> uses;     // the saved queries it reads, as the file names them
 };
@@ -31,7 +32,8 @@ MysqlStatement TranslateToMysql(std::string_view accessSql, const SchemaProvider
                                 const RegionalSettings& regional);
 
 // The same for a statement against the file of `settings` (texts in the
-// system code page of its regional settings, in and out).
+// system code page of its regional settings, in and out); a statement the
+// engine cannot run (an unknown table or column ...) throws its error.
 MysqlStatement TranslateToMysql(const EngineSettings& settings, std::string_view accessSql);
 
 // MySQL takes it as the name of a view or a column: 1 to 64 characters,

@@ -63,7 +63,7 @@ std::vector<std::string> MysqlTranslator::EngineNames(const Query& q) const {
     for (const OutColumn& c : engine.TranslateQuery(q, nullptr).columns) names.push_back(c.name);
     return names;
   } catch (const Error& e) {
-    throw MysqlRefusal{std::string("the engine cannot run it: ") + e.what()};
+    throw MysqlRefusal{std::string("the engine cannot run it: ") + e.what(), e.what()};
   }
 }
 
@@ -352,6 +352,7 @@ MysqlStatement TranslateToMysql(std::string_view accessSql, const SchemaProvider
   } catch (const detail::MysqlRefusal& refusal) {
     out.sql.clear();
     out.reason = refusal.reason;
+    out.engineError = refusal.engineError;
   }
   return out;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/kinds.h"
@@ -18,7 +19,9 @@ inline constexpr std::string_view kMysqlTextCollation = "utf8mb4_unicode_520_ci"
 
 // Thrown where the statement uses something MySQL has no equivalent for.
 struct MysqlRefusal {
+  MysqlRefusal(std::string why, std::string engine = {}) : reason(std::move(why)), engineError(std::move(engine)) {}
   std::string reason;
+  std::string engineError;  // the engine's own message where it cannot run the statement either
 };
 
 // A translated expression and what it computes.

@@ -19,6 +19,7 @@ MysqlStatement TranslateToMysql(const EngineSettings& settings, std::string_view
   };
   try {
     MysqlStatement m = TranslateToMysql(text.ToUtf8(accessSql), session.schema, session.regional);
+    if (!m.engineError.empty()) throw Error(m.engineError);
     m.sql = system(m.sql);
     m.reason = system(m.reason);
     for (std::string& c : m.columns) c = system(c);

@@ -82,5 +82,13 @@ TEST_F(MysqlOutput, AStatementWithoutMysqlFormIsAnErrorWithTheReason) {
       << r.err;
 }
 
+// An unknown table is the engine's own error, as when the statement runs.
+TEST_F(MysqlOutput, AStatementTheEngineCannotRunIsItsError) {
+  const ProgramResult r = Run("SELECT * FROM Nirgends");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("The table or query 'Nirgends' does not exist in the database"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("no MySQL form"), std::string::npos) << r.err;
+}
+
 }  // namespace
 }  // namespace tablorn::test
