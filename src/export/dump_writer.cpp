@@ -12,8 +12,10 @@
 #include "access/row_cursor.h"
 #include "access/values.h"
 #include "engine/engine_record_source.h"
+#include "engine/mysql_translate.h"
 #include "export/dump_create_table.h"
 #include "export/dump_values.h"
+#include "export/dump_views.h"
 #include "export/export_plan.h"
 #include "export/line_sink.h"
 #include "export/mysql_names.h"
@@ -87,6 +89,7 @@ class DumpScript {
       WriteTable(reader_.Table(name));
     }
     WriteForeignKeys();
+    WriteViews();
     out.Add("SET FOREIGN_KEY_CHECKS=@OLD_FOREIGN_KEY_CHECKS;");
     out.Add("SET SQL_MODE=@OLD_SQL_MODE;");
   }
@@ -235,6 +238,13 @@ class DumpScript {
                ") differ in type";
     }
     return "";
+  }
+
+  // The saved select and union queries as views, after the tables they read.
+  void WriteViews() {
+    const DumpViews views = DumpViewsOf(engine::MysqlViews(settings_));
+    for (const std::string& line : views.lines) context_.out.Add(line);
+    for (const std::string& warning : views.warnings) Warn(warning);
   }
 
   void WriteForeignKeys() {

@@ -6,6 +6,7 @@
 #include "export/csv_writer.h"
 #include "export/dump_writer.h"
 #include "export/insert_writer.h"
+#include "export/mysql_statement_writer.h"
 #include "export/tab_writer.h"
 #include "export/tables_writer.h"
 
@@ -19,6 +20,8 @@ std::span<const WriterRow> WriterRegistry() {
       {"APPEND", WordMatch::kAnywhere, "APPEND", ExportAppend, false, true},
       {"DUMP", WordMatch::kWholeWord, "DUMP", ExportDump, false, true, true},
       {"TABLES", WordMatch::kWholeWord, "TABLES", ExportTables, false, true, true},
+      // Alone: the translated statement is the whole output.
+      {"MYSQL", WordMatch::kWholeWord, "MYSQL", ExportMysqlStatement, false, true},
       // A whole word, so that no older type text changes meaning; alone,
       // since other lines in the output would make it no CSV file. Last,
       // so that a text naming APPEND too still runs APPEND as before.

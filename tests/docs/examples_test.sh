@@ -130,6 +130,12 @@ assert rows[5][11] == "Tab\tgetrennt und Backslash \\ im Text", rows[5]
       grep -q '^ALTER TABLE `Bestellungen` ADD CONSTRAINT `KundenBestellungen` FOREIGN KEY (`KundenNr`) REFERENCES `Kunden` (`KundenNr`) ON UPDATE CASCADE;' shop-dump.sql ||
         fail "$cmd: foreign key $(grep '^ALTER' shop-dump.sql)"
       grep -q "^(2,'O''Brien','Siobhán'," shop-dump.sql || fail "$cmd: row 2 $(grep '^(2,' shop-dump.sql)"
+      grep -q '^CREATE OR REPLACE VIEW `Umsatz je Kunde` (`KundenNr`,`Umsatz`) AS SELECT ' shop-dump.sql ||
+        fail "$cmd: no view of the saved query $(grep 'query' shop-dump.sql)"
+      ;;
+    'tablorn --type=MYSQL --sql="SELECT Name, Ort FROM Kunden WHERE Land = '"'deutschland'"'" shop.mdb')
+      grep -q "^SELECT \`Kunden\`.\`Name\` AS \`Name\`, \`Kunden\`.\`Ort\` AS \`Ort\` FROM (SELECT .* WHERE (\`Kunden\`.\`Land\` = 'deutschland');"$'\r$' "$out" ||
+        fail "$cmd: output $(cat "$out")"
       ;;
     'tablorn --type="CREATE INSERT" --table=kunden --keys=KundenNr --sql="SELECT * FROM Kunden" shop.mdb')
       head -n 1 "$out" | grep -q $'^CREATE TABLE IF NOT EXISTS kunden (\r$' || fail "$cmd: first line $(head -n 1 "$out")"

@@ -46,7 +46,7 @@ TEST_F(Mistakes, TypeThatNamesNoOutputIsAnErrorAndWritesNothing) {
     EXPECT_EQ(ErrLines(r), (Lines{"SELECT * FROM Kunden", kReport, kSyntax,
                                   "Output type \"" + std::string(type) +
                                       "\" names no output; valid types: TAB, TAB/HEAD, CREATE, INSERT, INSERT IGNORE, "
-                                      "INSERT DUPLICATE, APPEND, DUMP, TABLES, CSV"}))
+                                      "INSERT DUPLICATE, APPEND, DUMP, TABLES, MYSQL, CSV"}))
         << type;
     EXPECT_EQ(ReadFile(Path("out.txt")), "previous\r\n");
   }

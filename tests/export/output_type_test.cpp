@@ -99,7 +99,7 @@ TEST(OutputType, ReadsSourceAndTheValidTypes) {
   EXPECT_FALSE(ReadsSource(ParseOutputType("TAB APPEND", WriterRegistry())));
   EXPECT_FALSE(ReadsSource(ParseOutputType("none", WriterRegistry())));
   EXPECT_EQ(ValidOutputTypes(WriterRegistry()),
-            "TAB, TAB/HEAD, CREATE, INSERT, INSERT IGNORE, INSERT DUPLICATE, APPEND, DUMP, TABLES, CSV");
+            "TAB, TAB/HEAD, CREATE, INSERT, INSERT IGNORE, INSERT DUPLICATE, APPEND, DUMP, TABLES, MYSQL, CSV");
   EXPECT_TRUE(ReadsSource(ParseOutputType("CSV", WriterRegistry())));
 }
 
