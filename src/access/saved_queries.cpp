@@ -1,6 +1,7 @@
 // The saved queries of the catalog and what kind each is, from MSysQueries.
 #include "access/saved_queries.h"
 
+#include <iterator>
 #include <map>
 
 #include "access/row_cursor.h"
@@ -16,18 +17,31 @@ std::int64_t IntOf(RowCursor& rows, int column) { return column < 0 || rows.IsNu
 
 }  // namespace
 
+// The high nibble: 0 select, 1 crosstab, 2 delete, 3 update, 4 append,
+// 5 make-table, 6 data definition, 7 pass-through, 8 union; the low bits
+// mark hidden and system objects.
+QueryKind QueryKindOfObjectFlags(std::int64_t flags) {
+  static constexpr QueryKind kOfHighBits[] = {QueryKind::Select,         QueryKind::Crosstab,    QueryKind::Delete,
+                                              QueryKind::Update,         QueryKind::Append,      QueryKind::MakeTable,
+                                              QueryKind::DataDefinition, QueryKind::PassThrough, QueryKind::Union};
+  const auto high = (static_cast<std::uint64_t>(flags) & 0xF0u) >> 4;
+  return high < std::size(kOfHighBits) ? kOfHighBits[high] : QueryKind::Unknown;
+}
+
 std::vector<SavedQueryInfo> ReadSavedQueries(const Database& database) {
   std::vector<SavedQueryInfo> out;
   std::map<std::int64_t, std::size_t> byId;
   {
     const TableDef t = database.Table("MSysObjects");
     const int id = t.ColumnIndex("Id"), name = t.ColumnIndex("Name"), type = t.ColumnIndex("Type");
+    const int flags = t.ColumnIndex("Flags");
     if (id < 0 || name < 0 || type < 0) return out;
     RowCursor rows(database.State(), t, true);
     while (rows.Next()) {
       if (IntOf(rows, type) != kQueryObject || rows.IsNull(name)) continue;
       byId[IntOf(rows, id)] = out.size();
-      out.push_back({std::string(rows.AsText(name))});
+      // A type row in MSysQueries, where there is one, decides below.
+      out.push_back({std::string(rows.AsText(name)), QueryKindOfObjectFlags(IntOf(rows, flags))});
     }
   }
   if (out.empty() || !database.HasTable("MSysQueries")) return out;

@@ -1,6 +1,7 @@
 // The saved queries of the catalog and what kind each is, from MSysQueries.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,15 +13,19 @@ namespace tablorn::access {
 enum class QueryKind : int {
   Unknown = 0,
   Select = 1,
-  Crosstab = 2,
-  Delete = 3,
+  MakeTable = 2,
+  Append = 3,
   Update = 4,
-  Append = 5,
-  MakeTable = 6,
+  Delete = 5,
+  Crosstab = 6,
   DataDefinition = 7,
   PassThrough = 8,
   Union = 9,
 };
+
+// The type MSysObjects keeps in the high bits of a query's Flags, for the
+// queries whose MSysQueries rows have no type row (most Jet 4 files).
+QueryKind QueryKindOfObjectFlags(std::int64_t flags);
 
 struct SavedQueryInfo {
   std::string name;

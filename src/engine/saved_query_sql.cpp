@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 
+#include "access/saved_queries.h"
 #include "engine/parameters.h"
 #include "ulib/error.h"
 #include "ulib/text.h"
@@ -191,16 +192,6 @@ std::string UnionSql(const std::vector<QueryRow>& rows) {
   return sql;
 }
 
-// MSysObjects keeps a query's type in the high bits of Flags (0 select,
-// 16 crosstab, 32 delete, 48 update, 64 append, 80 make-table, 96 data
-// definition, 112 pass-through, 128 union); the low bits mark hidden and
-// system objects.
-int TypeOfObjectFlags(int flags) {
-  static constexpr int kTypeOfHighBits[] = {1, 6, 5, 4, 3, 2, 7, 8, 9};
-  const unsigned high = (static_cast<unsigned>(flags) & 0xF0u) >> 4;
-  return high < std::size(kTypeOfHighBits) ? kTypeOfHighBits[high] : 0;
-}
-
 // The parameter rows (Name1 the name, Flag the data type) as the
 // statement's PARAMETERS clause.
 std::string ParametersClause(const std::vector<QueryRow>& rows) {
@@ -215,7 +206,7 @@ std::string ParametersClause(const std::vector<QueryRow>& rows) {
 
 std::string RebuildQuerySql(const std::vector<QueryRow>& rows, int objectFlags) {
   const QueryRow* type = Single(rows, kType);
-  const int t = type != nullptr ? type->flag : TypeOfObjectFlags(objectFlags);
+  const int t = type != nullptr ? type->flag : static_cast<int>(access::QueryKindOfObjectFlags(objectFlags));
   if (t != 1 && t != 9 && t != 6) {
     const std::string name = t > 1 && t < 9 ? kTypeNames[t] : "unknown";
     throw Error("it is a" + std::string(name[0] == 'a' || name[0] == 'u' ? "n " : " ") + name +

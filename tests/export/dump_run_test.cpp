@@ -75,8 +75,8 @@ TEST(DumpRun, WarnsOfWhatStaysBehind) {
 }
 
 // The user tables with their row counts, linked tables and saved queries
-// with their kinds, from the catalog and MSysQueries as the description
-// declares them; no statement needed.
+// with their kinds, from the type rows of MSysQueries or, without one,
+// MSysObjects' Flags (Ohne); no statement needed.
 TEST(TablesRun, ListsWhatTheDatabaseHolds) {
   TempDir dir;
   WriteMdb(
@@ -86,15 +86,17 @@ TEST(TablesRun, ListsWhatTheDatabaseHolds) {
       "#linked\tFremd\n"
       "#query Alle\n1\t1\t\\N\t\\N\t\\N\n6\t0\tNr\t\\N\t\\N\n5\t0\t\\N\tKunden\t\\N\n"
       "#query Beide\n1\t9\t\\N\t\\N\t\\N\n"
-      "#query Kreuz\n1\t2\t\\N\t\\N\t\\N\n"
-      "#query Weg\n1\t3\t\\N\t\\N\t\\N\n2\t4\t\\N\tBis\t\\N\n",
+      "#query Kreuz\n1\t6\t\\N\t\\N\t\\N\n"
+      "#query Neu\n1\t2\t\\N\t\\N\t\\N\n"
+      "#query Weg\n1\t5\t\\N\t\\N\t\\N\n2\t4\t\\N\tBis\t\\N\n"
+      "#query Ohne\n#flags 48\n5\t0\t\\N\tKunden\t\\N\n",
       dir.File("list.mdb"));
   const ProgramResult r = RunTablorn({"--type=Tables", "list.mdb"}, "C", dir.Path());
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(CrLfLines(r.out),
-            (std::vector<std::string>{"table\tKunden\t3", "table\tLeer\t0", "linked\tFremd\t", "query\tAlle\tselect",
-                                      "query\tBeide\tunion", "query\tKreuz\tcrosstab",
-                                      "query\tWeg\taction (delete), parameters", ""}));
+  EXPECT_EQ(CrLfLines(r.out), (std::vector<std::string>{
+                                  "table\tKunden\t3", "table\tLeer\t0", "linked\tFremd\t", "query\tAlle\tselect",
+                                  "query\tBeide\tunion", "query\tKreuz\tcrosstab", "query\tNeu\taction (make table)",
+                                  "query\tWeg\taction (delete), parameters", "query\tOhne\taction (update)", ""}));
 }
 
 }  // namespace
