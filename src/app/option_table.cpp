@@ -122,12 +122,41 @@ std::string Suggestion(std::string_view name) {
   return text + "?";
 }
 
+// The first word of an entry's text, up to a blank or ":"; whatever
+// follows may be a value (a password written as "Password secret") and is
+// never shown.
+std::string_view FirstWord(std::string_view text) { return text.substr(0, text.find_first_of(" \t:")); }
+
+// An entry's text as a warning shows it: whole when it is one word, else
+// its first word and "...".
+std::string Shown(std::string_view text) {
+  const std::string_view word = FirstWord(text);
+  return "\"" + std::string(word) + (word.size() < text.size() ? " ...\"" : "\"");
+}
+
+// "; write it as Name=value" when the first word of `text` names an option.
+std::string WriteItAs(std::string_view text) {
+  const std::string_view word = FirstWord(text);
+  if (word.empty() || FindOption(LowerAscii(word)) == nullptr) return {};
+  return "; write it as " + std::string(word) + "=value";
+}
+
 // What is wrong with an entry that will do nothing, if anything; `name` as
-// the user wrote it, `row` its option or nullptr.
+// the user wrote it, `row` its option or nullptr. Nothing after the first
+// word of a name or of a line without "=" is shown.
 std::optional<std::string> EntryWarning(std::string_view name, const OptionRow* row, std::string_view value) {
   if (StartsWith(name, ";")) return std::nullopt;
-  if (name.empty()) return "\"" + std::string(value) + "\" ignored: not an option (name=value)";
-  if (row == nullptr) return "unknown option \"" + std::string(name) + "\" ignored" + Suggestion(name);
+  if (name.empty()) {
+    if (FirstWord(value) == value && FindOption(LowerAscii(value)) != nullptr) {
+      return "option \"" + std::string(value) + "\" ignored: it has no value; write it as " + std::string(value) +
+             "=value";
+    }
+    return Shown(value) + " ignored: not an option (name=value)" + WriteItAs(value);
+  }
+  if (row == nullptr) {
+    if (FirstWord(name) != name) return "unknown option " + Shown(name) + " ignored" + WriteItAs(name);
+    return "unknown option \"" + std::string(name) + "\" ignored" + Suggestion(name);
+  }
   if (row->effect == O::kCommandLineOnly) {
     return "option \"" + std::string(name) +
            "\" ignored: name a configuration file on the command line as --config=file, in lower case";
@@ -275,6 +304,12 @@ ParamsOutcome ApplyParams(TSettings& settings, const TParamList& params, std::ve
     if (ApplyEntry(settings, row, name, value) == ParamsOutcome::kShowHelp) return ParamsOutcome::kShowHelp;
   }
   return ParamsOutcome::kContinue;
+}
+
+bool IsSecretOption(std::string_view name) {
+  const OptionRow* row = FindOption(LowerAscii(name));
+  const auto* text = row != nullptr ? std::get_if<std::string G::*>(&row->setting) : nullptr;
+  return text != nullptr && *text == &G::pPassword;
 }
 
 bool IsRepeatableOption(std::string_view name) {

@@ -90,12 +90,17 @@ void ClearPerExport(TSettings& settings);
 // than kMaxStatementBytes throws a run error. An entry that does nothing by
 // mistake (an unknown name, a number option whose value is no number, the
 // configuration file option) adds a text to `warnings`; comment keys
-// (";...") add none.
+// (";...") add none. A warning shows no more of a name or of a line without
+// "=" than its first word, so that "Password secret" shows no secret.
 ParamsOutcome ApplyParams(TSettings& settings, const TParamList& params, std::vector<std::string>* warnings = nullptr);
 
 // The name of the configuration file option, compared with case: it exists
 // on the command line only.
 bool IsConfigFileOption(std::string_view name);
+
+// The option whose value is a secret (the password), never shown in a
+// message; `name` in any letter case.
+bool IsSecretOption(std::string_view name);
 
 // An option that may be given several times, each entry kept (--param);
 // `name` in any letter case.

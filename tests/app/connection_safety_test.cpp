@@ -54,6 +54,11 @@ TEST_F(ConnectionSafety, ValuesNamingADataSourceAreRefusedBeforeConnecting) {
        "shop.mdb",
        "Error: the password holds \"DSN=\", which the ODBC driver would read as a data source of its own; it is "
        "refused"},
+      // A database password without a user passes the same check.
+      {{"--password=s3cret;DSN=prod;"},
+       "shop.mdb",
+       "Error: the password holds \"DSN=\", which the ODBC driver would read as a data source of its own; it is "
+       "refused"},
       {{"--user=dsn=prod"},
        "shop.mdb",
        "Error: the user name \"dsn=prod\" holds \"DSN=\", which the ODBC driver would read as a data source of its "
@@ -87,16 +92,31 @@ TEST(DriverDiagnostics, AreShownWithoutThePasswordOrTheConnectionString) {
       "fail SQLDriverConnect rc=-1\n"
       "diag HY000 1 \"Could not find Database parameter in '{connection}'; password s3cret\"\n"
       "column ID type=INTEGER\n");
-  const ProgramResult r = RunScripted(db, {"--user=bob", "--password=s3cret", "--sql=SELECT * FROM t"});
-  EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.err.find("s3cret"), std::string::npos) << r.err;
-  const std::string safe = "DBQ=" + db.Path() + ";UID=bob;DRIVER=Tablorn Script;UID=bob;PWD=***;";
-  const std::vector<std::string> err = ErrLines(r);
-  ASSERT_EQ(err.size(), 4u) << r.err;
-  EXPECT_EQ(err[3], "Could not connect with connection string \"" + safe +
-                        "\". ODBC error details: LastReturnCode: SQL_ERROR; Record 1: SqlState: HY000; "
-                        "NativeError: 1; Message: Could not find Database parameter in '" +
-                        safe + "'; password ***;");
+  // The driver quotes what it received: a password reaches it with or
+  // without a user name.
+  const struct {
+    std::vector<std::string> credentials;
+    std::string attributes;
+  } cases[] = {
+      {{"--user=bob", "--password=s3cret"}, ";UID=bob;DRIVER=Tablorn Script;UID=bob;PWD=***;"},
+      {{"--password=s3cret"}, ";DRIVER=Tablorn Script;PWD=***;"},
+      {{"--password=s3cret", "--verbose"}, ";DRIVER=Tablorn Script;PWD=***;"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.credentials;
+    args.push_back("--sql=SELECT * FROM t");
+    const ProgramResult r = RunScripted(db, args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err.find("s3cret"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("s3cret"), std::string::npos) << r.out;
+    const std::string safe = "DBQ=" + db.Path() + c.attributes;
+    const std::vector<std::string> err = ErrLines(r);
+    ASSERT_EQ(err.size(), 4u) << r.err;
+    EXPECT_EQ(err[3], "Could not connect with connection string \"" + safe +
+                          "\". ODBC error details: LastReturnCode: SQL_ERROR; Record 1: SqlState: HY000; "
+                          "NativeError: 1; Message: Could not find Database parameter in '" +
+                          safe + "'; password ***;");
+  }
 }
 
 }  // namespace

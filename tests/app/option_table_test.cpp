@@ -220,7 +220,7 @@ TEST(OptionTable, EntriesThatDoNothingAreNamed) {
                           "unknown option \"Tpye\" ignored; did you mean \"type\"?",
                           "option \"m\": \"12x\" is not a number, ignored",
                           "option \"MOD\": \"\" is not a number, ignored",
-                          "\"Sql SELECT 1\" ignored: not an option (name=value)",
+                          "\"Sql ...\" ignored: not an option (name=value); write it as Sql=value",
                           "option \"Config\" ignored: name a configuration file on the command line as "
                           "--config=file, in lower case",
                           "unknown option \"fiel\" ignored; did you mean \"file\" or \"field\"?",
