@@ -109,6 +109,10 @@ TIniFile::TIniFile(std::string fileName, std::string text) : fileName_(std::move
 void TIniFile::Index() {
   if (StartsWith(text_, kUtf8Mark)) text_.erase(0, kUtf8Mark.size());
   const std::string_view text = text_;
+  // Counted first, so that the list takes no more than it needs.
+  size_t headers = 0;
+  ForEachHeader(text, [&](std::string_view, size_t, size_t, size_t) { ++headers; });
+  sections_.reserve(headers);
   Header* open = nullptr;
   ForEachHeader(text, [&](std::string_view name, size_t headerBegin, size_t bodyBegin, size_t line) {
     if (open != nullptr) open->bodySize = static_cast<uint32_t>(headerBegin - open->bodyBegin);
@@ -119,7 +123,6 @@ void TIniFile::Index() {
                                           static_cast<uint32_t>(line)});
   });
   if (open != nullptr) open->bodySize = static_cast<uint32_t>(text.size() - open->bodyBegin);
-  sections_.shrink_to_fit();
 
   // Looking a name up must not walk the sections: a run looks up every one.
   byName_.resize(sections_.size());

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 #include "app/nearest_name.h"
 #include "app/option_value.h"
@@ -267,13 +268,23 @@ const std::vector<OptionRow>& OptionTable() {
 bool IsPerExport(const OptionRow& row) { return std::holds_alternative<std::string E::*>(row.setting); }
 
 const OptionRow* FindOption(std::string_view name) {
-  std::string key;
-  key.reserve(name.size() + 2);
-  key.append("|").append(name).append("|");
-  for (const OptionRow& row : OptionTable()) {
-    if (Contains(row.aliases, key)) return &row;
-  }
-  return nullptr;
+  // Every entry of every section is looked up several times: by a map, not
+  // by a walk over the table's alias texts.
+  static const std::unordered_map<std::string_view, const OptionRow*> byAlias = [] {
+    std::unordered_map<std::string_view, const OptionRow*> map;
+    for (const OptionRow& row : OptionTable()) {
+      std::string_view rest = row.aliases;
+      while (!rest.empty()) {
+        const size_t bar = rest.find('|');
+        if (bar == std::string_view::npos) break;
+        if (bar > 0) map.try_emplace(rest.substr(0, bar), &row);
+        rest.remove_prefix(bar + 1);
+      }
+    }
+    return map;
+  }();
+  const auto found = byAlias.find(name);
+  return found == byAlias.end() ? nullptr : found->second;
 }
 
 TSettings InitialSettings(std::string_view today) {
@@ -290,16 +301,14 @@ void ClearPerExport(TSettings& settings) {
   }
 }
 
-ParamsOutcome ApplyParams(TSettings& settings, const TParamList& params, std::vector<std::string>* warnings) {
+ParamsOutcome ApplyParams(TSettings& settings, const TParamList& params, const WarningSink& warn) {
   ClearPerExport(settings);
   for (int i = 0; i < params.Count(); ++i) {
     const std::string name = LowerAscii(params.Names(i));
     const std::string_view value = Trim(params.ValueFromIndex(i));
     const OptionRow* row = FindOption(name);
-    if (warnings != nullptr) {
-      if (std::optional<std::string> warning = EntryWarning(params.Names(i), row, value)) {
-        warnings->push_back(std::move(*warning));
-      }
+    if (warn) {
+      if (const std::optional<std::string> warning = EntryWarning(params.Names(i), row, value)) warn(*warning);
     }
     if (ApplyEntry(settings, row, name, value) == ParamsOutcome::kShowHelp) return ParamsOutcome::kShowHelp;
   }

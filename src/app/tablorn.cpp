@@ -51,10 +51,10 @@ void WarnOfSectionWithoutExport(std::string_view section, const TParamList& valu
 }  // namespace
 
 ParamsOutcome TTablorn::SetParams(const TParamList* params, std::string_view section) {
-  std::vector<std::string> warnings;
-  const ParamsOutcome outcome = ApplyParams(settings_, params != nullptr ? *params : params_, &warnings);
   const std::string where = section.empty() ? std::string() : "section [" + std::string(section) + "]: ";
-  for (const std::string& warning : warnings) WriteWarning(WithoutSecrets(where + warning));
+  const ParamsOutcome outcome =
+      ApplyParams(settings_, params != nullptr ? *params : params_,
+                  [&](const std::string& warning) { WriteWarning(WithoutSecrets(where + warning)); });
   section_ = section;
   tableGiven_ = GivesOption(params != nullptr ? *params : params_, "table");
   typeGiven_ = GivesOption(params != nullptr ? *params : params_, "type");

@@ -215,7 +215,8 @@ TEST(OptionTable, EntriesThatDoNothingAreNamed) {
   }
   TSettings settings = InitialSettings("today");
   std::vector<std::string> warnings;
-  EXPECT_EQ(ApplyParams(settings, params, &warnings), ParamsOutcome::kContinue);
+  EXPECT_EQ(ApplyParams(settings, params, [&](const std::string& w) { warnings.push_back(w); }),
+            ParamsOutcome::kContinue);
   EXPECT_EQ(warnings, (std::vector<std::string>{
                           "unknown option \"Tpye\" ignored; did you mean \"type\"?",
                           "option \"m\": \"12x\" is not a number, ignored",

@@ -145,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     warnings.clear();
     try {
-      if (tablorn::ApplyParams(settings, values, &warnings) == tablorn::ParamsOutcome::kShowHelp) continue;
+      const auto keep = [&](const std::string& warning) { warnings.push_back(warning); };
+      if (tablorn::ApplyParams(settings, values, keep) == tablorn::ParamsOutcome::kShowHelp) continue;
     } catch (const tablorn::Error& failure) {
       if (failure.Kind() != tablorn::ErrorKind::kRunError) __builtin_trap();
       continue;
