@@ -154,8 +154,11 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
 RegularFileRead ReadRegularFile(const std::string& path, uint64_t limit, std::string& text) {
   using Status = RegularFileRead::Status;
   RegularFileRead result;
-  const FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+  // Looked at before it is opened (a socket cannot be, a device may act on
+  // it), and again on the descriptor, for what stands there by then.
   struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return {Status::kNotRegular, 0, st.st_mode};
+  const FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
   if (file.fd < 0 || ::fstat(file.fd, &st) != 0) return {Status::kCannotOpen, errno};
   if (!S_ISREG(st.st_mode)) return {Status::kNotRegular, 0, st.st_mode};
   if (static_cast<uint64_t>(st.st_size) > limit) return {Status::kTooLarge, 0, 0, static_cast<uint64_t>(st.st_size)};

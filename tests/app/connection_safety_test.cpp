@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "access/fixture_db.h"
 #include "export_test_support.h"
 
 namespace tablorn::test {
@@ -85,6 +86,32 @@ TEST_F(ConnectionSafety, OrdinaryPathsStillWork) {
   const ProgramResult r = Run({"--user=admin", "--password=secret"}, dir_.File("my data/shop 2.mdb"));
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "99\t\r\n\r\n");
+}
+
+TEST_F(ConnectionSafety, ADatabasePasswordIsCheckedOnBothRoutes) {
+  SetJet4Password(dir_.File("shop.mdb"), u"geheim");
+  for (const bool odbc : {false, true}) {
+    SCOPED_TRACE(odbc ? "ODBC" : "built-in");
+    const auto run = [&](const std::vector<std::string>& password) {
+      std::vector<std::string> args = password;
+      args.insert(args.end(), {"--type=TAB", "--sql=SELECT Id FROM Kunden", "--file=shop.mdb"});
+      if (odbc) args.push_back(std::string("--driver=") + kOdbcAccessDriver);
+      return RunTablorn(args, "C", dir_.Path());
+    };
+    const ProgramResult right = run({"--password=geheim"});
+    EXPECT_EQ(right.exitCode, 0) << right.err;
+    EXPECT_EQ(right.out, "1\t\r\n2\t\r\n\r\n");
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"--password=falsch"}, std::vector<std::string>{"--user=admin", "--password=falsch"},
+          std::vector<std::string>{}}) {
+      const ProgramResult r = run(wrong);
+      EXPECT_EQ(r.exitCode, 2) << r.out;
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err.find("falsch"), std::string::npos) << r.err;
+      EXPECT_EQ(ErrLines(r).back(), wrong.empty() ? "\"shop.mdb\": the database has a password; give it with --password"
+                                                  : "\"shop.mdb\": wrong database password");
+    }
+  }
 }
 
 TEST(DriverDiagnostics, AreShownWithoutThePasswordOrTheConnectionString) {
