@@ -129,9 +129,14 @@ std::string Suggestion(std::string_view name) {
 std::string_view FirstWord(std::string_view text) { return text.substr(0, text.find_first_of(" \t:")); }
 
 // An entry's text as a warning shows it: whole when it is one word, else
-// its first word and "...".
+// its first word and "..."; a word longer than a name can be is cut (at a
+// character's start), so that a line of a megabyte is not echoed.
 std::string Shown(std::string_view text) {
-  const std::string_view word = FirstWord(text);
+  constexpr size_t kMaxShown = 60;
+  std::string_view word = FirstWord(text);
+  size_t size = std::min(word.size(), kMaxShown);
+  while (size < word.size() && size > 0 && (static_cast<unsigned char>(word[size]) & 0xC0) == 0x80) --size;
+  word = word.substr(0, size);
   return "\"" + std::string(word) + (word.size() < text.size() ? " ...\"" : "\"");
 }
 
@@ -155,8 +160,8 @@ std::optional<std::string> EntryWarning(std::string_view name, const OptionRow* 
     return Shown(value) + " ignored: not an option (name=value)" + WriteItAs(value);
   }
   if (row == nullptr) {
-    if (FirstWord(name) != name) return "unknown option " + Shown(name) + " ignored" + WriteItAs(name);
-    return "unknown option \"" + std::string(name) + "\" ignored" + Suggestion(name);
+    return "unknown option " + Shown(name) + " ignored" +
+           (FirstWord(name) != name ? WriteItAs(name) : Suggestion(name));
   }
   if (row->effect == O::kCommandLineOnly) {
     return "option \"" + std::string(name) +

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -63,9 +64,14 @@ ParamsOutcome TTablorn::SetParams(const TParamList* params, std::string_view sec
 }
 
 void TTablorn::AddSecrets(const TParamList& params) {
-  for (int i = 0; i < params.Count(); ++i) {
+  // Hiding each costs a pass over every warning: a run with more different
+  // passwords than this is no real one, and its later ones are not looked
+  // for (the first word rule of the warnings still holds).
+  constexpr size_t kMaxSecrets = 16;
+  for (int i = 0; i < params.Count() && secrets_.size() < kMaxSecrets; ++i) {
     const std::string_view value = Trim(params.ValueFromIndex(i));
-    if (!value.empty() && IsSecretOption(params.Names(i))) secrets_.emplace_back(value);
+    if (value.empty() || !IsSecretOption(params.Names(i))) continue;
+    if (std::find(secrets_.begin(), secrets_.end(), value) == secrets_.end()) secrets_.emplace_back(value);
   }
 }
 
