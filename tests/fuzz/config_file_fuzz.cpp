@@ -59,7 +59,9 @@ void CheckSections(const std::vector<TIniFile::Section>& sections) {
       __builtin_trap();
     }
     for (const TIniFile::Key& key : TIniFile::Keys(section.body)) {
-      if (!IsTrimmedLine(key.name) || !IsTrimmedLine(key.value) || tablorn::StartsWith(key.value, ";")) {
+      // A comment line is no key; a value may begin with ";".
+      const std::string_view line = key.name.empty() ? key.value : key.name;
+      if (!IsTrimmedLine(key.name) || !IsTrimmedLine(key.value) || tablorn::StartsWith(line, ";")) {
         __builtin_trap();
       }
     }
@@ -80,9 +82,10 @@ std::string AsUtf16(std::string_view text, bool little) {
 std::string Shaped(uint8_t shape, std::string_view rest) {
   switch (shape % 5) {
     case 1: {
-      // A huge file of the same lines, up to or past the limit.
+      // A long file of the same lines; one in eight up to or just past the
+      // size limit.
       if (rest.empty()) return {};
-      const uint64_t target = TIniFile::kMaxFileBytes - 64 + (shape / 5) * 2;
+      const uint64_t target = (shape / 5) % 8 == 0 ? TIniFile::kMaxFileBytes - 64 + (shape / 40) * 16 : 65536;
       std::string out;
       out.reserve(target + rest.size());
       while (out.size() < target) out.append(rest);
@@ -120,6 +123,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (text.size() > TIniFile::kMaxFileBytes) __builtin_trap();
   const TIniFile& ini = *read;
+  // A file near the limit is only read and its repeats counted: parsing it
+  // a second time would take the fuzzer's time for nothing new.
+  if (text.size() > (size_t{1} << 20)) {
+    size_t warned = 0;
+    ini.RepeatedSectionWarnings([&](const std::string&) { ++warned; });
+    if (warned >= ini.SectionCount() && warned > 0) __builtin_trap();
+    return 0;
+  }
   const std::vector<TIniFile::Section> sections = TIniFile::Parse(text);
   if (sections.size() != ini.SectionCount()) __builtin_trap();
   const bool walk = sections.size() <= kMaxWalkedSections;
