@@ -132,25 +132,6 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  text.clear();
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // The caller reports the read's errno, not the close's.
-      const int error = errno;
-      ::close(fd);
-      errno = error;
-      return n == 0;
-    }
-    text.append(buffer, static_cast<size_t>(n));
-  }
-}
-
 RegularFileRead ReadRegularFile(const std::string& path, uint64_t limit, std::string& text) {
   using Status = RegularFileRead::Status;
   RegularFileRead result;

@@ -13,9 +13,6 @@ namespace tablorn {
 // True when the path exists and is not a directory.
 bool FileExists(const std::string& path);
 
-// Reads the whole file; false when it cannot be opened or read.
-[[nodiscard]] bool ReadWholeFile(const std::string& path, std::string& text);
-
 // What ReadRegularFile found.
 struct RegularFileRead {
   enum class Status : uint8_t { kRead, kCannotOpen, kNotRegular, kTooLarge };

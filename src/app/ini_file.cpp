@@ -22,7 +22,9 @@ void ForEachLine(std::string_view text, OnLine line) {
   size_t start = 0;
   size_t number = 1;
   while (start < text.size()) {
-    const size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+    // A plain scan: find_first_of looks each byte up in the set one by one.
+    size_t end = start;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
     line(start, end, number++);
     if (end == text.size()) break;
     start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
@@ -60,6 +62,14 @@ void ForEachKey(std::string_view body, OnKey key) {
 std::string_view WithoutMark(std::string_view text) {
   if (StartsWith(text, kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
   return text;
+}
+
+// A hash of a name with A to Z folded (FNV-1a): the index sorts by it, so
+// that most comparisons are of numbers.
+uint64_t FoldedHash(std::string_view name) {
+  uint64_t hash = 14695981039346656037ULL;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * 1099511628211ULL;
+  return hash;
 }
 
 // -1, 0 or 1 as `a` sorts before, with or after `b`, A to Z folded.
@@ -120,20 +130,35 @@ void TIniFile::Index() {
     if (StartsWith(name, ";")) return;
     open = &sections_.emplace_back(Header{static_cast<uint32_t>(name.data() - text.data()),
                                           static_cast<uint32_t>(name.size()), static_cast<uint32_t>(bodyBegin), 0,
-                                          static_cast<uint32_t>(line)});
+                                          static_cast<uint32_t>(line), 0});
   });
   if (open != nullptr) open->bodySize = static_cast<uint32_t>(text.size() - open->bodyBegin);
 
   // Looking a name up must not walk the sections: a run looks up every one.
+  // Sorted by hash, then name, then file order, the first entry of a name
+  // is its first section.
   byName_.resize(sections_.size());
-  for (size_t i = 0; i < byName_.size(); ++i) byName_[i] = static_cast<uint32_t>(i);
-  std::stable_sort(byName_.begin(), byName_.end(), [this](uint32_t a, uint32_t b) {
-    return CompareFolded(Name(sections_[a]), Name(sections_[b])) < 0;
+  for (size_t i = 0; i < byName_.size(); ++i) {
+    byName_[i] = NameEntry{FoldedHash(Name(sections_[i])), static_cast<uint32_t>(i)};
+  }
+  std::sort(byName_.begin(), byName_.end(), [this](const NameEntry& a, const NameEntry& b) {
+    if (a.hash != b.hash) return a.hash < b.hash;
+    const int order = CompareFolded(Name(sections_[a.index]), Name(sections_[b.index]));
+    return order != 0 ? order < 0 : a.index < b.index;
   });
-  const auto end = std::unique(byName_.begin(), byName_.end(), [this](uint32_t a, uint32_t b) {
-    return CompareFolded(Name(sections_[a]), Name(sections_[b])) == 0;
-  });
-  byName_.erase(end, byName_.end());
+  size_t kept = 0;
+  for (size_t i = 0; i < byName_.size(); ++i) {
+    const NameEntry& entry = byName_[i];
+    const bool repeat = kept > 0 && byName_[kept - 1].hash == entry.hash &&
+                        CompareFolded(Name(sections_[byName_[kept - 1].index]), Name(sections_[entry.index])) == 0;
+    if (repeat) {
+      sections_[entry.index].first = byName_[kept - 1].index;
+    } else {
+      sections_[entry.index].first = entry.index;
+      byName_[kept++] = entry;
+    }
+  }
+  byName_.resize(kept);
   byName_.shrink_to_fit();
 }
 
@@ -166,14 +191,16 @@ std::string_view TIniFile::Name(const Header& header) const {
 std::string_view TIniFile::SectionName(size_t i) const { return Name(sections_[i]); }
 
 size_t TIniFile::FindFirst(std::string_view name) const {
-  const auto found = std::lower_bound(byName_.begin(), byName_.end(), name, [this](uint32_t a, std::string_view b) {
-    return CompareFolded(Name(sections_[a]), b) < 0;
-  });
-  if (found == byName_.end() || CompareFolded(Name(sections_[*found]), name) != 0) return SIZE_MAX;
-  return *found;
+  const uint64_t hash = FoldedHash(name);
+  auto at = std::lower_bound(byName_.begin(), byName_.end(), hash,
+                             [](const NameEntry& entry, uint64_t h) { return entry.hash < h; });
+  for (; at != byName_.end() && at->hash == hash; ++at) {
+    if (CompareFolded(Name(sections_[at->index]), name) == 0) return at->index;
+  }
+  return SIZE_MAX;
 }
 
-size_t TIniFile::FirstOfName(size_t i) const { return FindFirst(SectionName(i)); }
+size_t TIniFile::FirstOfName(size_t i) const { return sections_[i].first; }
 
 void TIniFile::ReadSections(std::vector<std::string>& names) const {
   names.clear();

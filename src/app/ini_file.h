@@ -88,6 +88,12 @@ class TIniFile {
     uint32_t bodyBegin;
     uint32_t bodySize;
     uint32_t line;
+    uint32_t first;  // the section of the same name whose keys run for it
+  };
+  // A first section of a name in the lookup, by the hash of its name.
+  struct NameEntry {
+    uint64_t hash;
+    uint32_t index;
   };
 
   // Finds the sections and sorts their names.
@@ -100,8 +106,9 @@ class TIniFile {
   std::string fileName_;
   std::string text_;
   std::vector<Header> sections_;
-  // The first section of every name, sorted by the name with A to Z lowered.
-  std::vector<uint32_t> byName_;
+  // The first section of every name, by the hash of its name with A to Z
+  // lowered.
+  std::vector<NameEntry> byName_;
 };
 
 }  // namespace tablorn
