@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/tablorn.h"
+#include "ulib/error.h"
 #include "ulib/text.h"
 
 namespace tablorn {
@@ -55,6 +56,14 @@ ParamsOutcome TTablorn::ReadCmdLineToParams() {
     } else {
       std::string_view word = Trim(arg);
       if (!IsAbsolutePath(word) && StripOptionPrefix(word)) {
+        // "--password secret" would make the secret the database, named in
+        // the error that follows: the run stops before anything shows it.
+        if (IsSecretOption(word)) {
+          throw Error("Error: option \"" + std::string(ParamStr(i)) +
+                          "\" has no value; write it as --password=value (the argument after it is not read as "
+                          "its value)",
+                      ErrorKind::kRunError);
+        }
         params_.Values(word, "1");
       } else {
         params_.Values("file", word);

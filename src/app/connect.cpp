@@ -2,6 +2,7 @@
 #include "app/connect.h"
 
 #include "app/console.h"
+#include "app/database_password.h"
 #include "app/option_table.h"
 #include "app/settings.h"
 #include "engine/engine_record_source.h"
@@ -52,6 +53,8 @@ std::unique_ptr<RecordSource> Connect(const TSettings& settings, const RegionalS
     WriteWarning("option \"param\" ignored: parameter values reach only the built-in engine, not the ODBC driver \"" +
                  global.pDriver + "\"");
   }
+  // The same password rules on both routes.
+  CheckDatabasePassword(global.pMdb, global.pPassword);
   return std::make_unique<OdbcRecordSource>(
       OdbcSourceSettings{global.pDriver, global.pMdb, global.pUser, global.pPassword, regional.codePage});
 }

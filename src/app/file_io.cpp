@@ -132,23 +132,40 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+RegularFileRead ReadRegularFile(const std::string& path, uint64_t limit, std::string& text) {
+  using Status = RegularFileRead::Status;
+  RegularFileRead result;
+  // Looked at before it is opened (a socket cannot be, a device may act on
+  // it), and again on the descriptor, for what stands there by then.
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return {Status::kNotRegular, 0, st.st_mode};
+  const FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+  if (file.fd < 0 || ::fstat(file.fd, &st) != 0) return {Status::kCannotOpen, errno};
+  if (!S_ISREG(st.st_mode)) return {Status::kNotRegular, 0, st.st_mode};
+  if (static_cast<uint64_t>(st.st_size) > limit) return {Status::kTooLarge, 0, 0, static_cast<uint64_t>(st.st_size)};
   text.clear();
+  text.reserve(static_cast<size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // The caller reports the read's errno, not the close's.
-      const int error = errno;
-      ::close(fd);
-      errno = error;
-      return n == 0;
+    if (n < 0) return {Status::kCannotOpen, errno};
+    if (n == 0) return result;
+    if (text.size() + static_cast<size_t>(n) > limit) {
+      return {Status::kTooLarge, 0, 0, text.size() + static_cast<uint64_t>(n)};
     }
     text.append(buffer, static_cast<size_t>(n));
   }
+}
+
+std::string FileTypeName(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISREG(mode)) return "a regular file";
+  return "not a regular file";
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -182,25 +199,49 @@ bool CopyRange(int from, off_t offset, uint64_t end, int to) {
   return true;
 }
 
-std::string FinalTarget(const std::string& path) {
+bool FinalTarget(const std::string& path, std::string& target, int& error) {
   std::string current = path;
-  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
     struct stat st;
-    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-    std::string target(PATH_MAX, '\0');
-    const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-    if (n <= 0 || static_cast<size_t>(n) >= target.size()) return current;
-    target.resize(static_cast<size_t>(n));
+    if (::lstat(current.c_str(), &st) != 0) {
+      // A missing final name is a new file; anything else cannot be written.
+      if (errno != ENOENT) {
+        error = errno;
+        return false;
+      }
+      target = current;
+      return true;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      target = current;
+      return true;
+    }
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<size_t>(n) >= link.size()) {
+      error = n < 0 ? errno : ENAMETOOLONG;
+      return false;
+    }
+    link.resize(static_cast<size_t>(n));
     // A relative link is read from the directory the link stands in.
-    current = target.front() == '/' ? target : DirectoryOf(current) + "/" + target;
+    current = link.front() == '/' ? link : DirectoryOf(current) + "/" + link;
   }
-  return path;
+  error = ELOOP;
+  return false;
 }
 
 int CreateNamelessFile(const std::string& dir) { return ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666); }
 
+// The final target of `path`; throws FileCreateError when there is none.
+std::string WritableTarget(const std::string& path) {
+  std::string target;
+  int error = 0;
+  if (!FinalTarget(path, target, error)) throw FileCreateError(path, error);
+  return target;
+}
+
 void ReplaceFile(const std::string& path, const ContentWriter& write) {
-  const std::string target = FinalTarget(path);
+  const std::string target = WritableTarget(path);
   if (IsSpecialFile(target)) {
     WriteInPlace(path, write);
     return;
@@ -222,7 +263,7 @@ void ReplaceFile(const std::string& path, std::string_view text) {
 }
 
 bool ReplaceFileByLink(const std::string& path, int fd) {
-  const std::string target = FinalTarget(path);
+  const std::string target = WritableTarget(path);
   if (IsSpecialFile(target)) return false;
   return LinkIntoPlace(path, target, fd);
 }

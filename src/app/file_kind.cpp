@@ -57,8 +57,7 @@ bool IsConfigurationFile(const std::string& path) {
   // A cut last line could be half a key.
   if (bytes.size() == kLookAhead) bytes.resize(bytes.find_last_of("\r\n") + 1);
   for (const TIniFile::Section& section : TIniFile::Parse(bytes)) {
-    if (StartsWith(section.name, ";")) continue;
-    for (const TIniFile::Key& key : section.keys) {
+    for (const TIniFile::Key& key : TIniFile::Keys(section.body)) {
       if (!key.name.empty() && FindOption(LowerAscii(key.name)) != nullptr) return true;
     }
   }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 #include "app/nearest_name.h"
 #include "app/option_value.h"
@@ -122,12 +123,46 @@ std::string Suggestion(std::string_view name) {
   return text + "?";
 }
 
+// The first word of an entry's text, up to a blank or ":"; whatever
+// follows may be a value (a password written as "Password secret") and is
+// never shown.
+std::string_view FirstWord(std::string_view text) { return text.substr(0, text.find_first_of(" \t:")); }
+
+// An entry's text as a warning shows it: whole when it is one word, else
+// its first word and "..."; a word longer than a name can be is cut (at a
+// character's start), so that a line of a megabyte is not echoed.
+std::string Shown(std::string_view text) {
+  constexpr size_t kMaxShown = 60;
+  std::string_view word = FirstWord(text);
+  size_t size = std::min(word.size(), kMaxShown);
+  while (size < word.size() && size > 0 && (static_cast<unsigned char>(word[size]) & 0xC0) == 0x80) --size;
+  word = word.substr(0, size);
+  return "\"" + std::string(word) + (word.size() < text.size() ? " ...\"" : "\"");
+}
+
+// "; write it as Name=value" when the first word of `text` names an option.
+std::string WriteItAs(std::string_view text) {
+  const std::string_view word = FirstWord(text);
+  if (word.empty() || FindOption(LowerAscii(word)) == nullptr) return {};
+  return "; write it as " + std::string(word) + "=value";
+}
+
 // What is wrong with an entry that will do nothing, if anything; `name` as
-// the user wrote it, `row` its option or nullptr.
+// the user wrote it, `row` its option or nullptr. Nothing after the first
+// word of a name or of a line without "=" is shown.
 std::optional<std::string> EntryWarning(std::string_view name, const OptionRow* row, std::string_view value) {
   if (StartsWith(name, ";")) return std::nullopt;
-  if (name.empty()) return "\"" + std::string(value) + "\" ignored: not an option (name=value)";
-  if (row == nullptr) return "unknown option \"" + std::string(name) + "\" ignored" + Suggestion(name);
+  if (name.empty()) {
+    if (FirstWord(value) == value && FindOption(LowerAscii(value)) != nullptr) {
+      return "option \"" + std::string(value) + "\" ignored: it has no value; write it as " + std::string(value) +
+             "=value";
+    }
+    return Shown(value) + " ignored: not an option (name=value)" + WriteItAs(value);
+  }
+  if (row == nullptr) {
+    return "unknown option " + Shown(name) + " ignored" +
+           (FirstWord(name) != name ? WriteItAs(name) : Suggestion(name));
+  }
   if (row->effect == O::kCommandLineOnly) {
     return "option \"" + std::string(name) +
            "\" ignored: name a configuration file on the command line as --config=file, in lower case";
@@ -239,13 +274,23 @@ const std::vector<OptionRow>& OptionTable() {
 bool IsPerExport(const OptionRow& row) { return std::holds_alternative<std::string E::*>(row.setting); }
 
 const OptionRow* FindOption(std::string_view name) {
-  std::string key;
-  key.reserve(name.size() + 2);
-  key.append("|").append(name).append("|");
-  for (const OptionRow& row : OptionTable()) {
-    if (Contains(row.aliases, key)) return &row;
-  }
-  return nullptr;
+  // Every entry of every section is looked up several times: by a map, not
+  // by a walk over the table's alias texts.
+  static const std::unordered_map<std::string_view, const OptionRow*> byAlias = [] {
+    std::unordered_map<std::string_view, const OptionRow*> map;
+    for (const OptionRow& row : OptionTable()) {
+      std::string_view rest = row.aliases;
+      while (!rest.empty()) {
+        const size_t bar = rest.find('|');
+        if (bar == std::string_view::npos) break;
+        if (bar > 0) map.try_emplace(rest.substr(0, bar), &row);
+        rest.remove_prefix(bar + 1);
+      }
+    }
+    return map;
+  }();
+  const auto found = byAlias.find(name);
+  return found == byAlias.end() ? nullptr : found->second;
 }
 
 TSettings InitialSettings(std::string_view today) {
@@ -262,20 +307,24 @@ void ClearPerExport(TSettings& settings) {
   }
 }
 
-ParamsOutcome ApplyParams(TSettings& settings, const TParamList& params, std::vector<std::string>* warnings) {
+ParamsOutcome ApplyParams(TSettings& settings, const TParamList& params, const WarningSink& warn) {
   ClearPerExport(settings);
   for (int i = 0; i < params.Count(); ++i) {
     const std::string name = LowerAscii(params.Names(i));
     const std::string_view value = Trim(params.ValueFromIndex(i));
     const OptionRow* row = FindOption(name);
-    if (warnings != nullptr) {
-      if (std::optional<std::string> warning = EntryWarning(params.Names(i), row, value)) {
-        warnings->push_back(std::move(*warning));
-      }
+    if (warn) {
+      if (const std::optional<std::string> warning = EntryWarning(params.Names(i), row, value)) warn(*warning);
     }
     if (ApplyEntry(settings, row, name, value) == ParamsOutcome::kShowHelp) return ParamsOutcome::kShowHelp;
   }
   return ParamsOutcome::kContinue;
+}
+
+bool IsSecretOption(std::string_view name) {
+  const OptionRow* row = FindOption(LowerAscii(name));
+  const auto* text = row != nullptr ? std::get_if<std::string G::*>(&row->setting) : nullptr;
+  return text != nullptr && *text == &G::pPassword;
 }
 
 bool IsRepeatableOption(std::string_view name) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -90,12 +91,20 @@ void ClearPerExport(TSettings& settings);
 // than kMaxStatementBytes throws a run error. An entry that does nothing by
 // mistake (an unknown name, a number option whose value is no number, the
 // configuration file option) adds a text to `warnings`; comment keys
-// (";...") add none.
-ParamsOutcome ApplyParams(TSettings& settings, const TParamList& params, std::vector<std::string>* warnings = nullptr);
+// (";...") add none, handed to `warn`. A warning shows no more of a name or of a line without
+// "=" than its first word, so that "Password secret" shows no secret.
+// Warnings are handed on as they are found: a list of many mistaken
+// entries must not hold all their texts at once.
+using WarningSink = std::function<void(const std::string&)>;
+ParamsOutcome ApplyParams(TSettings& settings, const TParamList& params, const WarningSink& warn = nullptr);
 
 // The name of the configuration file option, compared with case: it exists
 // on the command line only.
 bool IsConfigFileOption(std::string_view name);
+
+// The option whose value is a secret (the password), never shown in a
+// message; `name` in any letter case.
+bool IsSecretOption(std::string_view name);
 
 // An option that may be given several times, each entry kept (--param);
 // `name` in any letter case.

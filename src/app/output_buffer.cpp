@@ -44,8 +44,11 @@ TOutputBuffer::~TOutputBuffer() {
 }
 
 void TOutputBuffer::SpoolNear(const std::string& outputFile) {
-  // Beside the file a link at the path leads to, where the output goes.
-  spoolDirectory_ = outputFile.empty() ? std::string() : DirectoryOf(FinalTarget(outputFile));
+  // Beside the file a link at the path leads to, where the output goes; a
+  // path that leads nowhere fails at the final write, with its reason.
+  std::string target;
+  int error = 0;
+  spoolDirectory_ = outputFile.empty() || !FinalTarget(outputFile, target, error) ? std::string() : DirectoryOf(target);
 }
 
 void TOutputBuffer::SpillOrThrow() {

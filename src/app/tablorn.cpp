@@ -1,8 +1,10 @@
 // The run sequence: reading the settings, running every export and writing the output.
 #include "app/tablorn.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -50,15 +52,32 @@ void WarnOfSectionWithoutExport(std::string_view section, const TParamList& valu
 }  // namespace
 
 ParamsOutcome TTablorn::SetParams(const TParamList* params, std::string_view section) {
-  std::vector<std::string> warnings;
-  const ParamsOutcome outcome = ApplyParams(settings_, params != nullptr ? *params : params_, &warnings);
   const std::string where = section.empty() ? std::string() : "section [" + std::string(section) + "]: ";
-  for (const std::string& warning : warnings) WriteWarning(where + warning);
+  const ParamsOutcome outcome =
+      ApplyParams(settings_, params != nullptr ? *params : params_,
+                  [&](const std::string& warning) { WriteWarning(WithoutSecrets(where + warning)); });
   section_ = section;
   tableGiven_ = GivesOption(params != nullptr ? *params : params_, "table");
   typeGiven_ = GivesOption(params != nullptr ? *params : params_, "type");
   CheckDatabaseFile();
   return outcome;
+}
+
+void TTablorn::AddSecrets(const TParamList& params) {
+  // Hiding each costs a pass over every warning: a run with more different
+  // passwords than this is no real one, and its later ones are not looked
+  // for (the first word rule of the warnings still holds).
+  constexpr size_t kMaxSecrets = 16;
+  for (int i = 0; i < params.Count() && secrets_.size() < kMaxSecrets; ++i) {
+    const std::string_view value = Trim(params.ValueFromIndex(i));
+    if (value.empty() || !IsSecretOption(params.Names(i))) continue;
+    if (std::find(secrets_.begin(), secrets_.end(), value) == secrets_.end()) secrets_.emplace_back(value);
+  }
+}
+
+std::string TTablorn::WithoutSecrets(std::string text) const {
+  for (const std::string& secret : secrets_) text = ReplaceAll(text, secret, "***");
+  return text;
 }
 
 void TTablorn::CheckDatabaseFile() {
@@ -76,6 +95,7 @@ int TTablorn::DoRun() {
     return kExitHelp;
   }
   WriteInfo("");
+  AddSecrets(params_);
   if (SetParams() == ParamsOutcome::kShowHelp) {
     WriteHelp();
     return kExitHelp;
@@ -83,15 +103,20 @@ int TTablorn::DoRun() {
 
   const std::string& configFile = settings_.global.configFile;
   std::unique_ptr<TIniFile> ini;
-  std::vector<std::string> sections;
   if (!configFile.empty()) {
     if (!FileExists(configFile)) throw Error("Error: missing config-file: " + configFile + " ?", ErrorKind::kRunError);
     if (IsAccessDatabaseFile(configFile)) {
       WriteWarning("the configuration file \"" + configFile + "\" is an Access database; name it as the database");
     }
-    ini = std::make_unique<TIniFile>(configFile);
-    ini->ReadSections(sections);
-    for (const std::string& warning : ini->RepeatedSectionWarnings()) WriteWarning(warning);
+    ini = std::make_unique<TIniFile>(configFile, regional_.codePage);
+    // A password given in any section is hidden from every warning, also
+    // from those of the sections before it.
+    TParamList values;
+    for (size_t i = 0; i < ini->SectionCount(); ++i) {
+      ini->ReadSectionValues(i, values);
+      AddSecrets(values);
+    }
+    ini->RepeatedSectionWarnings([this](const std::string& warning) { WriteWarning(WithoutSecrets(warning)); });
   }
 
   // One export with the command-line settings, then one after each section.
@@ -99,8 +124,9 @@ int TTablorn::DoRun() {
   ExportStep(tally);
   if (ini != nullptr && tally.exports == 0) WarnOfCommandLineLeftovers(params_);
   TParamList sectionValues;
-  for (const std::string& section : sections) {
-    ini->ReadSectionValues(section, sectionValues);
+  for (size_t i = 0; ini != nullptr && i < ini->SectionCount(); ++i) {
+    ini->ReadSectionValues(i, sectionValues);
+    const std::string section(ini->SectionName(i));
     if (SetParams(&sectionValues, section) == ParamsOutcome::kShowHelp) {
       WriteHelp();
       return kExitHelp;
@@ -149,6 +175,15 @@ void TTablorn::ExportStep(ExportTally& tally) {
   }
 }
 
+void TTablorn::CheckDatabaseIsRegularFile(const std::string& database) {
+  // A missing file is left to the route, which says so in its own words.
+  struct stat st;
+  if (::stat(database.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
+  throw Error("Error: the database \"" + database + "\" is " + FileTypeName(st.st_mode) +
+                  ", not a regular file; nothing is written",
+              ErrorKind::kRunError);
+}
+
 std::string TTablorn::NothingToExportMessage(const ExportTally& tally) {
   if (tally.statements == 0) {
     return "Error: nothing to export: no SQL statement, neither on the command line (--sql) nor in a section "
@@ -159,6 +194,15 @@ std::string TTablorn::NothingToExportMessage(const ExportTally& tally) {
 }
 
 void TTablorn::CheckExportTargets(const ExportPlan& plan) const {
+  // Whatever the output type, as for the separator: a value that cannot
+  // work is a mistake to be told of at once. A negative count is taken by
+  // its size, as it always was.
+  if (settings_.global.pMod == 0) {
+    throw Error("Option mod: \"" + std::to_string(settings_.global.pMod) +
+                    "\" cannot be the number of rows per INSERT statement: give a whole number from 1 to " +
+                    std::to_string(INT32_MAX) + " (1000 when not given)",
+                ErrorKind::kRunError);
+  }
   if (plan.type.writers.empty()) {
     throw Error("Output type \"" + settings_.global.pType +
                     "\" names no output; valid types: " + ValidOutputTypes(WriterRegistry()),
@@ -194,6 +238,7 @@ void TTablorn::ExportQuery(const ExportPlan& plan) {
   // without any error from the reader: such an export is refused, whichever
   // route read it.
   const std::string& database = settings_.global.pMdb;
+  CheckDatabaseIsRegularFile(database);
   const FileIdentity before = IdentityOf(database);
   if (WholeDatabase(plan.type)) {
     // DUMP and TABLES read the database themselves.

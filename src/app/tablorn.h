@@ -75,6 +75,13 @@ class TTablorn : public TCustomApplication {
   void CheckOutputIsNoDatabase(const std::string& database) const;
   // Says so when the database named is a configuration file.
   void CheckDatabaseFile();
+  // A FIFO or device as the database would stop the run in the reader's
+  // open or feed it endless bytes: refused before any route opens it.
+  static void CheckDatabaseIsRegularFile(const std::string& database);
+  // Remembers the passwords of `params`, which no warning may show.
+  void AddSecrets(const TParamList& params);
+  // `text` with every password given anywhere in the run as "***".
+  std::string WithoutSecrets(std::string text) const;
 
   const RegionalSettings& regional_;
   TSettings settings_;
@@ -87,6 +94,7 @@ class TTablorn : public TCustomApplication {
   bool typeGiven_ = false;              // the list last applied names the output type
   std::string checkedMdb_;              // the database file last looked at
   std::vector<std::string> databases_;  // the database files of the exports run
+  std::vector<std::string> secrets_;    // every password given, on the command line or in a section
 };
 
 }  // namespace tablorn

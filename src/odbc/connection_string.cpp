@@ -66,10 +66,10 @@ ConnectionString CreateConnectionString(std::string_view driverName, std::string
     }
   }
   if (!driverName.empty()) AppendAttribute(out, "DRIVER", driverName);
-  if (!userName.empty()) {
-    AppendAttribute(out, "UID", userName);
-    AppendAttribute(out, "PWD", password);
-  }
+  if (!userName.empty()) AppendAttribute(out, "UID", userName);
+  // A password without a user name is a database password: the driver must
+  // see it, and it passes the same checks.
+  if (!userName.empty() || !password.empty()) AppendAttribute(out, "PWD", password);
   return out;
 }
 

@@ -20,7 +20,8 @@ struct ConnectionString {
 };
 
 // Every Name=Value line of `params` first (the database attribute leads),
-// then DRIVER=...;UID=...;PWD=...; UID and PWD come only with a user name.
+// then DRIVER=...;UID=...;PWD=...; UID comes with a user name, PWD with a
+// password (a database password needs no user name).
 //
 // Braces protect a value from the driver manager, but a driver may search
 // the whole text for an attribute name: one that takes the first DBQ= finds

@@ -1,6 +1,7 @@
 // The program as a user runs it: standard output, standard error and the
 // exit code, byte for byte.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <regex>
@@ -227,6 +228,51 @@ TEST(Run, MissingConfigFileIsAnErrorReport) {
     EXPECT_EQ(err[1], "tablorn v0.8");
     EXPECT_EQ(err[2], "Syntax: tablorn [options] (database.mdb)  (help -? more --help)");
     EXPECT_EQ(err[3], "Error: missing config-file: " + path + " ?");
+  }
+}
+
+TEST(Run, ADatabaseThatIsNoRegularFileIsRefusedBeforeAnyRouteOpensIt) {
+  test::TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("fifo.mdb").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir.File("fifo.mdb"), dir.File("link.mdb"));
+  const struct {
+    std::string database;
+    std::string what;
+  } databases[] = {
+      {dir.File("fifo.mdb"), "a FIFO"},  // without a writer: opening it would wait
+      {dir.File("link.mdb"), "a FIFO"},
+      {"/dev/zero", "a character device"},
+      {dir.Path(), "a directory"},
+  };
+  // The built-in engine, the whole-database readers and the ODBC route.
+  const std::vector<std::string> routes[] = {
+      {"--sql=SELECT 1"}, {"--type=DUMP"}, {"--type=TABLES"}, {"--sql=SELECT 1", "--driver=MDBTools Access Driver"}};
+  for (const auto& d : databases) {
+    for (const std::vector<std::string>& route : routes) {
+      std::vector<std::string> args = {"10", TABLORN_EXE, "--file=" + d.database};
+      args.insert(args.end(), route.begin(), route.end());
+      const ProgramResult r = test::RunProgram("/usr/bin/timeout", args, kEnv);
+      EXPECT_EQ(r.exitCode, 2) << d.database << " " << route[0];
+      EXPECT_EQ(r.out, "");
+      const std::vector<std::string> err = CrLfLines(r.err);
+      ASSERT_EQ(err.size(), 5u) << r.err;
+      EXPECT_EQ(err[4],
+                "Error: the database \"" + d.database + "\" is " + d.what + ", not a regular file; nothing is written");
+    }
+  }
+}
+
+TEST(Run, APasswordOptionWithoutEqualsStopsTheRunBeforeItsValueIsShown) {
+  for (const char* option : {"--password", "-p", "/pwd", "--PASSWORD"}) {
+    const ProgramResult r = RunTablorn({"--sql=SELECT 1", option, "S3cr3tPW"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.find("S3cr3tPW"), std::string::npos) << r.err;
+    const std::vector<std::string> err = CrLfLines(r.err);
+    ASSERT_EQ(err.size(), 3u) << r.err;
+    EXPECT_EQ(err[2], "Error: option \"" + std::string(option) +
+                          "\" has no value; write it as --password=value (the argument after it is not read as its "
+                          "value)");
   }
 }
 

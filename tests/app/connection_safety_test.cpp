@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "access/fixture_db.h"
 #include "export_test_support.h"
 
 namespace tablorn::test {
@@ -54,6 +55,11 @@ TEST_F(ConnectionSafety, ValuesNamingADataSourceAreRefusedBeforeConnecting) {
        "shop.mdb",
        "Error: the password holds \"DSN=\", which the ODBC driver would read as a data source of its own; it is "
        "refused"},
+      // A database password without a user passes the same check.
+      {{"--password=s3cret;DSN=prod;"},
+       "shop.mdb",
+       "Error: the password holds \"DSN=\", which the ODBC driver would read as a data source of its own; it is "
+       "refused"},
       {{"--user=dsn=prod"},
        "shop.mdb",
        "Error: the user name \"dsn=prod\" holds \"DSN=\", which the ODBC driver would read as a data source of its "
@@ -82,21 +88,62 @@ TEST_F(ConnectionSafety, OrdinaryPathsStillWork) {
   EXPECT_EQ(r.out, "99\t\r\n\r\n");
 }
 
+TEST_F(ConnectionSafety, ADatabasePasswordIsCheckedOnBothRoutes) {
+  SetJet4Password(dir_.File("shop.mdb"), u"geheim");
+  for (const bool odbc : {false, true}) {
+    SCOPED_TRACE(odbc ? "ODBC" : "built-in");
+    const auto run = [&](const std::vector<std::string>& password) {
+      std::vector<std::string> args = password;
+      args.insert(args.end(), {"--type=TAB", "--sql=SELECT Id FROM Kunden", "--file=shop.mdb"});
+      if (odbc) args.push_back(std::string("--driver=") + kOdbcAccessDriver);
+      return RunTablorn(args, "C", dir_.Path());
+    };
+    const ProgramResult right = run({"--password=geheim"});
+    EXPECT_EQ(right.exitCode, 0) << right.err;
+    EXPECT_EQ(right.out, "1\t\r\n2\t\r\n\r\n");
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"--password=falsch"}, std::vector<std::string>{"--user=admin", "--password=falsch"},
+          std::vector<std::string>{}}) {
+      const ProgramResult r = run(wrong);
+      EXPECT_EQ(r.exitCode, 2) << r.out;
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err.find("falsch"), std::string::npos) << r.err;
+      EXPECT_EQ(ErrLines(r).back(), wrong.empty() ? "\"shop.mdb\": the database has a password; give it with --password"
+                                                  : "\"shop.mdb\": wrong database password");
+    }
+  }
+}
+
 TEST(DriverDiagnostics, AreShownWithoutThePasswordOrTheConnectionString) {
   const ScriptDb db(
       "fail SQLDriverConnect rc=-1\n"
       "diag HY000 1 \"Could not find Database parameter in '{connection}'; password s3cret\"\n"
       "column ID type=INTEGER\n");
-  const ProgramResult r = RunScripted(db, {"--user=bob", "--password=s3cret", "--sql=SELECT * FROM t"});
-  EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.err.find("s3cret"), std::string::npos) << r.err;
-  const std::string safe = "DBQ=" + db.Path() + ";UID=bob;DRIVER=Tablorn Script;UID=bob;PWD=***;";
-  const std::vector<std::string> err = ErrLines(r);
-  ASSERT_EQ(err.size(), 4u) << r.err;
-  EXPECT_EQ(err[3], "Could not connect with connection string \"" + safe +
-                        "\". ODBC error details: LastReturnCode: SQL_ERROR; Record 1: SqlState: HY000; "
-                        "NativeError: 1; Message: Could not find Database parameter in '" +
-                        safe + "'; password ***;");
+  // The driver quotes what it received: a password reaches it with or
+  // without a user name.
+  const struct {
+    std::vector<std::string> credentials;
+    std::string attributes;
+  } cases[] = {
+      {{"--user=bob", "--password=s3cret"}, ";UID=bob;DRIVER=Tablorn Script;UID=bob;PWD=***;"},
+      {{"--password=s3cret"}, ";DRIVER=Tablorn Script;PWD=***;"},
+      {{"--password=s3cret", "--verbose"}, ";DRIVER=Tablorn Script;PWD=***;"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.credentials;
+    args.push_back("--sql=SELECT * FROM t");
+    const ProgramResult r = RunScripted(db, args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err.find("s3cret"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("s3cret"), std::string::npos) << r.out;
+    const std::string safe = "DBQ=" + db.Path() + c.attributes;
+    const std::vector<std::string> err = ErrLines(r);
+    ASSERT_EQ(err.size(), 4u) << r.err;
+    EXPECT_EQ(err[3], "Could not connect with connection string \"" + safe +
+                          "\". ODBC error details: LastReturnCode: SQL_ERROR; Record 1: SqlState: HY000; "
+                          "NativeError: 1; Message: Could not find Database parameter in '" +
+                          safe + "'; password ***;");
+  }
 }
 
 }  // namespace

@@ -209,22 +209,31 @@ TEST(OptionTable, HelpStopsApplyingEntries) {
 
 TEST(OptionTable, EntriesThatDoNothingAreNamed) {
   TParamList params;
-  for (const char* entry : {"SQL=Select X", ";sql=comment", "Tpye=INSERT", "mod=$10", "m=12x", "MOD=", "Sql SELECT 1",
-                            "Config=x.ini", "fiel=Name", "verbose=0", "h=1"}) {
+  for (const char* entry :
+       {"SQL=Select X", ";sql=comment", "Tpye=INSERT", "mod=$10", "m=12x", "MOD=", "Sql SELECT 1", "Config=x.ini",
+        "fiel=Name", "verbose=0", "h=1", "Password secret", "pwd", "user: bob=x", "S3cr3t"}) {
     params.Add(entry);
   }
+  params.Add(std::string(100, 'x'));  // a long line is not echoed whole
   TSettings settings = InitialSettings("today");
   std::vector<std::string> warnings;
-  EXPECT_EQ(ApplyParams(settings, params, &warnings), ParamsOutcome::kContinue);
+  EXPECT_EQ(ApplyParams(settings, params, [&](const std::string& w) { warnings.push_back(w); }),
+            ParamsOutcome::kContinue);
   EXPECT_EQ(warnings, (std::vector<std::string>{
                           "unknown option \"Tpye\" ignored; did you mean \"type\"?",
                           "option \"m\": \"12x\" is not a number, ignored",
                           "option \"MOD\": \"\" is not a number, ignored",
-                          "\"Sql SELECT 1\" ignored: not an option (name=value)",
+                          "\"Sql ...\" ignored: not an option (name=value); write it as Sql=value",
                           "option \"Config\" ignored: name a configuration file on the command line as "
                           "--config=file, in lower case",
                           "unknown option \"fiel\" ignored; did you mean \"file\" or \"field\"?",
                           "unknown option \"h\" ignored",
+                          // Nothing after the first word shows: it may be a value.
+                          "\"Password ...\" ignored: not an option (name=value); write it as Password=value",
+                          "option \"pwd\" ignored: it has no value; write it as pwd=value",
+                          "unknown option \"user ...\" ignored; write it as user=value",
+                          "\"S3cr3t\" ignored: not an option (name=value)",
+                          "\"" + std::string(60, 'x') + " ...\" ignored: not an option (name=value)",
                       }));
   // The entries do what they did before.
   EXPECT_EQ(settings.perExport.pSql, "Select X");

@@ -263,6 +263,42 @@ TEST(OutputFile, ALinkIsWrittenThroughToItsTarget) {
   }
 }
 
+TEST(OutputFile, APathThatLeadsNowhereIsAnErrorAndItsLinksStay) {
+  test::TempDir dir;
+  const std::string config = WriteBigConfig(dir);
+  test::WriteFile(dir.File("plain.txt"), "a file");
+  const std::vector<std::pair<std::string, std::string>> links = {{"loop1", "loop2"},
+                                                                  {"loop2", "loop1"},
+                                                                  {"self", "self"},
+                                                                  {"dangling", "missing/new.sql"},
+                                                                  {"through", "plain.txt/new.sql"},
+                                                                  {"loopdir", "loopdir"}};
+  for (const auto& [name, target] : links) std::filesystem::create_symlink(target, dir.File(name));
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {dir.File("loop1"), "Too many levels of symbolic links"},
+      {dir.File("self"), "Too many levels of symbolic links"},
+      {dir.File("loopdir/out.sql"), "Too many levels of symbolic links"},
+      {dir.File("dangling"), "No such file or directory"},
+      {dir.File("through"), "Not a directory"},
+  };
+  // Both ways of writing: from memory, and a spool file moved into place.
+  for (const std::string& source : {std::string("--sql=S"), "--config=" + config}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.path + " " + source.substr(0, 10));
+      ExpectReport(Append(c.path, source), Report("FileCreateError", "create", c.path, c.reason));
+      for (const auto& [name, target] : links) {
+        ASSERT_TRUE(std::filesystem::is_symlink(dir.File(name))) << name;
+        EXPECT_EQ(std::filesystem::read_symlink(dir.File(name)), target);
+      }
+    }
+  }
+  EXPECT_EQ(DirectoryEntries(dir.Path()), (std::vector<std::string>{"big.ini", "dangling", "loop1", "loop2", "loopdir",
+                                                                    "plain.txt", "self", "through"}));
+}
+
 TEST(StandardOutput, FailedWriteIsNotASuccess) {
   const ProgramResult r = test::RunProgram(
       "/bin/bash", {"-c", "exec \"$0\" \"$@\" >/dev/full", TABLORN_EXE, "--type=APPEND", "--sql=S", "x.mdb"}, kEnv);

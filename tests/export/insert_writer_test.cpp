@@ -127,26 +127,29 @@ TEST(InsertWriter, BatchBoundariesCountEveryRowRead) {
             (std::vector<Batch>{{"# S -- 4", 1}, {"# S -- 6", 2}}));
 }
 
-TEST(InsertWriter, ModZeroIsADivisionByZeroOnceARowIsRead) {
+TEST(InsertWriter, ModZeroIsRefusedBeforeAnyRowIsRead) {
   const ScriptDb rows("column N type=INTEGER\nrow 1\n");
-  const ProgramResult r = RunScripted(rows, {"--type=INSERT", "--table=t", "--mod=0", "--sql=S"});
-  EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(ErrLines(r), (std::vector<std::string>{"S", "tablorn v0.8",
-                                                   "Syntax: tablorn [options] (database.mdb)  (help -? more --help)",
-                                                   "Division by zero"}));
-
-  // A later read failure is reported in its place.
-  const ScriptDb failing("column N type=INTEGER\nrow 1\nrow 2\nfail SQLFetch row=2 rc=-1\n");
-  const ProgramResult late = RunScripted(failing, {"--type=INSERT", "--mod=0", "--sql=S"});
-  EXPECT_EQ(late.exitCode, 2);
-  EXPECT_EQ(ErrLines(late).back(),
-            "Could not fetch new row from result set. ODBC error details: LastReturnCode: SQL_ERROR;");
-
   const ScriptDb empty("column N type=INTEGER\n");
-  const ProgramResult none = RunScripted(empty, {"--type=INSERT", "--mod=0", "--sql=S"});
-  EXPECT_EQ(none.exitCode, 0);
-  EXPECT_EQ(none.out, "\r\n");
+  const std::vector<std::string> refusal = {
+      "S", "tablorn v0.8", "Syntax: tablorn [options] (database.mdb)  (help -? more --help)",
+      "Option mod: \"0\" cannot be the number of rows per INSERT statement: give a whole number from 1 to "
+      "2147483647 (1000 when not given)"};
+  const struct {
+    const ScriptDb& db;
+    std::vector<std::string> args;
+  } cases[] = {
+      {rows, {"--type=INSERT", "--table=t", "--mod=0"}},
+      {empty, {"--type=INSERT", "--mod=$0"}},
+      {rows, {"--type=TAB", "--mod=0x0"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back("--sql=S");
+    const ProgramResult r = RunScripted(c.db, args);
+    EXPECT_EQ(r.exitCode, 2) << c.args[1];
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(ErrLines(r), refusal);
+  }
 }
 
 TEST(InsertWriter, TabAndInsertInOneTypeGiveTheInsertWriterNoRows) {

@@ -157,19 +157,20 @@ TEST_F(Mistakes, SectionsThatDoNothingAreWarnedOf) {
   const ProgramResult r = Run({"--config=run.ini"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "Anna\t\r\nEva\t\r\n1\t\r\n2\t\r\n\r\n");
-  EXPECT_EQ(ErrLines(r), (Lines{"Warning: section [Names]: unknown option \"Fiel\" ignored; did you mean \"file\" or "
-                                "\"field\"?",
-                                "Warning: section [Names]: \"Sql SELECT 1\" ignored: not an option (name=value)",
-                                "SELECT Name FROM Kunden",
-                                "Warning: section [Forgotten] has no statement (Sql=), so nothing is exported for it",
-                                "Warning: section [Forgotten]: option \"Table\" applies to no export: the section "
-                                "has no statement (Sql=), and per-export options do not carry over to the sections "
-                                "after it",
-                                "Warning: section [Forgotten]: option \"Fields\" applies to no export: the section "
-                                "has no statement (Sql=), and per-export options do not carry over to the sections "
-                                "after it",
-                                "Warning: section [Empty] has no statement (Sql=), so nothing is exported for it",
-                                "SELECT Id FROM Kunden"}));
+  EXPECT_EQ(ErrLines(r),
+            (Lines{"Warning: section [Names]: unknown option \"Fiel\" ignored; did you mean \"file\" or "
+                   "\"field\"?",
+                   "Warning: section [Names]: \"Sql ...\" ignored: not an option (name=value); write it as Sql=value",
+                   "SELECT Name FROM Kunden",
+                   "Warning: section [Forgotten] has no statement (Sql=), so nothing is exported for it",
+                   "Warning: section [Forgotten]: option \"Table\" applies to no export: the section "
+                   "has no statement (Sql=), and per-export options do not carry over to the sections "
+                   "after it",
+                   "Warning: section [Forgotten]: option \"Fields\" applies to no export: the section "
+                   "has no statement (Sql=), and per-export options do not carry over to the sections "
+                   "after it",
+                   "Warning: section [Empty] has no statement (Sql=), so nothing is exported for it",
+                   "SELECT Id FROM Kunden"}));
 }
 
 TEST_F(Mistakes, ConfigurationAndDatabaseMixedUp) {

@@ -26,8 +26,8 @@ TEST(ConnectionString, AttributesInOrderWithEscapingAndSafeForm) {
       // A user without a password: empty PWD, and UID a second time.
       {"D", "bob", "", "shop.mdb", "DBQ=shop.mdb;UID=bob;DRIVER=D;UID=bob;PWD=;",
        "DBQ=shop.mdb;UID=bob;DRIVER=D;UID=bob;PWD=***;"},
-      // A password without a user is not sent at all.
-      {"D", "", "secret", "shop.mdb", "DBQ=shop.mdb;DRIVER=D;", "DBQ=shop.mdb;DRIVER=D;"},
+      // A password without a user (a database password) is sent all the same.
+      {"D", "", "secret", "shop.mdb", "DBQ=shop.mdb;DRIVER=D;PWD=secret;", "DBQ=shop.mdb;DRIVER=D;PWD=***;"},
       {"D", "bob", "secret", "C:\\Data (old)\\shop.mdb",
        "DBQ={C:\\Data (old)\\shop.mdb};UID=bob;DRIVER=D;UID=bob;PWD=secret;",
        "DBQ={C:\\Data (old)\\shop.mdb};UID=bob;DRIVER=D;UID=bob;PWD=***;"},
@@ -86,6 +86,9 @@ TEST(ConnectionString, ValuesHoldingADataSourceAreRefusedWithoutShowingThePasswo
       {"D", "", "", "/data/DSN=prod/a.mdb",
        "Error: the database path \"/data/DSN=prod/a.mdb\" holds \"DSN=\", which the ODBC driver would read as a "
        "data source of its own; it is refused"},
+      {"D", "", "DSN=x", "a.mdb",
+       "Error: the password holds \"DSN=\", which the ODBC driver would read as a data source of its own; it is "
+       "refused"},
       {"X;DSN=y", "", "", "a.mdb",
        "Error: the driver name \"X;DSN=y\" holds \"DSN=\", which the ODBC driver would read as a data source of "
        "its own; it is refused"},
@@ -100,9 +103,7 @@ TEST(ConnectionString, ValuesHoldingADataSourceAreRefusedWithoutShowingThePasswo
       EXPECT_EQ(std::string(failure.what()), c.message);
     }
   }
-  // Without a user the password is not sent, so it is not looked at either;
   // DSN without "=" and DBQ= after the leading attribute are harmless.
-  EXPECT_NO_THROW(CreateConnectionString("D", "", "DSN=x", {"DBQ=a.mdb"}));
   EXPECT_NO_THROW(CreateConnectionString("D", "bob", "p;DBQ=/other.mdb;DSN", {"DBQ=a.mdb", "UID=bob"}));
 }
 

@@ -1,0 +1,16 @@
+// Checking an Access file's password from its header before the ODBC route connects.
+#include "app/database_password.h"
+
+#include "access/file_header.h"
+#include "access/page_file.h"
+#include "app/file_kind.h"
+
+namespace tablorn {
+
+void CheckDatabasePassword(const std::string& path, const std::string& password) {
+  if (!IsAccessDatabaseFile(path)) return;
+  access::detail::PageFile file(path);
+  access::detail::ReadFileHeader(file, password);
+}
+
+}  // namespace tablorn
