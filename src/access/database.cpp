@@ -3,6 +3,8 @@
 
 #include "access/catalog.h"
 #include "access/database_state.h"
+#include "access/file_header.h"
+#include "access/page_file.h"
 #include "access/text_decoder.h"
 #include "ulib/error.h"
 #include "ulib/text.h"
@@ -69,6 +71,11 @@ TableDef Database::Table(std::string_view name) const {
   TableDef table = detail::ReadTableDef(*state_, detail::TablePage(*entry), entry->name, entry);
   ResolveComplex(*state_, table);
   return table;
+}
+
+void CheckPassword(const std::string& path, const std::string& password) {
+  detail::PageFile file(path);
+  detail::ReadFileHeader(file, password);
 }
 
 }  // namespace tablorn::access

@@ -66,4 +66,9 @@ class Database {
   std::shared_ptr<detail::DatabaseState> state_;
 };
 
+// Checks the password of the Access file at `path` against its header
+// alone (no catalog read); throws tablorn::Error as Database does for a
+// wrong password or a file that is no Access database.
+void CheckPassword(const std::string& path, const std::string& password);
+
 }  // namespace tablorn::access

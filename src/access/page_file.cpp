@@ -15,13 +15,20 @@
 namespace tablorn::access::detail {
 
 PageFile::PageFile(const std::string& path) : path_(path) {
-  // O_RDONLY only: no lock, no lock file, nothing written.
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_RDONLY only: no lock, no lock file, nothing written. O_NONBLOCK so
+  // that a FIFO put in the file's place cannot hold the open; reads of a
+  // regular file ignore it.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) Fail(std::string("cannot open: ") + std::strerror(errno));
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) Fail(std::string("cannot read: ") + std::strerror(errno));
-  if (S_ISDIR(st.st_mode)) Fail("is a directory, not an Access database");
-  if (!S_ISREG(st.st_mode)) Fail("is not a regular file");
+  const auto refuse = [this](const std::string& what) {
+    ::close(fd_);
+    fd_ = -1;
+    Fail(what);
+  };
+  if (::fstat(fd_, &st) != 0) refuse(std::string("cannot read: ") + std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) refuse("is a directory, not an Access database");
+  if (!S_ISREG(st.st_mode)) refuse("is not a regular file");
   size_ = static_cast<std::uint64_t>(st.st_size);
   mtimeSec_ = st.st_mtim.tv_sec;
   mtimeNsec_ = st.st_mtim.tv_nsec;

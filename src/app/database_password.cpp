@@ -1,16 +1,14 @@
 // Checking an Access file's password from its header before the ODBC route connects.
 #include "app/database_password.h"
 
-#include "access/file_header.h"
-#include "access/page_file.h"
+#include "access/database.h"
 #include "app/file_kind.h"
 
 namespace tablorn {
 
 void CheckDatabasePassword(const std::string& path, const std::string& password) {
   if (!IsAccessDatabaseFile(path)) return;
-  access::detail::PageFile file(path);
-  access::detail::ReadFileHeader(file, password);
+  access::CheckPassword(path, password);
 }
 
 }  // namespace tablorn
