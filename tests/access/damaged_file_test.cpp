@@ -66,6 +66,10 @@ TEST(DamagedFile, NotAnAccessDatabase) {
     EXPECT_EQ(ReadError(path), "\"" + path + "\" " + c.message);
   }
   EXPECT_EQ(ReadError(dir.Path()), "\"" + dir.Path() + "\": is a directory, not an Access database");
+  // A FIFO without a writer is refused at once instead of holding the open.
+  const std::string fifo = dir.File("fifo.mdb");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(ReadError(fifo), "\"" + fifo + "\": is not a regular file");
   EXPECT_EQ(ReadError(dir.File("missing.mdb")),
             "\"" + dir.File("missing.mdb") + "\": cannot open: No such file or directory");
 }
