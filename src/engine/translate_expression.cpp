@@ -4,8 +4,10 @@
 
 #include "engine/date_text.h"
 #include "engine/parameters.h"
+#include "engine/parser.h"
 #include "engine/scope.h"
 #include "engine/text_compare.h"
+#include "engine/token.h"
 #include "ulib/error.h"
 
 namespace tablorn::engine::detail {
@@ -49,6 +51,22 @@ Value Computed(std::string sql, Kind kind) {
   Value v;
   v.sql = std::move(sql);
   v.kind = kind;
+  return v;
+}
+
+Value Chain(const Value& left, std::string_view level, std::string_view op, const std::string& right, Kind kind,
+            bool condition) {
+  Value v;
+  if (left.chain == level) {
+    v.sql.reserve(left.sql.size() + op.size() + right.size());
+    v.sql.append(left.sql, 0, left.sql.size() - 1).append(op).append(right) += ')';
+  } else {
+    v.sql = "(" + left.sql;
+    v.sql.append(op).append(right) += ')';
+  }
+  v.kind = kind;
+  v.condition = condition;
+  v.chain = level;
   return v;
 }
 
@@ -104,7 +122,15 @@ std::string Translator::AsText(const Value& v) const {
   return "acc_text(" + AsValue(v) + ", '" + KindLetter(v.kind) + "')";
 }
 
+Translator::Descent Translator::Descend(size_t pos) {
+  if (depth_ >= kMaxTranslationDepth) {
+    throw LimitError("The expression is nested too deeply (at " + PositionText(sql_, pos) + " of " + where_ + ")");
+  }
+  return Descent{++depth_};
+}
+
 Value Translator::Translate(const Expr& e, Scope& scope) {
+  const Descent descent = Descend(e.pos);
   switch (e.type) {
     case ExprType::kNumber: {
       const bool whole = e.text.find_first_of(".eE") == std::string::npos;
@@ -271,15 +297,20 @@ Value Translator::Binary(const Expr& e, Scope& scope) {
                                     : "acc_dmod(";
     return Computed(name + AsDecimal(l) + ", " + AsDecimal(r) + ")", Kind::kDecimal);
   }
+  // A value whose SQL is its own (no conversion around it) may continue a chain.
+  const bool plain = a == l.sql;
   if (op == "+") {
-    if (IsText(l.kind) && IsText(r.kind)) return Computed("(" + a + " || " + b + ")", Kind::kMemo);
+    if (IsText(l.kind) && IsText(r.kind)) {
+      return plain ? Chain(l, "||", " || ", b, Kind::kMemo) : Computed("(" + a + " || " + b + ")", Kind::kMemo);
+    }
     if (currency) return Computed("acc_cadd(" + AsCurrency(l) + ", " + AsCurrency(r) + ")", Kind::kCurrency);
-    return Computed("(" + a + " + " + b + ")", ArithmeticKind(l.kind, r.kind));
+    const Kind kind = ArithmeticKind(l.kind, r.kind);
+    return plain ? Chain(l, "+-", " + ", b, kind) : Computed("(" + a + " + " + b + ")", kind);
   }
   if (op == "-") {
     if (currency) return Computed("acc_csub(" + AsCurrency(l) + ", " + AsCurrency(r) + ")", Kind::kCurrency);
     const Kind kind = l.kind == Kind::kDate && r.kind == Kind::kDate ? Kind::kDouble : ArithmeticKind(l.kind, r.kind);
-    return Computed("(" + a + " - " + b + ")", kind);
+    return plain ? Chain(l, "+-", " - ", b, kind) : Computed("(" + a + " - " + b + ")", kind);
   }
   if (op == "*") {
     if (currency && l.kind == Kind::kCurrency && r.kind == Kind::kCurrency) {
@@ -290,8 +321,8 @@ Value Translator::Binary(const Expr& e, Scope& scope) {
           l.kind == Kind::kCurrency ? "acc_cmulw(" + l.sql + ", " + b + ")" : "acc_cmulw(" + r.sql + ", " + a + ")",
           Kind::kCurrency);
     }
-    const Kind kind = ArithmeticKind(l.kind, r.kind);
-    return Computed("(" + a + " * " + b + ")", kind == Kind::kDate ? Kind::kDouble : kind);
+    const Kind kind = ArithmeticKind(l.kind, r.kind) == Kind::kDate ? Kind::kDouble : ArithmeticKind(l.kind, r.kind);
+    return plain ? Chain(l, "*", " * ", b, kind) : Computed("(" + a + " * " + b + ")", kind);
   }
   if (op == "/") return Computed("acc_div(" + a + ", " + b + ")", Kind::kDouble);
   if (op == "\\") return Computed("acc_intdiv(" + a + ", " + b + ")", Kind::kBigInt);
@@ -309,13 +340,18 @@ Value Translator::Logical(const Expr& e, Scope& scope) {
                        !l.condition && !r.condition;
   if (bitwise) {
     const Kind kind = l.kind > r.kind ? l.kind : r.kind;
-    if (op == "AND") return Computed("(" + l.sql + " & " + r.sql + ")", kind);
-    if (op == "OR") return Computed("(" + l.sql + " | " + r.sql + ")", kind);
+    if (op == "AND") return Chain(l, "&", " & ", r.sql, kind);
+    if (op == "OR") return Chain(l, "|", " | ", r.sql, kind);
     if (op == "XOR") return Computed("((" + l.sql + " | " + r.sql + ") - (" + l.sql + " & " + r.sql + "))", kind);
   }
   const std::string a = "(" + l.sql + ")", b = "(" + r.sql + ")";
-  if (op == "AND") return Condition("(" + a + " AND " + b + ")");
-  if (op == "OR") return Condition("(" + a + " OR " + b + ")");
+  if (op == "AND" || op == "OR") {
+    // A chain of conditions holds its first one in parentheses, as the others.
+    const std::string_view level = op == "AND" ? "AND" : "OR";
+    Value first = l;
+    if (l.chain != level) first.sql = a;
+    return Chain(first, level, op == "AND" ? " AND " : " OR ", b, Kind::kBoolean, true);
+  }
   if (op == "XOR") return Condition("((" + a + " <> 0) <> (" + b + " <> 0))");
   if (op == "EQV") return Condition("((" + a + " <> 0) = (" + b + " <> 0))");
   return Condition("((NOT " + a + ") OR " + b + ")");
@@ -335,6 +371,7 @@ void Translator::MatchDate(Value& a, Value& b, size_t pos) {
   } else {
     text->sql = "acc_cdate(" + text->sql + ")";
   }
+  text->chain = {};
   text->kind = Kind::kDate;
   text->literal.reset();
 }

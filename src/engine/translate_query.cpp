@@ -11,6 +11,12 @@
 namespace tablorn::engine::detail {
 namespace {
 
+// Access nests saved queries at most 50 levels deep.
+constexpr size_t kMaxSavedQueryDepth = 50;
+// The most Access SQL one statement may expand to with its saved queries,
+// as much as the program takes in one statement.
+constexpr size_t kMaxExpandedSql = 1000000;
+
 std::string ItemAlias(size_t k) { return "\"c" + std::to_string(k + 1) + "\""; }
 
 // ORDER BY 2: a whole number names the item at that place (from 1).
@@ -115,6 +121,17 @@ std::string Translator::AddSavedQuery(const SavedQuery& saved, const TableRef& r
   for (const std::string& open : expanding_) {
     if (SameText(open, saved.name)) Fail(ref.pos, intro + "it refers to itself");
   }
+  // Both limits are checked before the query is parsed: a file's queries
+  // that each name the next twice would otherwise double the work per level.
+  if (expanding_.size() >= kMaxSavedQueryDepth) {
+    throw LimitError("its saved queries are nested more than " + std::to_string(kMaxSavedQueryDepth) +
+                     " levels deep, as in Access (at '" + saved.name + "')");
+  }
+  expanded_ += saved.sql.size();
+  if (expanded_ > kMaxExpandedSql) {
+    throw LimitError("the statement with the saved queries it names expanded holds more than " +
+                     std::to_string(kMaxExpandedSql) + " bytes of SQL (at '" + saved.name + "')");
+  }
   std::shared_ptr<Query> query;
   try {
     query = ParseStatement(saved.sql, regional_.format);
@@ -126,14 +143,21 @@ std::string Translator::AddSavedQuery(const SavedQuery& saved, const TableRef& r
   inner.aliasCounter_ = aliasCounter_;
   inner.expanding_ = expanding_;
   inner.expanding_.push_back(saved.name);
+  inner.depth_ = depth_;
+  inner.expanded_ = expanded_;
   QueryOut out;
   try {
     inner.Declare(query->parameters);
     out = inner.TranslateQuery(*query, nullptr);
+  } catch (const LimitError& e) {
+    // Named once, by the query the statement itself names.
+    if (!expanding_.empty()) throw;
+    Fail(ref.pos, intro + e.what());
   } catch (const Error& e) {
     Fail(ref.pos, intro + e.what());
   }
   aliasCounter_ = inner.aliasCounter_;
+  expanded_ = inner.expanded_;
   return AddQueryOut(out, ref.alias.empty() ? saved.name : ref.alias, scope);
 }
 
@@ -157,6 +181,7 @@ std::string Translator::TranslateFrom(const TableRef& ref, Scope& scope) {
 }
 
 QueryOut Translator::TranslateQuery(const Query& query, const Scope* outer, bool unionMember) {
+  const Descent descent = Descend(query.pos);
   if (query.selects.size() == 1) {
     return TranslateSelect(query.selects[0], &query.orderBy, outer, unionMember, query.crosstab.get());
   }
