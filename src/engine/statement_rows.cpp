@@ -1,6 +1,7 @@
 // Stepping a translated statement in SQLite, row by row.
 #include "engine/statement_rows.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,7 +58,14 @@ bool StatementRows::Fill(ResultSet& set, SystemText& text, char decimalSeparator
   }
   set.BeginRow();
   for (size_t k = 0; k < columns_.size(); ++k) {
-    StoreCell(set, static_cast<int>(k), columns_[k], CellOf(stmt_.get(), static_cast<int>(k)), text, decimalSeparator);
+    const Cell cell = CellOf(stmt_.get(), static_cast<int>(k));
+    // SQLite's own arithmetic on doubles overflows to an infinity (and an
+    // infinity less itself to Null) where Access stops with "Overflow"; the
+    // engine's functions check their results themselves.
+    if (cell.type == Cell::Type::kReal && !std::isfinite(cell.real)) {
+      throw Error("Overflow: a value of column '" + columns_[k].name + "' lies beyond the range of a Double");
+    }
+    StoreCell(set, static_cast<int>(k), columns_[k], cell, text, decimalSeparator);
   }
   set.EndRow();
   return true;

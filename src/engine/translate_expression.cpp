@@ -1,4 +1,5 @@
 // Translating expressions: literals, column names, operators and conditions.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -55,13 +56,13 @@ Value Computed(std::string sql, Kind kind) {
 }
 
 Value Chain(const Value& left, std::string_view level, std::string_view op, const std::string& right, Kind kind,
-            bool condition) {
+            bool condition, std::string_view open) {
   Value v;
   if (left.chain == level) {
     v.sql.reserve(left.sql.size() + op.size() + right.size());
     v.sql.append(left.sql, 0, left.sql.size() - 1).append(op).append(right) += ')';
   } else {
-    v.sql = "(" + left.sql;
+    v.sql = std::string(open) + left.sql;
     v.sql.append(op).append(right) += ')';
   }
   v.kind = kind;
@@ -301,7 +302,8 @@ Value Translator::Binary(const Expr& e, Scope& scope) {
   const bool plain = a == l.sql;
   if (op == "+") {
     if (IsText(l.kind) && IsText(r.kind)) {
-      return plain ? Chain(l, "||", " || ", b, Kind::kMemo) : Computed("(" + a + " || " + b + ")", Kind::kMemo);
+      // A function rather than SQLite's "||", which knows no limit of the engine's.
+      return Chain(l, "acc_tplus", ", ", b, Kind::kMemo, false, "acc_tplus(");
     }
     if (currency) return Computed("acc_cadd(" + AsCurrency(l) + ", " + AsCurrency(r) + ")", Kind::kCurrency);
     const Kind kind = ArithmeticKind(l.kind, r.kind);
@@ -395,11 +397,22 @@ Value Translator::Concat(const Expr& e, Scope& scope) {
     left = left->args[0].get();
   }
   operands.push_back(left);
-  std::string sql = "acc_concat(";
-  for (size_t k = operands.size(); k-- > 0;) {
-    sql += AsText(Translate(*operands[k], scope)) + (k == 0 ? ")" : ", ");
-  }
-  return Computed(sql, Kind::kMemo);
+  std::vector<std::string> texts;
+  for (size_t k = operands.size(); k-- > 0;) texts.push_back(AsText(Translate(*operands[k], scope)));
+  // Calls of a few operands each, joined by calls of a few such calls: few
+  // arguments per call (SQLite allows 127) and little nesting, however long
+  // the chain; Null stays Null only where every operand is.
+  constexpr size_t kGroup = 8;
+  do {
+    std::vector<std::string> calls;
+    for (size_t k = 0; k < texts.size(); k += kGroup) {
+      std::string sql = "acc_concat(";
+      for (size_t j = k; j < std::min(k + kGroup, texts.size()); ++j) sql += (j == k ? "" : ", ") + texts[j];
+      calls.push_back(sql + ")");
+    }
+    texts = std::move(calls);
+  } while (texts.size() > 1);
+  return Computed(texts[0], Kind::kMemo);
 }
 
 Value Translator::Like(const Expr& e, Scope& scope) {

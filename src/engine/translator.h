@@ -164,10 +164,11 @@ Value ColumnValue(const Source& s, const SourceColumn& c);
 Value Condition(std::string sql);
 // A computed value of the given kind.
 Value Computed(std::string sql, Kind kind);
-// "(left op right)" of kind `kind`, joined into left's parentheses where
-// left is a chain of the same level already (Value::chain).
+// "(left op right)" (or "open left op right)") of kind `kind`, joined into
+// left's parentheses where left is a chain of the same level already
+// (Value::chain).
 Value Chain(const Value& left, std::string_view level, std::string_view op, const std::string& right, Kind kind,
-            bool condition = false);
+            bool condition = false, std::string_view open = "(");
 // The message for ORDER BY n past the query's columns.
 std::string OrderPositionProblem(size_t position, size_t columns);
 // A double as an exact SQLite literal.
