@@ -327,7 +327,11 @@ Value Translator::Binary(const Expr& e, Scope& scope) {
     return plain ? Chain(l, "*", " * ", b, kind) : Computed("(" + a + " * " + b + ")", kind);
   }
   if (op == "/") return Computed("acc_div(" + a + ", " + b + ")", Kind::kDouble);
-  if (op == "\\") return Computed("acc_intdiv(" + a + ", " + b + ")", Kind::kBigInt);
+  if (op == "\\") {
+    // Long operands (and narrower) divide to a Long, as in Access: -2147483648 \ -1 overflows.
+    const bool toLong = IsWhole(l.kind) && IsWhole(r.kind) && l.kind <= Kind::kLong && r.kind <= Kind::kLong;
+    return Computed("acc_intdiv(" + a + ", " + b + (toLong ? ", 32)" : ")"), Kind::kBigInt);
+  }
   if (op == "MOD") return Computed("acc_mod(" + a + ", " + b + ")", Kind::kBigInt);
   return Computed("acc_pow(" + a + ", " + b + ")", Kind::kDouble);
 }

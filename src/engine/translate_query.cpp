@@ -1,11 +1,14 @@
 // Translating queries: FROM items, saved queries, UNION, grouping, ORDER BY and TOP.
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "engine/parser.h"
 #include "engine/scope.h"
 #include "engine/text_compare.h"
 #include "engine/token.h"
+#include "engine/utf8.h"
 #include "ulib/error.h"
 
 namespace tablorn::engine::detail {
@@ -25,6 +28,18 @@ std::optional<size_t> OrderPosition(const Expr& e) {
   return static_cast<size_t>(std::min(e.number, 1e9));
 }
 
+// The same key for names that differ at most in letter case, as SameText
+// compares them: a hash set finds the clashes among many columns.
+std::u32string NameKey(std::string_view name) {
+  std::u32string key;
+  key.reserve(name.size());
+  for (size_t i = 0; i < name.size();) {
+    const char32_t cp = NextCodePoint(name, i);
+    key += cp < 0x80 ? (cp >= 'A' && cp <= 'Z' ? cp + 32 : cp) : KeyOf(cp).secondary;
+  }
+  return key;
+}
+
 // Access names an unnamed expression Expr1000, Expr1001, ...; a plain
 // column keeps its name unless another column has the same one, then both
 // are named "Table.Column".
@@ -39,14 +54,12 @@ void NameColumns(std::vector<OutColumn>& columns, const std::vector<std::string>
       columns[k].name = "Expr" + std::to_string(exprNumber++);
     }
   }
-  std::vector<bool> clash(columns.size(), false);
-  for (size_t a = 0; a < columns.size(); ++a) {
-    for (size_t b = a + 1; b < columns.size(); ++b) {
-      if (SameText(columns[a].name, columns[b].name)) clash[a] = clash[b] = true;
-    }
-  }
+  std::vector<std::u32string> keys;
+  keys.reserve(columns.size());
+  std::unordered_map<std::u32string, size_t> uses;
+  for (const OutColumn& c : columns) ++uses[keys.emplace_back(NameKey(c.name))];
   for (size_t k = 0; k < columns.size(); ++k) {
-    if (clash[k] && aliases[k].empty() && !columns[k].columnName.empty()) {
+    if (uses[keys[k]] > 1 && aliases[k].empty() && !columns[k].columnName.empty()) {
       columns[k].name = columns[k].qualifier + "." + columns[k].columnName;
     }
   }
