@@ -175,7 +175,6 @@ void FnReplace(const Args& a) {
     if (at == std::u32string::npos) break;
     length = length - needle.size() + with.size();
     pos = at + needle.size();
-    if (length > kMaxTextBytes) break;
   }
   RequireTextSize(a, length);
   std::u32string out;
