@@ -16,9 +16,11 @@ namespace {
 
 // Access nests saved queries at most 50 levels deep.
 constexpr size_t kMaxSavedQueryDepth = 50;
-// The most Access SQL one statement may expand to with its saved queries,
-// as much as the program takes in one statement.
-constexpr size_t kMaxExpandedSql = 1000000;
+// The most Access SQL one statement may expand to with its saved queries:
+// four times the longest statement Access itself takes (about 64,000
+// characters), and few enough expansions that the work stays within a
+// second and a few megabytes however the queries name each other.
+constexpr size_t kMaxExpandedSql = 250000;
 
 std::string ItemAlias(size_t k) { return "\"c" + std::to_string(k + 1) + "\""; }
 

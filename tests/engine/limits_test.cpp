@@ -80,12 +80,14 @@ TEST(Limits, StatementsEndInTheEnginesMessages) {
       {"SELECT Len(Space(8388609)) FROM One", "Error: Out of string space: the text would hold 8388609 bytes"},
       {"SELECT Len(Space(8388608)) FROM One", "8388608"},
       {"SELECT Len(String(4194305,'é')) FROM One", "Error: Out of string space: the text would hold 8388610 bytes"},
-      {"SELECT Len(Space(5000000) & Space(3388609)) FROM One", "Error: Out of string space: the text would hold "
-                                                              "8388609 bytes, more than the 8388608 the engine makes "
-                                                              "(in the & operator)"},
-      {"SELECT Len(Space(5000000) + Space(3388609)) FROM One", "Error: Out of string space: the text would hold "
-                                                              "8388609 bytes, more than the 8388608 the engine makes "
-                                                              "(in the + operator)"},
+      {"SELECT Len(Space(5000000) & Space(3388609)) FROM One",
+       "Error: Out of string space: the text would hold "
+       "8388609 bytes, more than the 8388608 the engine makes "
+       "(in the & operator)"},
+      {"SELECT Len(Space(5000000) + Space(3388609)) FROM One",
+       "Error: Out of string space: the text would hold "
+       "8388609 bytes, more than the 8388608 the engine makes "
+       "(in the + operator)"},
       {"SELECT Len(Replace(Space(4194305),' ','ab')) FROM One",
        "Error: Out of string space: the text would hold 8388610 bytes, more than the 8388608 the engine makes (in "
        "Replace)"},
@@ -142,9 +144,9 @@ TEST(Limits, SavedQueriesNestAndExpandWithinLimits) {
       {Chain(5000), "Error: The saved query 'Q1' cannot be used: its saved queries are nested more than 50"},
       {Doubling(3), "1"},
       {Doubling(8), "Error: Query is too complex for the built-in Access engine: it joins too many tables"},
-      {Doubling(15),
+      {Doubling(13),
        "Error: The saved query 'Q1' cannot be used: the statement with the saved queries it names expanded holds "
-       "more than 1000000 bytes of SQL (at 'Q"},
+       "more than 250000 bytes of SQL (at 'Q"},
   };
   for (const auto& c : cases) {
     const EngineFixture db(c.description, Backend::kAccessFile);
@@ -156,8 +158,8 @@ TEST(Limits, SavedQueriesNestAndExpandWithinLimits) {
 // The names ResultSet::UniqueFieldName gives field by field, which the
 // hash lookup must give alike.
 TEST(Limits, FieldNamesAsTheResultSetGivesThem) {
-  const std::vector<std::string> names = {"X",   "x",   "X_1",   "X",     "x_2", "Expr1000", "ä",     "Ä",
-                                          "ä_1", "\xE2\x84\xAA", "k", "K_1", "X",        "i", "I", "\xC3"};
+  const std::vector<std::string> names = {"X", "x",   "X_1", "X", "x_2", "Expr1000", "ä", "Ä", "ä_1", "\xE2\x84\xAA",
+                                          "k", "K_1", "X",   "i", "I",   "\xC3"};
   for (const TextMode mode : {TextMode::Utf8, TextMode::SingleByte}) {
     ResultSet set(mode);
     detail::FieldNames unique(mode);
