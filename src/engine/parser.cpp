@@ -24,6 +24,7 @@ constexpr std::string_view kReserved[] = {
 // Deeper nesting is refused here rather than by SQLite's parser, whose
 // message would not say where.
 constexpr int kMaxDepth = 32;
+constexpr int kMaxJoins = 64;
 
 bool IsReserved(std::string_view word) {
   for (std::string_view r : kReserved) {
@@ -246,7 +247,8 @@ class Parser {
   // ---- FROM
   std::unique_ptr<TableRef> ParseJoined() {
     auto left = ParseTablePrimary();
-    for (;;) {
+    // Each join nests the ones before it; SQLite joins 64 tables at most.
+    for (int joins = 1;; ++joins) {
       JoinType type;
       if (AcceptWord("INNER")) {
         type = JoinType::kInner;
@@ -261,6 +263,7 @@ class Parser {
       } else {
         return left;
       }
+      if (joins > kMaxJoins) Fail("the joins are nested too deeply");
       auto join = std::make_unique<TableRef>();
       join->kind = TableRef::Kind::kJoin;
       join->pos = Peek().pos;

@@ -62,6 +62,7 @@ TEST(Limits, StatementsEndInTheEnginesMessages) {
       {"SELECT 'a'" + Repeat("&'a'", 5000) + " FROM One", kDeep},
       {"SELECT 2" + Repeat("^1", 5000) + " FROM One", kDeep},
       {"SELECT " + Repeat("NOT ", 5000) + "X FROM One", kDeep},
+      {"SELECT 1 FROM One" + Repeat(" JOIN One ON 1", 20000), kDeep},
       {"SELECT " + nested + " FROM One", "Error: The expression is nested too deeply"},
       // Long chains below the limit run, without SQLite's nesting limits.
       {"SELECT X FROM One WHERE X=0" + Repeat(" OR X=0", 180) + " OR X=1", "1"},
@@ -132,10 +133,19 @@ std::string Doubling(int length) {
   return out;
 }
 
+// A saved query of many join rows.
+std::string Joins(int count) {
+  std::string out = std::string(kOne) + "#query J\n1\t1\t\\N\t\\N\t\\N\n6\t0\tt0.X\t\\N\t\\N\n";
+  for (int k = 0; k <= count; ++k) out += "5\t0\t\\N\tOne\tt" + std::to_string(k) + "\n";
+  for (int k = 1; k <= count; ++k) out += "7\t1\tt0.X = t" + std::to_string(k) + ".X\tt0\tt" + std::to_string(k) + "\n";
+  return out;
+}
+
 TEST(Limits, SavedQueriesNestAndExpandWithinLimits) {
   const struct {
     std::string description;
     std::string expected;
+    std::string sql = "SELECT * FROM Q1";
   } cases[] = {
       {Chain(5), "1"},
       {Chain(51),
@@ -143,6 +153,8 @@ TEST(Limits, SavedQueriesNestAndExpandWithinLimits) {
        "Access (at 'Q51')"},
       {Chain(5000), "Error: The saved query 'Q1' cannot be used: its saved queries are nested more than 50"},
       {Doubling(3), "1"},
+      {Joins(3), "1", "SELECT * FROM J"},
+      {Joins(5000), "Error: The saved query 'J' cannot be used: it has 5000 joins, more than 64", "SELECT * FROM J"},
       {Doubling(8), "Error: Query is too complex for the built-in Access engine: it joins too many tables"},
       {Doubling(13),
        "Error: The saved query 'Q1' cannot be used: the statement with the saved queries it names expanded holds "
@@ -150,7 +162,7 @@ TEST(Limits, SavedQueriesNestAndExpandWithinLimits) {
   };
   for (const auto& c : cases) {
     const EngineFixture db(c.description, Backend::kAccessFile);
-    const std::string got = Outcome(db, "SELECT * FROM Q1");
+    const std::string got = Outcome(db, c.sql);
     EXPECT_EQ(got.substr(0, c.expected.size()), c.expected);
   }
 }
