@@ -91,9 +91,8 @@ void FnText(const Args& a) {
 namespace {
 
 // The texts of every argument joined; false when one is Null and `nullWins`,
-// or when all are Null. The operands' texts (numbers as CStr writes them)
-// are not longer than their bytes as SQLite holds them, apart from a few
-// characters per number, so the size is checked before anything is built.
+// or when all are Null. The size of the texts is checked before anything
+// is built, the whole again after.
 bool Joined(const Args& a, bool nullWins, const char* op, std::string& out) {
   size_t bytes = 0;
   bool any = false;
@@ -103,7 +102,10 @@ bool Joined(const Args& a, bool nullWins, const char* op, std::string& out) {
       continue;
     }
     any = true;
-    bytes += static_cast<size_t>(sqlite3_value_bytes(a.Raw(i)));
+    // A number's text is short and counted once made: asking SQLite for
+    // its length would make SQLite write that text too.
+    const int type = sqlite3_value_type(a.Raw(i));
+    if (type == SQLITE_TEXT || type == SQLITE_BLOB) bytes += static_cast<size_t>(sqlite3_value_bytes(a.Raw(i)));
   }
   if (!any) return false;
   if (bytes > kMaxTextBytes) {

@@ -138,14 +138,19 @@ std::string Translator::AddSavedQuery(const SavedQuery& saved, const TableRef& r
   }
   // Both limits are checked before the query is parsed: a file's queries
   // that each name the next twice would otherwise double the work per level.
-  if (expanding_.size() >= kMaxSavedQueryDepth) {
-    throw LimitError("its saved queries are nested more than " + std::to_string(kMaxSavedQueryDepth) +
-                     " levels deep, as in Access (at '" + saved.name + "')");
-  }
+  std::string limit;
   expanded_ += saved.sql.size();
-  if (expanded_ > kMaxExpandedSql) {
-    throw LimitError("the statement with the saved queries it names expanded holds more than " +
-                     std::to_string(kMaxExpandedSql) + " bytes of SQL (at '" + saved.name + "')");
+  if (expanding_.size() >= kMaxSavedQueryDepth) {
+    limit = "its saved queries are nested more than " + std::to_string(kMaxSavedQueryDepth) +
+            " levels deep, as in Access (at '" + saved.name + "')";
+  } else if (expanded_ > kMaxExpandedSql) {
+    limit = "the statement with the saved queries it names expanded holds more than " +
+            std::to_string(kMaxExpandedSql) + " bytes of SQL (at '" + saved.name + "')";
+  }
+  if (!limit.empty()) {
+    // Named once, by the query the statement itself names.
+    if (expanding_.empty()) Fail(ref.pos, intro + limit);
+    throw LimitError(limit);
   }
   std::shared_ptr<Query> query;
   try {
@@ -165,7 +170,6 @@ std::string Translator::AddSavedQuery(const SavedQuery& saved, const TableRef& r
     inner.Declare(query->parameters);
     out = inner.TranslateQuery(*query, nullptr);
   } catch (const LimitError& e) {
-    // Named once, by the query the statement itself names.
     if (!expanding_.empty()) throw;
     Fail(ref.pos, intro + e.what());
   } catch (const Error& e) {

@@ -153,6 +153,11 @@ TEST(Limits, SavedQueriesNestAndExpandWithinLimits) {
        "Access (at 'Q51')"},
       {Chain(5000), "Error: The saved query 'Q1' cannot be used: its saved queries are nested more than 50"},
       {Doubling(3), "1"},
+      {std::string(kOne) + "#query Big\n1\t1\t\\N\t\\N\t\\N\n6\t0\tX\t\\N\t\\N\n5\t0\t\\N\tOne\t\\N\n8\t0\tS <> '" +
+           std::string(250000, 'a') + "'\t\\N\t\\N\n",
+       "Error: The saved query 'Big' cannot be used: the statement with the saved queries it names expanded holds "
+       "more than 250000 bytes of SQL (at 'Big') (at position 15 of the SQL statement)",
+       "SELECT * FROM Big"},
       {Joins(3), "1", "SELECT * FROM J"},
       {Joins(5000), "Error: The saved query 'J' cannot be used: it has 5000 joins, more than 64", "SELECT * FROM J"},
       {Doubling(8), "Error: Query is too complex for the built-in Access engine: it joins too many tables"},
