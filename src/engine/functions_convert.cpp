@@ -125,16 +125,24 @@ bool Joined(const Args& a, bool nullWins, const char* op, std::string& out) {
   return true;
 }
 
+// Called per row: the joined text is built in one buffer kept for the
+// thread (SQLite copies the result).
+std::string& JoinBuffer() {
+  thread_local std::string buffer;
+  buffer.clear();
+  return buffer;
+}
+
 }  // namespace
 
 void FnConcat(const Args& a) {
-  std::string out;
+  std::string& out = JoinBuffer();
   if (!Joined(a, false, "&", out)) return a.ResultNull();
   a.ResultText(out);
 }
 
 void FnTextPlus(const Args& a) {
-  std::string out;
+  std::string& out = JoinBuffer();
   if (!Joined(a, true, "+", out)) return a.ResultNull();
   a.ResultText(out);
 }
