@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/parser.h"
 #include "engine/scope.h"
@@ -300,7 +301,7 @@ struct SelectBuilder {
   const Select& select;
   const std::vector<OrderItem>* orderBy;  // a crosstab's default order replaces it
   Scope scope;
-  std::vector<std::string> groupSql;
+  std::unordered_set<std::string> groupSql;  // a hash set: tens of thousands of GROUP BY keys meet as many items
   std::vector<Value> items;
   std::vector<std::string> itemAliases;
   std::vector<std::vector<std::pair<std::string, std::string>>> itemBare;
@@ -367,9 +368,9 @@ struct SelectBuilder {
   // Every column outside an aggregate must be grouped (Access refuses what
   // SQLite would answer with the value of an arbitrary row).
   void CheckGrouped(const Value& v, const std::vector<std::pair<std::string, std::string>>& bare, size_t pos) {
-    if (std::find(groupSql.begin(), groupSql.end(), v.sql) != groupSql.end()) return;
+    if (groupSql.count(v.sql) != 0) return;
     for (const auto& [name, sql] : bare) {
-      if (std::find(groupSql.begin(), groupSql.end(), sql) == groupSql.end()) {
+      if (groupSql.count(sql) == 0) {
         t.Fail(pos, "The query does not include the specified expression '" + name +
                         "' as part of an aggregate function or in GROUP BY");
       }
@@ -394,7 +395,7 @@ QueryOut Translator::TranslateSelect(const Select& select, const std::vector<Ord
   std::string group;
   for (const ExprPtr& g : select.groupBy) {
     const Value v = Translate(*g, b.scope);
-    b.groupSql.push_back(v.sql);
+    b.groupSql.insert(v.sql);
     group += (group.empty() ? " GROUP BY " : ", ") + KeyOf(v);
   }
   b.ReadItems();
