@@ -31,11 +31,22 @@ bool IsComparison(const std::string& op) {
   return op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=";
 }
 
+// A table's few columns are searched in turn; a subquery's many (tens of
+// thousands in a hostile statement) through a hash of their names. The
+// first of equal names wins either way.
 const SourceColumn* FindColumn(const Source& s, std::string_view name) {
-  for (const SourceColumn& c : s.columns) {
-    if (SameText(c.name, name)) return &c;
+  constexpr size_t kFew = 64;
+  if (s.columns.size() <= kFew) {
+    for (const SourceColumn& c : s.columns) {
+      if (SameText(c.name, name)) return &c;
+    }
+    return nullptr;
   }
-  return nullptr;
+  if (s.byKey.empty()) {
+    for (size_t k = 0; k < s.columns.size(); ++k) s.byKey.emplace(NameKey(s.columns[k].name), k);
+  }
+  const auto found = s.byKey.find(NameKey(name));
+  return found == s.byKey.end() ? nullptr : &s.columns[found->second];
 }
 
 }  // namespace

@@ -31,18 +31,6 @@ std::optional<size_t> OrderPosition(const Expr& e) {
   return static_cast<size_t>(std::min(e.number, 1e9));
 }
 
-// The same key for names that differ at most in letter case, as SameText
-// compares them: a hash set finds the clashes among many columns.
-std::u32string NameKey(std::string_view name) {
-  std::u32string key;
-  key.reserve(name.size());
-  for (size_t i = 0; i < name.size();) {
-    const char32_t cp = NextCodePoint(name, i);
-    key += cp < 0x80 ? (cp >= 'A' && cp <= 'Z' ? cp + 32 : cp) : KeyOf(cp).secondary;
-  }
-  return key;
-}
-
 // Access names an unnamed expression Expr1000, Expr1001, ...; a plain
 // column keeps its name unless another column has the same one, then both
 // are named "Table.Column".
@@ -83,6 +71,16 @@ std::string Quoted(std::string_view text, char quote) {
 
 }  // namespace
 
+std::u32string NameKey(std::string_view name) {
+  std::u32string key;
+  key.reserve(name.size());
+  for (size_t i = 0; i < name.size();) {
+    const char32_t cp = NextCodePoint(name, i);
+    key += cp < 0x80 ? (cp >= 'A' && cp <= 'Z' ? cp + 32 : cp) : KeyOf(cp).secondary;
+  }
+  return key;
+}
+
 std::string OrderPositionProblem(size_t position, size_t columns) {
   return "ORDER BY " + std::to_string(position) + " names no column: the query has " + std::to_string(columns);
 }
@@ -104,7 +102,7 @@ std::string Translator::AddTable(const TableRef& ref, Scope& scope) {
     if (const SavedQuery* saved = schema_.FindQuery(ref.name)) return AddSavedQuery(*saved, ref, scope);
     Fail(ref.pos, "The table or query '" + ref.name + "' does not exist in the database");
   }
-  Source source{ref.alias.empty() ? table->name : ref.alias, NextAlias('t'), {}};
+  Source source{ref.alias.empty() ? table->name : ref.alias, NextAlias('t'), {}, {}};
   for (const ColumnSchema& c : table->columns) {
     source.columns.push_back(SourceColumn{c.name, QuoteName(c.name), KindOfColumn(c), FieldOfColumn(c)});
   }
@@ -119,7 +117,7 @@ std::string Translator::AddDerived(const TableRef& ref, Scope& scope) {
 }
 
 std::string Translator::AddQueryOut(const QueryOut& out, const std::string& name, Scope& scope) {
-  Source source{name, NextAlias('s'), {}};
+  Source source{name, NextAlias('s'), {}, {}};
   for (size_t k = 0; k < out.columns.size(); ++k) {
     const OutColumn& c = out.columns[k];
     source.columns.push_back(SourceColumn{c.name, ItemAlias(k), c.kind, c.field});

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/function_table.h"
@@ -41,7 +42,13 @@ struct Source {
   std::string name;  // alias, or the table's name
   std::string sqlAlias;
   std::vector<SourceColumn> columns;
+  // The columns by NameKey, made when a name is first looked up among many.
+  mutable std::unordered_map<std::u32string, size_t> byKey;
 };
+
+// The same key for names that differ at most in letter case, as SameText
+// compares them.
+std::u32string NameKey(std::string_view name);
 
 // The output column of a SELECT.
 struct OutColumn {

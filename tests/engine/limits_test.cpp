@@ -54,7 +54,14 @@ TEST(Limits, StatementsEndInTheEnginesMessages) {
   // such nested pass the translator's depth, each chain alone does not.
   std::string nested = "X";
   for (int k = 0; k < 12; ++k) nested = "(SELECT " + nested + Repeat("+X", 40) + " FROM One)";
+  // A subquery of many columns, looked up by a hash of their names; the
+  // first of equal names wins as among a table's few.
+  std::string wide = "1 AS c0";
+  for (int k = 1; k < 100; ++k) wide += ", " + std::to_string(k) + " AS c" + std::to_string(k);
   const std::vector<Case> cases = {
+      {"SELECT c99, C5, c0 FROM (SELECT " + wide + " FROM One)", "99|5|1"},
+      {"SELECT d FROM (SELECT 7 AS d, " + wide + ", 8 AS D FROM One)", "7"},
+      {"SELECT e FROM (SELECT " + wide + " FROM One)", "Error: Unknown column 'e'"},
       // Operator chains: the tree the left-associative loops build.
       {"SELECT 1" + Repeat("+1", 10000), kDeep},
       {"SELECT X FROM One WHERE X=1" + Repeat(" AND X=1", 5000), kDeep},
