@@ -52,7 +52,7 @@ void EngineRecordSource::Open(std::string_view sql) {
       parameters.push_back({text_->ToUtf8(p.name), text_->ToUtf8(p.value)});
     }
     const Translation translation = detail::TranslateStatement(*query, statement, session_->schema, utf8, parameters);
-    detail::DescribeFields(set_, translation.columns, *text_);
+    detail::DescribeFields(set_, translation.columns, *text_, settings_.regional.codePage.mode);
     if (settings_.directRead && !query->selects[0].from.empty()) {
       const TableSchema* table = session_->schema.FindTable(query->selects[0].from[0]->name);
       auto read = table != nullptr ? detail::DirectReadOf(*query, *table) : std::nullopt;

@@ -63,6 +63,7 @@ void FnStr(const Args& a);
 void FnCStr(const Args& a);
 void FnText(const Args& a);
 void FnConcat(const Args& a);
+void FnTextPlus(const Args& a);  // text + text: Null when either is
 void FnLike(const Args& a);
 void FnCInt(const Args& a);
 void FnCLng(const Args& a);

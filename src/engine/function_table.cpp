@@ -131,6 +131,7 @@ const std::array kFunctions = {
     Aggregate("VarP", Kind::kDouble, kFix, "acc_varp", StepSpread, FinalVarP),
     Internal("acc_text", Wrap<FnText>),
     Internal("acc_concat", Wrap<FnConcat>),
+    Internal("acc_tplus", Wrap<FnTextPlus>),
     Internal("acc_like", Wrap<FnLike>),
     Internal("acc_div", Wrap<FnDivide>),
     Internal("acc_cmul", Wrap<FnCurrencyMultiply>),

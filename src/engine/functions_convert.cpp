@@ -7,6 +7,7 @@
 #include "engine/function_impl.h"
 #include "engine/like_pattern.h"
 #include "engine/text_compare.h"
+#include "engine/text_limit.h"
 #include "engine/value_text.h"
 
 namespace tablorn::engine::detail {
@@ -87,16 +88,62 @@ void FnText(const Args& a) {
   a.ResultText(ValueText(a, 0, scratch));
 }
 
-void FnConcat(const Args& a) {
-  std::string out;
+namespace {
+
+// The texts of every argument joined; false when one is Null and `nullWins`,
+// or when all are Null. The size of the texts is checked before anything
+// is built, the whole again after.
+bool Joined(const Args& a, bool nullWins, const char* op, std::string& out) {
+  size_t bytes = 0;
   bool any = false;
   for (int i = 0; i < a.Count(); ++i) {
-    if (a.IsNull(i)) continue;
+    if (a.IsNull(i)) {
+      if (nullWins) return false;
+      continue;
+    }
     any = true;
+    // A number's text is short and counted once made: asking SQLite for
+    // its length would make SQLite write that text too.
+    const int type = sqlite3_value_type(a.Raw(i));
+    if (type == SQLITE_TEXT || type == SQLITE_BLOB) bytes += static_cast<size_t>(sqlite3_value_bytes(a.Raw(i)));
+  }
+  if (!any) return false;
+  if (bytes > kMaxTextBytes) {
+    throw Error("Out of string space: the text would hold " + std::to_string(bytes) + " bytes, more than the " +
+                std::to_string(kMaxTextBytes) + " the engine makes (in the " + std::string(op) + " operator)");
+  }
+  out.reserve(bytes + 32);
+  for (int i = 0; i < a.Count() && out.size() <= kMaxTextBytes; ++i) {
+    if (a.IsNull(i)) continue;
     std::string scratch;
     out += a.Text(i, scratch);
   }
-  if (!any) return a.ResultNull();
+  if (out.size() > kMaxTextBytes) {
+    throw Error("Out of string space: the text would hold more than the " + std::to_string(kMaxTextBytes) +
+                " bytes the engine makes (in the " + std::string(op) + " operator)");
+  }
+  return true;
+}
+
+// Called per row: the joined text is built in one buffer kept for the
+// thread (SQLite copies the result).
+std::string& JoinBuffer() {
+  thread_local std::string buffer;
+  buffer.clear();
+  return buffer;
+}
+
+}  // namespace
+
+void FnConcat(const Args& a) {
+  std::string& out = JoinBuffer();
+  if (!Joined(a, false, "&", out)) return a.ResultNull();
+  a.ResultText(out);
+}
+
+void FnTextPlus(const Args& a) {
+  std::string& out = JoinBuffer();
+  if (!Joined(a, true, "+", out)) return a.ResultNull();
   a.ResultText(out);
 }
 

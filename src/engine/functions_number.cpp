@@ -124,7 +124,10 @@ void FnIntDivide(const Args& a) {
   int64_t x, y;
   if (!WholeOperands(a, x, y)) return;
   if (y == -1 && x == INT64_MIN) a.Fail("Overflow");
-  a.ResultInt(y == -1 ? -x : x / y);
+  const int64_t q = y == -1 ? -x : x / y;
+  // A third argument: the quotient is a Long.
+  if (a.Has(2) && (q < INT32_MIN || q > INT32_MAX)) a.Fail("Overflow");
+  a.ResultInt(q);
 }
 
 void FnMod(const Args& a) {

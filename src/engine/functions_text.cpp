@@ -4,6 +4,7 @@
 
 #include "engine/function_impl.h"
 #include "engine/text_compare.h"
+#include "engine/text_limit.h"
 #include "engine/utf8.h"
 #include "ulib/chars.h"
 
@@ -166,25 +167,35 @@ void FnReplace(const Args& a) {
   const std::u32string hay = text ? CodePoints(t0, true) : original;
   const std::u32string needle = CodePoints(t1, text);
   if (static_cast<size_t>(start) > original.size()) return a.ResultText("");
-  std::u32string out;
-  size_t pos = static_cast<size_t>(start - 1);
-  int64_t done = 0;
-  while (!needle.empty() && (count < 0 || done < count)) {
+  // The result's length is known from the matches before it is built.
+  size_t length = original.size() - static_cast<size_t>(start - 1);
+  int64_t matches = 0;
+  for (size_t pos = static_cast<size_t>(start - 1); !needle.empty() && (count < 0 || matches < count); ++matches) {
     const size_t at = hay.find(needle, pos);
     if (at == std::u32string::npos) break;
+    length = length - needle.size() + with.size();
+    pos = at + needle.size();
+  }
+  RequireTextSize(a, length);
+  std::u32string out;
+  out.reserve(length);
+  size_t pos = static_cast<size_t>(start - 1);
+  for (int64_t done = 0; done < matches; ++done) {
+    const size_t at = hay.find(needle, pos);
     out.append(original, pos, at - pos);
     out += with;
     pos = at + needle.size();
-    ++done;
   }
   out.append(original, pos, std::u32string::npos);
-  a.ResultText(FromCodePoints(out));
+  const std::string result = FromCodePoints(out);
+  RequireTextSize(a, result.size());
+  a.ResultText(result);
 }
 
 void FnSpace(const Args& a) {
   if (a.IsNull(0)) return a.ResultNull();
   const int64_t n = Length(a, 0);
-  if (n > 100000000) a.Fail("Out of memory: " + std::to_string(n) + " characters");
+  RequireTextSize(a, static_cast<size_t>(n));
   a.ResultText(std::string(static_cast<size_t>(n), ' '));
 }
 
@@ -192,7 +203,7 @@ void FnSpace(const Args& a) {
 void FnString(const Args& a) {
   if (a.IsNull(0) || a.IsNull(1)) return a.ResultNull();
   const int64_t n = Length(a, 0);
-  if (n > 100000000) a.Fail("Out of memory: " + std::to_string(n) + " characters");
+  RequireTextSize(a, static_cast<size_t>(n));
   std::string one;
   if (sqlite3_value_type(a.Raw(1)) == SQLITE_TEXT) {
     std::string scratch;
@@ -203,6 +214,7 @@ void FnString(const Args& a) {
     const int64_t code = a.WholeNumber(1);
     AppendCodePoint(one, Cp1252CodePoint(static_cast<unsigned char>(((code % 256) + 256) % 256)));
   }
+  RequireTextSize(a, one.size() * static_cast<size_t>(n));
   std::string out;
   out.reserve(one.size() * static_cast<size_t>(n));
   for (int64_t k = 0; k < n; ++k) out += one;

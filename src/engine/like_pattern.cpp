@@ -1,7 +1,11 @@
 // Parsing and matching Access LIKE patterns.
 #include "engine/like_pattern.h"
 
+#include <string>
+
 #include "engine/utf8.h"
+#include "ulib/chars.h"
+#include "ulib/error.h"
 
 namespace tablorn::engine::detail {
 
@@ -27,13 +31,14 @@ LikePattern::LikePattern(std::string_view pattern) {
   }
 }
 
-// Reads a list after "["; an unclosed "[" stands for itself. "[]" matches
-// the empty text, that is, nothing.
+// Reads a list after "["; "[]" matches the empty text, that is, nothing.
+// Access refuses a "[" without its "]" and a range that runs backwards.
 size_t LikePattern::ParseSet(std::string_view pattern, size_t i) {
   const size_t close = pattern.find(']', i);
   if (close == std::string_view::npos) {
-    elements_.push_back(Element{Op::kChar, KeyOf('[')});
-    return i;
+    throw Error("Invalid pattern string: the \"[\" at character " +
+                std::to_string(CharCount(pattern.substr(0, i), true)) + " of the pattern '" + std::string(pattern) +
+                "' has no \"]\"");
   }
   Element e{Op::kSet};
   std::string_view list = pattern.substr(i, close - i);
@@ -48,11 +53,16 @@ size_t LikePattern::ParseSet(std::string_view pattern, size_t i) {
   }
   e.rangeBegin = ranges_.size();
   while (k < list.size()) {
+    const size_t first = k;
     const CharKey low = KeyOf(NextCodePoint(list, k));
     CharKey high = low;
     if (k + 1 < list.size() && list[k] == '-') {
       ++k;
       high = KeyOf(NextCodePoint(list, k));
+      if (high < low) {
+        throw Error("Invalid pattern string: the range " + std::string(list.substr(first, k - first)) +
+                    " in the pattern '" + std::string(pattern) + "' runs backwards");
+      }
     }
     ranges_.push_back(Range{low, high});
   }

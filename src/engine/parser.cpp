@@ -24,6 +24,7 @@ constexpr std::string_view kReserved[] = {
 // Deeper nesting is refused here rather than by SQLite's parser, whose
 // message would not say where.
 constexpr int kMaxDepth = 32;
+constexpr int kMaxJoins = 64;
 
 bool IsReserved(std::string_view word) {
   for (std::string_view r : kReserved) {
@@ -246,7 +247,8 @@ class Parser {
   // ---- FROM
   std::unique_ptr<TableRef> ParseJoined() {
     auto left = ParseTablePrimary();
-    for (;;) {
+    // Each join nests the ones before it; SQLite joins 64 tables at most.
+    for (int joins = 1;; ++joins) {
       JoinType type;
       if (AcceptWord("INNER")) {
         type = JoinType::kInner;
@@ -261,6 +263,7 @@ class Parser {
       } else {
         return left;
       }
+      if (joins > kMaxJoins) Fail("the joins are nested too deeply");
       auto join = std::make_unique<TableRef>();
       join->kind = TableRef::Kind::kJoin;
       join->pos = Peek().pos;
@@ -354,10 +357,17 @@ class Parser {
     e->text = std::move(text);
     return e;
   }
+  // Operator chains (1+1+1...) grow the tree without nesting: its height is
+  // limited as well, so that no walk over it runs out of stack.
+  void Adopt(Expr& parent, ExprPtr child) {
+    parent.height = std::max(parent.height, child->height + 1);
+    if (parent.height > kMaxExpressionHeight) Fail("the expression is nested too deeply");
+    parent.args.push_back(std::move(child));
+  }
   ExprPtr Binary(std::string op, size_t pos, ExprPtr left, ExprPtr right) {
     auto e = Make(ExprType::kBinary, pos, std::move(op));
-    e->args.push_back(std::move(left));
-    e->args.push_back(std::move(right));
+    Adopt(*e, std::move(left));
+    Adopt(*e, std::move(right));
     return e;
   }
 
@@ -389,7 +399,7 @@ class Parser {
       const size_t pos = Advance().pos;
       if (++depth_ > kMaxDepth) Fail("the expression is nested too deeply");
       auto e = Make(ExprType::kUnary, pos, "NOT");
-      e->args.push_back(NotExpr());
+      Adopt(*e, NotExpr());
       --depth_;
       return e;
     }
@@ -414,7 +424,7 @@ class Parser {
         auto e = Make(ExprType::kIsNull, Advance().pos);
         e->negated = AcceptWord("NOT");
         ExpectWord("NULL");
-        e->args.push_back(std::move(left));
+        Adopt(*e, std::move(left));
         left = std::move(e);
         continue;
       }
@@ -423,16 +433,16 @@ class Parser {
       if (IsWord("LIKE")) {
         auto e = Make(ExprType::kLike, Advance().pos);
         e->negated = negated;
-        e->args.push_back(std::move(left));
-        e->args.push_back(Concat());
+        Adopt(*e, std::move(left));
+        Adopt(*e, Concat());
         left = std::move(e);
       } else if (IsWord("BETWEEN")) {
         auto e = Make(ExprType::kBetween, Advance().pos);
         e->negated = negated;
-        e->args.push_back(std::move(left));
-        e->args.push_back(Concat());
+        Adopt(*e, std::move(left));
+        Adopt(*e, Concat());
         ExpectWord("AND");
-        e->args.push_back(Concat());
+        Adopt(*e, Concat());
         left = std::move(e);
       } else if (IsWord("IN")) {
         left = InExpr(std::move(left), negated);
@@ -451,7 +461,7 @@ class Parser {
     ExpectSymbol("(");
     e->query = ParseQuery();
     ExpectSymbol(")");
-    e->args.push_back(std::move(value));
+    Adopt(*e, std::move(value));
     return e;
   }
 
@@ -462,12 +472,12 @@ class Parser {
     if (IsWord("SELECT")) {
       e = Make(ExprType::kInQuery, pos);
       e->query = ParseQuery();
-      e->args.push_back(std::move(value));
+      Adopt(*e, std::move(value));
     } else {
       e = Make(ExprType::kInList, pos);
-      e->args.push_back(std::move(value));
+      Adopt(*e, std::move(value));
       do {
-        e->args.push_back(Expression());
+        Adopt(*e, Expression());
       } while (AcceptSymbol(","));
     }
     ExpectSymbol(")");
@@ -486,7 +496,7 @@ class Parser {
       const Token& t = Advance();
       if (++depth_ > kMaxDepth) Fail("the expression is nested too deeply");
       auto e = Make(ExprType::kUnary, t.pos, t.text);
-      e->args.push_back(Unary());
+      Adopt(*e, Unary());
       --depth_;
       return e;
     }
@@ -503,7 +513,7 @@ class Parser {
       if (IsSymbol("-") || IsSymbol("+")) {
         const Token& t = Advance();
         right = Make(ExprType::kUnary, t.pos, t.text);
-        right->args.push_back(Primary());
+        Adopt(*right, Primary());
       } else {
         right = Primary();
       }
@@ -599,13 +609,13 @@ class Parser {
     ExpectSymbol("(");
     if (AcceptSymbol(")")) return e;
     if (IsSymbol("*") && IsSymbol(")", 1)) {
-      e->args.push_back(Make(ExprType::kStar, Advance().pos));
+      Adopt(*e, Make(ExprType::kStar, Advance().pos));
       Advance();
       return e;
     }
     if (IsWord("DISTINCT")) Fail("DISTINCT inside an aggregate is not Access SQL");
     do {
-      e->args.push_back(Expression());
+      Adopt(*e, Expression());
     } while (AcceptSymbol(","));
     ExpectSymbol(")");
     return e;

@@ -9,6 +9,14 @@
 
 namespace tablorn::engine::detail {
 
+// The most nodes on a path through one expression tree: deeper trees are
+// refused with the message for deep nesting. Each node becomes at most a
+// few levels of SQLite's expression tree, which allows 1000.
+constexpr size_t kMaxExpressionHeight = 200;
+// The most levels the translator descends through a statement's nested
+// expressions, queries and saved queries together.
+constexpr size_t kMaxTranslationDepth = 2 * kMaxExpressionHeight;
+
 // Parses one Access SELECT statement (UNION included, one trailing ";"
 // allowed). Date literals may name months and AM/PM as `settings` do (in
 // UTF-8, as `sql`). Throws tablorn::Error with the position of a syntax

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/field_names.h"
 #include "engine/sqlite_handle.h"
 #include "engine/translator.h"
 #include "engine/value_text.h"
@@ -77,13 +78,15 @@ void AppendText(std::string& out, const ResultColumn& column, const Cell& cell, 
 
 }  // namespace
 
-void DescribeFields(ResultSet& set, const std::vector<ResultColumn>& columns, SystemText& text) {
+void DescribeFields(ResultSet& set, const std::vector<ResultColumn>& columns, SystemText& text, TextMode names) {
+  FieldNames unique(names);
   for (size_t k = 0; k < columns.size(); ++k) {
     std::string name;
     text.AppendToSystem(columns[k].name, name);
+    name = unique.Unique(name);
     const auto number = static_cast<int32_t>(k + 1);
-    set.AddField(columns[k].currency ? Field::ExactCurrency(set.UniqueFieldName(name), number)
-                                     : Field(set.UniqueFieldName(name), number, columns[k].type, columns[k].size));
+    set.AddField(columns[k].currency ? Field::ExactCurrency(name, number)
+                                     : Field(name, number, columns[k].type, columns[k].size));
   }
   set.FixLayout();
 }

@@ -14,8 +14,9 @@ namespace tablorn::engine::detail {
 
 // Adds a field per result column: the translator's kind and size, the name
 // in the system's character set, made unique as the ODBC route does
-// ("ID", "ID_1", ...). Fixes the row layout.
-void DescribeFields(ResultSet& set, const std::vector<ResultColumn>& columns, SystemText& text);
+// ("ID", "ID_1", ...; compared as characters of `names`, as `set` compares
+// them). Fixes the row layout.
+void DescribeFields(ResultSet& set, const std::vector<ResultColumn>& columns, SystemText& text, TextMode names);
 
 // Stores one value of the row being built in the form of the field's kind,
 // so that Field::AsString gives the text the ODBC route gives: whole

@@ -94,7 +94,11 @@ std::vector<Source> TableSources(const std::vector<QueryRow>& rows) {
 
 std::string FromClause(const std::vector<QueryRow>& rows) {
   std::vector<Source> sources = TableSources(rows);
-  for (const QueryRow* j : RowsOf(rows, kJoin)) {
+  const std::vector<const QueryRow*> joins = RowsOf(rows, kJoin);
+  // Each join nests the text of those before it: many would take time and
+  // memory by their square, and SQLite joins 64 tables at most.
+  if (joins.size() > 64) throw Error("it has " + std::to_string(joins.size()) + " joins, more than 64");
+  for (const QueryRow* j : joins) {
     const std::string from = Text(j->name1), to = Text(j->name2), on = Text(j->expression);
     size_t left = sources.size(), right = sources.size();
     for (size_t k = 0; k < sources.size(); ++k) {

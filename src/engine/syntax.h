@@ -41,6 +41,7 @@ struct Expr {
   std::vector<std::string> names;
   std::vector<std::unique_ptr<Expr>> args;
   std::shared_ptr<Query> query;
+  size_t height = 1;  // the nodes on the longest path down through args, this one included
 };
 using ExprPtr = std::unique_ptr<Expr>;
 

@@ -23,7 +23,12 @@ Translation TranslateStatement(const Query& query, std::string_view accessSql, c
                                const RegionalSettings& regional, const std::vector<ParameterValue>& parameters) {
   Translator translator(accessSql, schema, regional, parameters);
   translator.Declare(query.parameters);
-  const QueryOut out = translator.TranslateQuery(query, nullptr);
+  QueryOut out;
+  try {
+    out = translator.TranslateQuery(query, nullptr);
+  } catch (const LimitError& e) {
+    throw Error(e.what());  // a plain failure from here on
+  }
   Translation result;
   result.sql = out.sql;
   for (const OutColumn& c : out.columns) {

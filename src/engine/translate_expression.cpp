@@ -1,11 +1,14 @@
 // Translating expressions: literals, column names, operators and conditions.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "engine/date_text.h"
 #include "engine/parameters.h"
+#include "engine/parser.h"
 #include "engine/scope.h"
 #include "engine/text_compare.h"
+#include "engine/token.h"
 #include "ulib/error.h"
 
 namespace tablorn::engine::detail {
@@ -28,11 +31,22 @@ bool IsComparison(const std::string& op) {
   return op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=";
 }
 
+// A table's few columns are searched in turn; a subquery's many (tens of
+// thousands in a hostile statement) through a hash of their names. The
+// first of equal names wins either way.
 const SourceColumn* FindColumn(const Source& s, std::string_view name) {
-  for (const SourceColumn& c : s.columns) {
-    if (SameText(c.name, name)) return &c;
+  constexpr size_t kFew = 64;
+  if (s.columns.size() <= kFew) {
+    for (const SourceColumn& c : s.columns) {
+      if (SameText(c.name, name)) return &c;
+    }
+    return nullptr;
   }
-  return nullptr;
+  if (s.byKey.empty()) {
+    for (size_t k = 0; k < s.columns.size(); ++k) s.byKey.emplace(NameKey(s.columns[k].name), k);
+  }
+  const auto found = s.byKey.find(NameKey(name));
+  return found == s.byKey.end() ? nullptr : &s.columns[found->second];
 }
 
 }  // namespace
@@ -49,6 +63,22 @@ Value Computed(std::string sql, Kind kind) {
   Value v;
   v.sql = std::move(sql);
   v.kind = kind;
+  return v;
+}
+
+Value Chain(const Value& left, std::string_view level, std::string_view op, const std::string& right, Kind kind,
+            bool condition, std::string_view open) {
+  Value v;
+  if (left.chain == level) {
+    v.sql.reserve(left.sql.size() + op.size() + right.size());
+    v.sql.append(left.sql, 0, left.sql.size() - 1).append(op).append(right) += ')';
+  } else {
+    v.sql = std::string(open) + left.sql;
+    v.sql.append(op).append(right) += ')';
+  }
+  v.kind = kind;
+  v.condition = condition;
+  v.chain = level;
   return v;
 }
 
@@ -104,7 +134,15 @@ std::string Translator::AsText(const Value& v) const {
   return "acc_text(" + AsValue(v) + ", '" + KindLetter(v.kind) + "')";
 }
 
+Translator::Descent Translator::Descend(size_t pos) {
+  if (depth_ >= kMaxTranslationDepth) {
+    throw LimitError("The expression is nested too deeply (at " + PositionText(sql_, pos) + " of " + where_ + ")");
+  }
+  return Descent{++depth_};
+}
+
 Value Translator::Translate(const Expr& e, Scope& scope) {
+  const Descent descent = Descend(e.pos);
   switch (e.type) {
     case ExprType::kNumber: {
       const bool whole = e.text.find_first_of(".eE") == std::string::npos;
@@ -271,15 +309,21 @@ Value Translator::Binary(const Expr& e, Scope& scope) {
                                     : "acc_dmod(";
     return Computed(name + AsDecimal(l) + ", " + AsDecimal(r) + ")", Kind::kDecimal);
   }
+  // A value whose SQL is its own (no conversion around it) may continue a chain.
+  const bool plain = a == l.sql;
   if (op == "+") {
-    if (IsText(l.kind) && IsText(r.kind)) return Computed("(" + a + " || " + b + ")", Kind::kMemo);
+    if (IsText(l.kind) && IsText(r.kind)) {
+      // A function rather than SQLite's "||", which knows no limit of the engine's.
+      return Chain(l, "acc_tplus", ", ", b, Kind::kMemo, false, "acc_tplus(");
+    }
     if (currency) return Computed("acc_cadd(" + AsCurrency(l) + ", " + AsCurrency(r) + ")", Kind::kCurrency);
-    return Computed("(" + a + " + " + b + ")", ArithmeticKind(l.kind, r.kind));
+    const Kind kind = ArithmeticKind(l.kind, r.kind);
+    return plain ? Chain(l, "+-", " + ", b, kind) : Computed("(" + a + " + " + b + ")", kind);
   }
   if (op == "-") {
     if (currency) return Computed("acc_csub(" + AsCurrency(l) + ", " + AsCurrency(r) + ")", Kind::kCurrency);
     const Kind kind = l.kind == Kind::kDate && r.kind == Kind::kDate ? Kind::kDouble : ArithmeticKind(l.kind, r.kind);
-    return Computed("(" + a + " - " + b + ")", kind);
+    return plain ? Chain(l, "+-", " - ", b, kind) : Computed("(" + a + " - " + b + ")", kind);
   }
   if (op == "*") {
     if (currency && l.kind == Kind::kCurrency && r.kind == Kind::kCurrency) {
@@ -290,11 +334,15 @@ Value Translator::Binary(const Expr& e, Scope& scope) {
           l.kind == Kind::kCurrency ? "acc_cmulw(" + l.sql + ", " + b + ")" : "acc_cmulw(" + r.sql + ", " + a + ")",
           Kind::kCurrency);
     }
-    const Kind kind = ArithmeticKind(l.kind, r.kind);
-    return Computed("(" + a + " * " + b + ")", kind == Kind::kDate ? Kind::kDouble : kind);
+    const Kind kind = ArithmeticKind(l.kind, r.kind) == Kind::kDate ? Kind::kDouble : ArithmeticKind(l.kind, r.kind);
+    return plain ? Chain(l, "*", " * ", b, kind) : Computed("(" + a + " * " + b + ")", kind);
   }
   if (op == "/") return Computed("acc_div(" + a + ", " + b + ")", Kind::kDouble);
-  if (op == "\\") return Computed("acc_intdiv(" + a + ", " + b + ")", Kind::kBigInt);
+  if (op == "\\") {
+    // Long operands (and narrower) divide to a Long, as in Access: -2147483648 \ -1 overflows.
+    const bool toLong = IsWhole(l.kind) && IsWhole(r.kind) && l.kind <= Kind::kLong && r.kind <= Kind::kLong;
+    return Computed("acc_intdiv(" + a + ", " + b + (toLong ? ", 32)" : ")"), Kind::kBigInt);
+  }
   if (op == "MOD") return Computed("acc_mod(" + a + ", " + b + ")", Kind::kBigInt);
   return Computed("acc_pow(" + a + ", " + b + ")", Kind::kDouble);
 }
@@ -309,13 +357,18 @@ Value Translator::Logical(const Expr& e, Scope& scope) {
                        !l.condition && !r.condition;
   if (bitwise) {
     const Kind kind = l.kind > r.kind ? l.kind : r.kind;
-    if (op == "AND") return Computed("(" + l.sql + " & " + r.sql + ")", kind);
-    if (op == "OR") return Computed("(" + l.sql + " | " + r.sql + ")", kind);
+    if (op == "AND") return Chain(l, "&", " & ", r.sql, kind);
+    if (op == "OR") return Chain(l, "|", " | ", r.sql, kind);
     if (op == "XOR") return Computed("((" + l.sql + " | " + r.sql + ") - (" + l.sql + " & " + r.sql + "))", kind);
   }
   const std::string a = "(" + l.sql + ")", b = "(" + r.sql + ")";
-  if (op == "AND") return Condition("(" + a + " AND " + b + ")");
-  if (op == "OR") return Condition("(" + a + " OR " + b + ")");
+  if (op == "AND" || op == "OR") {
+    // A chain of conditions holds its first one in parentheses, as the others.
+    const std::string_view level = op == "AND" ? "AND" : "OR";
+    Value first = l;
+    if (l.chain != level) first.sql = a;
+    return Chain(first, level, op == "AND" ? " AND " : " OR ", b, Kind::kBoolean, true);
+  }
   if (op == "XOR") return Condition("((" + a + " <> 0) <> (" + b + " <> 0))");
   if (op == "EQV") return Condition("((" + a + " <> 0) = (" + b + " <> 0))");
   return Condition("((NOT " + a + ") OR " + b + ")");
@@ -335,6 +388,7 @@ void Translator::MatchDate(Value& a, Value& b, size_t pos) {
   } else {
     text->sql = "acc_cdate(" + text->sql + ")";
   }
+  text->chain = {};
   text->kind = Kind::kDate;
   text->literal.reset();
 }
@@ -358,11 +412,22 @@ Value Translator::Concat(const Expr& e, Scope& scope) {
     left = left->args[0].get();
   }
   operands.push_back(left);
-  std::string sql = "acc_concat(";
-  for (size_t k = operands.size(); k-- > 0;) {
-    sql += AsText(Translate(*operands[k], scope)) + (k == 0 ? ")" : ", ");
-  }
-  return Computed(sql, Kind::kMemo);
+  std::vector<std::string> texts;
+  for (size_t k = operands.size(); k-- > 0;) texts.push_back(AsText(Translate(*operands[k], scope)));
+  // Calls of a few operands each, joined by calls of a few such calls: few
+  // arguments per call (SQLite allows 127) and little nesting, however long
+  // the chain; Null stays Null only where every operand is.
+  constexpr size_t kGroup = 8;
+  do {
+    std::vector<std::string> calls;
+    for (size_t k = 0; k < texts.size(); k += kGroup) {
+      std::string sql = "acc_concat(";
+      for (size_t j = k; j < std::min(k + kGroup, texts.size()); ++j) sql += (j == k ? "" : ", ") + texts[j];
+      calls.push_back(sql + ")");
+    }
+    texts = std::move(calls);
+  } while (texts.size() > 1);
+  return Computed(texts[0], Kind::kMemo);
 }
 
 Value Translator::Like(const Expr& e, Scope& scope) {

@@ -1,15 +1,27 @@
 // Translating queries: FROM items, saved queries, UNION, grouping, ORDER BY and TOP.
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/parser.h"
 #include "engine/scope.h"
 #include "engine/text_compare.h"
 #include "engine/token.h"
+#include "engine/utf8.h"
 #include "ulib/error.h"
 
 namespace tablorn::engine::detail {
 namespace {
+
+// Access nests saved queries at most 50 levels deep.
+constexpr size_t kMaxSavedQueryDepth = 50;
+// The most Access SQL one statement may expand to with its saved queries:
+// four times the longest statement Access itself takes (about 64,000
+// characters), and few enough expansions that the work stays within a
+// second and a few megabytes however the queries name each other.
+constexpr size_t kMaxExpandedSql = 250000;
 
 std::string ItemAlias(size_t k) { return "\"c" + std::to_string(k + 1) + "\""; }
 
@@ -33,14 +45,12 @@ void NameColumns(std::vector<OutColumn>& columns, const std::vector<std::string>
       columns[k].name = "Expr" + std::to_string(exprNumber++);
     }
   }
-  std::vector<bool> clash(columns.size(), false);
-  for (size_t a = 0; a < columns.size(); ++a) {
-    for (size_t b = a + 1; b < columns.size(); ++b) {
-      if (SameText(columns[a].name, columns[b].name)) clash[a] = clash[b] = true;
-    }
-  }
+  std::vector<std::u32string> keys;
+  keys.reserve(columns.size());
+  std::unordered_map<std::u32string, size_t> uses;
+  for (const OutColumn& c : columns) ++uses[keys.emplace_back(NameKey(c.name))];
   for (size_t k = 0; k < columns.size(); ++k) {
-    if (clash[k] && aliases[k].empty() && !columns[k].columnName.empty()) {
+    if (uses[keys[k]] > 1 && aliases[k].empty() && !columns[k].columnName.empty()) {
       columns[k].name = columns[k].qualifier + "." + columns[k].columnName;
     }
   }
@@ -60,6 +70,16 @@ std::string Quoted(std::string_view text, char quote) {
 }
 
 }  // namespace
+
+std::u32string NameKey(std::string_view name) {
+  std::u32string key;
+  key.reserve(name.size());
+  for (size_t i = 0; i < name.size();) {
+    const char32_t cp = NextCodePoint(name, i);
+    key += cp < 0x80 ? (cp >= 'A' && cp <= 'Z' ? cp + 32 : cp) : KeyOf(cp).secondary;
+  }
+  return key;
+}
 
 std::string OrderPositionProblem(size_t position, size_t columns) {
   return "ORDER BY " + std::to_string(position) + " names no column: the query has " + std::to_string(columns);
@@ -82,7 +102,7 @@ std::string Translator::AddTable(const TableRef& ref, Scope& scope) {
     if (const SavedQuery* saved = schema_.FindQuery(ref.name)) return AddSavedQuery(*saved, ref, scope);
     Fail(ref.pos, "The table or query '" + ref.name + "' does not exist in the database");
   }
-  Source source{ref.alias.empty() ? table->name : ref.alias, NextAlias('t'), {}};
+  Source source{ref.alias.empty() ? table->name : ref.alias, NextAlias('t'), {}, {}};
   for (const ColumnSchema& c : table->columns) {
     source.columns.push_back(SourceColumn{c.name, QuoteName(c.name), KindOfColumn(c), FieldOfColumn(c)});
   }
@@ -97,7 +117,7 @@ std::string Translator::AddDerived(const TableRef& ref, Scope& scope) {
 }
 
 std::string Translator::AddQueryOut(const QueryOut& out, const std::string& name, Scope& scope) {
-  Source source{name, NextAlias('s'), {}};
+  Source source{name, NextAlias('s'), {}, {}};
   for (size_t k = 0; k < out.columns.size(); ++k) {
     const OutColumn& c = out.columns[k];
     source.columns.push_back(SourceColumn{c.name, ItemAlias(k), c.kind, c.field});
@@ -115,6 +135,22 @@ std::string Translator::AddSavedQuery(const SavedQuery& saved, const TableRef& r
   for (const std::string& open : expanding_) {
     if (SameText(open, saved.name)) Fail(ref.pos, intro + "it refers to itself");
   }
+  // Both limits are checked before the query is parsed: a file's queries
+  // that each name the next twice would otherwise double the work per level.
+  std::string limit;
+  expanded_ += saved.sql.size();
+  if (expanding_.size() >= kMaxSavedQueryDepth) {
+    limit = "its saved queries are nested more than " + std::to_string(kMaxSavedQueryDepth) +
+            " levels deep, as in Access (at '" + saved.name + "')";
+  } else if (expanded_ > kMaxExpandedSql) {
+    limit = "the statement with the saved queries it names expanded holds more than " +
+            std::to_string(kMaxExpandedSql) + " bytes of SQL (at '" + saved.name + "')";
+  }
+  if (!limit.empty()) {
+    // Named once, by the query the statement itself names.
+    if (expanding_.empty()) Fail(ref.pos, intro + limit);
+    throw LimitError(limit);
+  }
   std::shared_ptr<Query> query;
   try {
     query = ParseStatement(saved.sql, regional_.format);
@@ -126,14 +162,20 @@ std::string Translator::AddSavedQuery(const SavedQuery& saved, const TableRef& r
   inner.aliasCounter_ = aliasCounter_;
   inner.expanding_ = expanding_;
   inner.expanding_.push_back(saved.name);
+  inner.depth_ = depth_;
+  inner.expanded_ = expanded_;
   QueryOut out;
   try {
     inner.Declare(query->parameters);
     out = inner.TranslateQuery(*query, nullptr);
+  } catch (const LimitError& e) {
+    if (!expanding_.empty()) throw;
+    Fail(ref.pos, intro + e.what());
   } catch (const Error& e) {
     Fail(ref.pos, intro + e.what());
   }
   aliasCounter_ = inner.aliasCounter_;
+  expanded_ = inner.expanded_;
   return AddQueryOut(out, ref.alias.empty() ? saved.name : ref.alias, scope);
 }
 
@@ -157,6 +199,7 @@ std::string Translator::TranslateFrom(const TableRef& ref, Scope& scope) {
 }
 
 QueryOut Translator::TranslateQuery(const Query& query, const Scope* outer, bool unionMember) {
+  const Descent descent = Descend(query.pos);
   if (query.selects.size() == 1) {
     return TranslateSelect(query.selects[0], &query.orderBy, outer, unionMember, query.crosstab.get());
   }
@@ -256,7 +299,7 @@ struct SelectBuilder {
   const Select& select;
   const std::vector<OrderItem>* orderBy;  // a crosstab's default order replaces it
   Scope scope;
-  std::vector<std::string> groupSql;
+  std::unordered_set<std::string> groupSql;  // a hash set: tens of thousands of GROUP BY keys meet as many items
   std::vector<Value> items;
   std::vector<std::string> itemAliases;
   std::vector<std::vector<std::pair<std::string, std::string>>> itemBare;
@@ -326,9 +369,9 @@ struct SelectBuilder {
   // Every column outside an aggregate must be grouped (Access refuses what
   // SQLite would answer with the value of an arbitrary row).
   void CheckGrouped(const Value& v, const std::vector<std::pair<std::string, std::string>>& bare, size_t pos) {
-    if (std::find(groupSql.begin(), groupSql.end(), v.sql) != groupSql.end()) return;
+    if (groupSql.count(v.sql) != 0) return;
     for (const auto& [name, sql] : bare) {
-      if (std::find(groupSql.begin(), groupSql.end(), sql) == groupSql.end()) {
+      if (groupSql.count(sql) == 0) {
         t.Fail(pos, "The query does not include the specified expression '" + name +
                         "' as part of an aggregate function or in GROUP BY");
       }
@@ -353,7 +396,7 @@ QueryOut Translator::TranslateSelect(const Select& select, const std::vector<Ord
   std::string group;
   for (const ExprPtr& g : select.groupBy) {
     const Value v = Translate(*g, b.scope);
-    b.groupSql.push_back(v.sql);
+    b.groupSql.insert(v.sql);
     group += (group.empty() ? " GROUP BY " : ", ") + KeyOf(v);
   }
   b.ReadItems();

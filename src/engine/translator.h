@@ -4,12 +4,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/function_table.h"
 #include "engine/kinds.h"
 #include "engine/syntax.h"
 #include "engine/translate.h"
+#include "ulib/error.h"
 
 namespace tablorn::engine::detail {
 
@@ -22,6 +24,10 @@ struct Value {
   std::optional<std::string> literal;  // a string literal's value
   std::string columnName;              // a plain column: its name and qualifier
   std::string qualifier;
+  // sql is "(a op b op c)", operators of one level joined left to right
+  // (" + ", " AND " ...; Chain() below): a further one joins inside the
+  // parentheses, which SQLite reads alike without nesting them.
+  std::string_view chain;
 };
 
 // A column of a FROM item.
@@ -36,7 +42,13 @@ struct Source {
   std::string name;  // alias, or the table's name
   std::string sqlAlias;
   std::vector<SourceColumn> columns;
+  // The columns by NameKey, made when a name is first looked up among many.
+  mutable std::unordered_map<std::u32string, size_t> byKey;
 };
+
+// The same key for names that differ at most in letter case, as SameText
+// compares them.
+std::u32string NameKey(std::string_view name);
 
 // The output column of a SELECT.
 struct OutColumn {
@@ -53,6 +65,12 @@ struct QueryOut {
 };
 
 struct Scope;
+
+// A limit of the statement as a whole (nesting, size): saved queries pass it
+// on unchanged rather than each adding its name.
+struct LimitError : Error {
+  using Error::Error;
+};
 
 class Translator {
  public:
@@ -116,6 +134,13 @@ class Translator {
   Value Scalar(const FunctionSpec& f, const Expr& e, Scope& scope);
 
   [[noreturn]] void Fail(size_t pos, const std::string& what) const;
+  // One level deeper into the statement's tree (expressions, queries, saved
+  // queries); the returned guard steps back up.
+  struct Descent {
+    size_t& depth;
+    ~Descent() { --depth; }
+  };
+  [[nodiscard]] Descent Descend(size_t pos);
 
   std::string_view sql_;
   const SchemaProvider& schema_;
@@ -126,6 +151,8 @@ class Translator {
   // Saved queries being expanded, outermost first: a query that names
   // itself, directly or through others, is refused.
   std::vector<std::string> expanding_;
+  size_t depth_ = 0;                         // Descend() levels open, saved queries' included
+  size_t expanded_ = sql_.size();            // bytes of Access SQL expanded: the statement's and its saved queries'
   std::string where_ = "the SQL statement";  // what positions in messages count in
 };
 
@@ -144,6 +171,11 @@ Value ColumnValue(const Source& s, const SourceColumn& c);
 Value Condition(std::string sql);
 // A computed value of the given kind.
 Value Computed(std::string sql, Kind kind);
+// "(left op right)" (or "open left op right)") of kind `kind`, joined into
+// left's parentheses where left is a chain of the same level already
+// (Value::chain).
+Value Chain(const Value& left, std::string_view level, std::string_view op, const std::string& right, Kind kind,
+            bool condition = false, std::string_view open = "(");
 // The message for ORDER BY n past the query's columns.
 std::string OrderPositionProblem(size_t position, size_t columns);
 // A double as an exact SQLite literal.

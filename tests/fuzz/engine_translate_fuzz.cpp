@@ -3,7 +3,10 @@
 // then run in SQLite over a few rows of tables of the same schema, with the
 // Access functions registered, so that they meet the arguments the fuzzer
 // makes up. A budget of SQLite steps per input keeps self-joins from
-// running for ever.
+// running for ever. An input that starts with byte 1 repeats a fragment:
+// 1, a count byte, then prefix 2 fragment 2 suffix stands for the prefix,
+// the fragment 1 + 64 * count times and the suffix, so that short inputs
+// reach the long operator chains and deep nesting that limits must stop.
 #include <sqlite3.h>
 
 #include <strings.h>
@@ -92,11 +95,27 @@ std::vector<std::pair<std::string, std::string>> Schema::ValuesOf(const std::str
   return tablorn::engine::detail::ValuesOfStatement(Database(), sql);
 }
 
+// The statement an input stands for (see the file's header).
+std::string Statement(std::string_view input) {
+  if (input.size() < 2 || input[0] != '\x01') return std::string(input);
+  const size_t times = 1 + 64 * static_cast<unsigned char>(input[1]);
+  input.remove_prefix(2);
+  const size_t open = input.find('\x02');
+  const size_t close = open == std::string_view::npos ? open : input.find('\x02', open + 1);
+  if (close == std::string_view::npos) return std::string(input);
+  const std::string_view fragment = input.substr(open + 1, close - open - 1);
+  std::string sql(input.substr(0, open));
+  sql.reserve(sql.size() + fragment.size() * times + input.size());
+  for (size_t k = 0; k < times; ++k) sql += fragment;
+  sql += input.substr(close + 1);
+  return sql;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const Schema schema;
-  const std::string_view sql(reinterpret_cast<const char*>(data), size);
+  const std::string sql = Statement(std::string_view(reinterpret_cast<const char*>(data), size));
   try {
     const tablorn::engine::Translation t = tablorn::engine::Translate(sql, schema, Regional());
     sqlite3_stmt* stmt = nullptr;
