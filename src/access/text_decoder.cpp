@@ -1,6 +1,7 @@
 // Decoding stored text: UCS-2, its compressed form and Jet 3 code pages, then iconv.
 #include "access/text_decoder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -13,49 +14,78 @@ namespace {
 
 const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
 
+// Output is made in a block on the stack and appended: growing the string
+// first for the worst case would fill three bytes a unit with zeros.
+constexpr std::size_t kBlockUnits = 256;
+
+// Eight input bytes that hold no byte >= 0x80 (mask 0x80...80) or four
+// UTF-16 units below 0x80 (mask 0xFF80FF80...), read as one word.
+inline bool NoBitsOf(const std::uint8_t* p, std::uint64_t mask) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return (word & mask) == 0;
+}
+
 // Plain UTF-16LE code units; a high surrogate pairs with the next unit.
-// Written into room made once (a unit takes at most three bytes, a pair
-// four), not appended a character at a time.
 void AppendUtf16(const std::uint8_t* p, std::size_t units, std::string& out) {
-  const std::size_t start = out.size();
-  out.resize(start + 3 * units);
-  char* const begin = out.data() + start;
-  char* w = begin;
-  for (std::size_t i = 0; i < units; ++i) {
-    std::uint32_t c = static_cast<std::uint32_t>(p[2 * i] | (p[2 * i + 1] << 8));
-    if (c < 0x80) {
-      *w++ = static_cast<char>(c);
-      continue;
-    }
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units) {
-      const std::uint32_t low = static_cast<std::uint32_t>(p[2 * i + 2] | (p[2 * i + 3] << 8));
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        ++i;
+  // A unit takes at most three bytes; a pair that starts in the block's last
+  // unit takes four.
+  char block[3 * kBlockUnits + 1];
+  std::size_t i = 0;
+  while (i < units) {
+    const std::size_t end = std::min(units, i + kBlockUnits);
+    char* w = block;
+    while (i < end) {
+      if (i + 4 <= end && NoBitsOf(p + 2 * i, 0xFF80FF80FF80FF80u)) {
+        for (int k = 0; k < 4; ++k) w[k] = static_cast<char>(p[2 * i + 2 * k]);
+        w += 4;
+        i += 4;
+        continue;
       }
+      std::uint32_t c = static_cast<std::uint32_t>(p[2 * i] | (p[2 * i + 1] << 8));
+      ++i;
+      if (c < 0x80) {
+        *w++ = static_cast<char>(c);
+        continue;
+      }
+      if (c >= 0xD800 && c <= 0xDBFF && i < units) {
+        const std::uint32_t low = static_cast<std::uint32_t>(p[2 * i] | (p[2 * i + 1] << 8));
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+          c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+          ++i;
+        }
+      }
+      if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+      w += EncodeUtf8(c, w);
     }
-    if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
-    w += EncodeUtf8(c, w);
+    out.append(block, static_cast<std::size_t>(w - block));
   }
-  out.resize(start + static_cast<std::size_t>(w - begin));
 }
 
 // Single bytes as the code points 1..255 (one or two bytes of UTF-8 each).
 void AppendLatin1(const std::uint8_t* p, std::size_t size, std::string& out) {
-  const std::size_t start = out.size();
-  out.resize(start + 2 * size);
-  char* const begin = out.data() + start;
-  char* w = begin;
-  for (std::size_t i = 0; i < size; ++i) {
-    const std::uint8_t c = p[i];
-    if (c < 0x80) {
-      *w++ = static_cast<char>(c);
-    } else {
-      *w++ = static_cast<char>(0xC0 | (c >> 6));
-      *w++ = static_cast<char>(0x80 | (c & 0x3F));
+  char block[2 * kBlockUnits];
+  std::size_t i = 0;
+  while (i < size) {
+    const std::size_t end = std::min(size, i + kBlockUnits);
+    char* w = block;
+    while (i < end) {
+      if (i + 8 <= end && NoBitsOf(p + i, 0x8080808080808080u)) {
+        std::memcpy(w, p + i, 8);
+        w += 8;
+        i += 8;
+        continue;
+      }
+      const std::uint8_t c = p[i++];
+      if (c < 0x80) {
+        *w++ = static_cast<char>(c);
+      } else {
+        *w++ = static_cast<char>(0xC0 | (c >> 6));
+        *w++ = static_cast<char>(0x80 | (c & 0x3F));
+      }
     }
+    out.append(block, static_cast<std::size_t>(w - block));
   }
-  out.resize(start + static_cast<std::size_t>(w - begin));
 }
 
 // Compressed form: after FF FE, runs of single bytes (code points 1..255)
