@@ -48,7 +48,11 @@ void AppendUtf16(const std::uint8_t* p, std::size_t units, std::string& out) {
         *w++ = static_cast<char>(c);
         continue;
       }
-      if (c >= 0xD800 && c <= 0xDBFF && i < units) {
+      if (c < 0xD800 || c > 0xDFFF) {
+        w += EncodeUtf8(c, w);
+        continue;
+      }
+      if (c <= 0xDBFF && i < units) {
         const std::uint32_t low = static_cast<std::uint32_t>(p[2 * i] | (p[2 * i + 1] << 8));
         if (low >= 0xDC00 && low <= 0xDFFF) {
           c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
