@@ -91,8 +91,10 @@ TEST(TextDecoder, PairsAcrossBlocksAndBrokenSurrogates) {
     std::string utf8;
   };
   const std::vector<Case> cases = {
-      {{'a', 0xD800}, "a\xEF\xBF\xBD"},                  // a high surrogate at the end
-      {{0xDC00, 'b', 'c', 'd', 'e'}, "\xEF\xBF\xBD" "bcde"},  // a low one alone
+      {{'a', 0xD800}, "a\xEF\xBF\xBD"},  // a high surrogate at the end
+      {{0xDC00, 'b', 'c', 'd', 'e'},
+       "\xEF\xBF\xBD"
+       "bcde"},  // a low one alone
       {{0xD800, 'x'}, "\xEF\xBF\xBDx"},
       {{0xD800, 0xD800, 0xDC00}, "\xEF\xBF\xBD\xF0\x90\x80\x80"},
   };
