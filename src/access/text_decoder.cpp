@@ -1,8 +1,13 @@
 // Decoding stored text: UCS-2, its compressed form and Jet 3 code pages, then iconv.
 #include "access/text_decoder.h"
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "ulib/chars.h"
 #include "ulib/error.h"
@@ -13,49 +18,110 @@ namespace {
 
 const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
 
+// Output is made in a block on the stack and appended: growing the string
+// first for the worst case would fill three bytes a unit with zeros.
+constexpr std::size_t kBlockUnits = 256;
+
+// Eight input bytes that hold no byte >= 0x80 (mask 0x80...80) or four
+// UTF-16 units below 0x80 (mask 0xFF80FF80...), read as one word.
+inline bool NoBitsOf(const std::uint8_t* p, std::uint64_t mask) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return (word & mask) == 0;
+}
+
 // Plain UTF-16LE code units; a high surrogate pairs with the next unit.
-// Written into room made once (a unit takes at most three bytes, a pair
-// four), not appended a character at a time.
 void AppendUtf16(const std::uint8_t* p, std::size_t units, std::string& out) {
-  const std::size_t start = out.size();
-  out.resize(start + 3 * units);
-  char* const begin = out.data() + start;
-  char* w = begin;
-  for (std::size_t i = 0; i < units; ++i) {
-    std::uint32_t c = static_cast<std::uint32_t>(p[2 * i] | (p[2 * i + 1] << 8));
-    if (c < 0x80) {
-      *w++ = static_cast<char>(c);
-      continue;
-    }
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units) {
-      const std::uint32_t low = static_cast<std::uint32_t>(p[2 * i + 2] | (p[2 * i + 3] << 8));
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        ++i;
+  // A unit takes at most three bytes; a pair that starts in the block's last
+  // unit takes four. Eight bytes stored for eight units fit in their room.
+  char block[3 * kBlockUnits + 1];
+  std::size_t i = 0;
+  while (i < units) {
+    const std::size_t end = std::min(units, i + kBlockUnits);
+    char* w = block;
+    while (i < end) {
+#ifdef __SSE2__
+      // The ASCII units among the next eight up to the first other one,
+      // narrowed at once (all eight bytes are stored; `w` moves past the
+      // ASCII ones only).
+      if (i + 8 <= end) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i));
+        const __m128i high = _mm_and_si128(eight, _mm_set1_epi16(static_cast<short>(0xFF80)));
+        const auto other =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128()))) ^ 0xFFFFu;
+        const std::size_t ascii = other == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(other)) / 2;
+        if (ascii > 0) {
+          _mm_storel_epi64(reinterpret_cast<__m128i*>(w), _mm_packus_epi16(eight, eight));
+          w += ascii;
+          i += ascii;
+          continue;
+        }
+      }
+#endif
+      if (i + 4 <= end && NoBitsOf(p + 2 * i, 0xFF80FF80FF80FF80u)) {
+        // The low bytes of the four units, in their order (little-endian).
+        std::uint64_t four;
+        std::memcpy(&four, p + 2 * i, 8);
+        const auto bytes = static_cast<std::uint32_t>((four & 0xFF) | ((four >> 8) & 0xFF00) |
+                                                      ((four >> 16) & 0xFF0000) | ((four >> 24) & 0xFF000000));
+        std::memcpy(w, &bytes, 4);
+        w += 4;
+        i += 4;
+        continue;
+      }
+      std::uint32_t c = static_cast<std::uint32_t>(p[2 * i] | (p[2 * i + 1] << 8));
+      ++i;
+      if (c < 0x80) {
+        *w++ = static_cast<char>(c);
+      } else if (c < 0x800) {
+        w[0] = static_cast<char>(0xC0 | (c >> 6));
+        w[1] = static_cast<char>(0x80 | (c & 0x3F));
+        w += 2;
+      } else if (c < 0xD800 || c > 0xDFFF) {
+        w[0] = static_cast<char>(0xE0 | (c >> 12));
+        w[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        w[2] = static_cast<char>(0x80 | (c & 0x3F));
+        w += 3;
+      } else {
+        if (c <= 0xDBFF && i < units) {
+          const std::uint32_t low = static_cast<std::uint32_t>(p[2 * i] | (p[2 * i + 1] << 8));
+          if (low >= 0xDC00 && low <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            ++i;
+          }
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+        w += EncodeUtf8(c, w);
       }
     }
-    if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
-    w += EncodeUtf8(c, w);
+    out.append(block, static_cast<std::size_t>(w - block));
   }
-  out.resize(start + static_cast<std::size_t>(w - begin));
 }
 
 // Single bytes as the code points 1..255 (one or two bytes of UTF-8 each).
 void AppendLatin1(const std::uint8_t* p, std::size_t size, std::string& out) {
-  const std::size_t start = out.size();
-  out.resize(start + 2 * size);
-  char* const begin = out.data() + start;
-  char* w = begin;
-  for (std::size_t i = 0; i < size; ++i) {
-    const std::uint8_t c = p[i];
-    if (c < 0x80) {
-      *w++ = static_cast<char>(c);
-    } else {
-      *w++ = static_cast<char>(0xC0 | (c >> 6));
-      *w++ = static_cast<char>(0x80 | (c & 0x3F));
+  char block[2 * kBlockUnits];
+  std::size_t i = 0;
+  while (i < size) {
+    const std::size_t end = std::min(size, i + kBlockUnits);
+    char* w = block;
+    while (i < end) {
+      if (i + 8 <= end && NoBitsOf(p + i, 0x8080808080808080u)) {
+        std::memcpy(w, p + i, 8);
+        w += 8;
+        i += 8;
+        continue;
+      }
+      const std::uint8_t c = p[i++];
+      if (c < 0x80) {
+        *w++ = static_cast<char>(c);
+      } else {
+        *w++ = static_cast<char>(0xC0 | (c >> 6));
+        *w++ = static_cast<char>(0x80 | (c & 0x3F));
+      }
     }
+    out.append(block, static_cast<std::size_t>(w - block));
   }
-  out.resize(start + static_cast<std::size_t>(w - begin));
 }
 
 // Compressed form: after FF FE, runs of single bytes (code points 1..255)

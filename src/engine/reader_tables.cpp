@@ -60,6 +60,11 @@ struct Cursor : sqlite3_vtab_cursor {
   std::vector<int> slotOf;  // lookup: a column's cell in the record, or -1
   std::vector<Cell> cells;
   std::string scratch;
+  // Full scan: the column read last on this row and its cell. SQLite asks
+  // twice for a column it groups by and also shows (the grouping term and
+  // the result column are two values to it); the second ask decodes nothing.
+  int lastColumn = -1;
+  Cell lastCell;
   int64_t rowid = 0;
   bool eof = true;
 };
@@ -279,6 +284,7 @@ int Close(sqlite3_vtab_cursor* cursor) {
 
 void Advance(Cursor& c, const access::TableDef& def) {
   if (c.rows) {
+    c.lastColumn = -1;
     do {
       c.eof = !c.rows->Next();
     } while (!c.eof && !PassesFilters(*c.rows, def, c.filters, c.scratch));
@@ -360,8 +366,13 @@ int Column(sqlite3_vtab_cursor* cursor, sqlite3_context* ctx, int column) {
   auto& c = *static_cast<Cursor*>(cursor);
   try {
     if (c.rows) {
-      const access::Column& def = TableOf(cursor).def->columns[static_cast<size_t>(column)];
-      ResultCell(ctx, ReadCell(*c.rows, def, column, c.scratch));
+      if (column != c.lastColumn) {
+        const access::Column& def = TableOf(cursor).def->columns[static_cast<size_t>(column)];
+        c.lastColumn = -1;  // until the read succeeds
+        c.lastCell = ReadCell(*c.rows, def, column, c.scratch);
+        c.lastColumn = column;
+      }
+      ResultCell(ctx, c.lastCell);
     } else {
       const int slot = c.slotOf[static_cast<size_t>(column)];
       ResultCell(ctx, slot < 0 ? Cell{} : c.cells[static_cast<size_t>(slot)]);

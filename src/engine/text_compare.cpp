@@ -75,7 +75,7 @@ inline bool IsCont(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // NextCodePoint's reading (a well-formed sequence as its code point, any
 // other byte as U+DC00 plus the byte), inline for the comparison loop.
-inline char32_t CodePointAt(std::string_view s, size_t& i) {
+[[gnu::always_inline]] inline char32_t CodePointAt(std::string_view s, size_t& i) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data()) + i;
   const size_t left = s.size() - i;
   const unsigned char c = p[0];
