@@ -50,7 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   const tablorn::RegionalSettings regional;
   tablorn::TTablorn app(static_cast<int>(argv.size()), argv.data(), regional);
-  if (app.ReadCmdLineToParams() == tablorn::ParamsOutcome::kShowHelp) return 0;
+  try {
+    if (app.ReadCmdLineToParams() == tablorn::ParamsOutcome::kShowHelp) return 0;
+  } catch (const tablorn::Error& failure) {
+    // Only a password option without a value stops the reading.
+    if (failure.Kind() != tablorn::ErrorKind::kRunError) __builtin_trap();
+    return 0;
+  }
 
   const tablorn::TParamList& params = app.Params();
   for (int i = 0; i < params.Count(); ++i) {
