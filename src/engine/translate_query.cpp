@@ -129,13 +129,35 @@ std::string Translator::AddQueryOut(const QueryOut& out, const std::string& from
   return sql;
 }
 
+namespace {
+
+// Past this many tables read through a saved query that a translation
+// writes more than once (TOP n with ORDER BY reads its rows twice), SQLite
+// reads it once into a table instead: a chain of such queries doubles at
+// each level. Below it, as every saved query, it is inlined where named.
+constexpr size_t kMaxRepeatedReads = 64;
+// SQLite copies a saved query's SQL at every place it is read, materialized
+// or not: a statement may read at most this many (a few tens of megabytes).
+constexpr size_t kMaxSavedQueryReads = 4096;
+
+}  // namespace
+
+size_t Translator::ReadsOf(const std::string& sql, const std::string& use, CommonTable& table) {
+  size_t times = 0;
+  for (size_t at = sql.find(use); at != std::string::npos; at = sql.find(use, at + use.size())) ++times;
+  if (times > 1 && times * table.reads > kMaxRepeatedReads) table.materialized = true;
+  return times * table.reads;
+}
+
 std::string Translator::WithClause() const {
   std::string sql;
   // NOT MATERIALIZED: SQLite reads each use as the subquery it stands for,
   // flattened, and the lookup joins reach the tables inside (a query used
   // twice would otherwise be materialized without them).
-  for (const CommonTable& t : *tables_)
-    sql += (sql.empty() ? "WITH " : ", ") + t.name + " AS NOT MATERIALIZED (" + t.sql + ")";
+  for (const CommonTable& t : *tables_) {
+    sql += (sql.empty() ? "WITH " : ", ") + t.name +
+           (t.materialized ? " AS MATERIALIZED (" : " AS NOT MATERIALIZED (") + t.sql + ")";
+  }
   return sql.empty() ? sql : sql + " ";
 }
 
@@ -195,10 +217,20 @@ std::string Translator::AddSavedQuery(const SavedQuery& saved, const TableRef& r
   auto table = std::find_if(tables_->begin(), tables_->end(), [&](const CommonTable& t) { return t.key == key; });
   if (table == tables_->end()) {
     // Translated alike at each use: the first one's SQL stands for all.
-    tables_->push_back(CommonTable{key, "\"q" + std::to_string(tables_->size() + 1) + "\"", out.sql});
+    CommonTable added{key, "\"q" + std::to_string(tables_->size() + 1) + "\"", out.sql};
+    for (const auto& [index, use] : inner.uses_) added.reads += ReadsOf(out.sql, use, (*tables_)[index]);
+    if (added.reads > kMaxSavedQueryReads) {
+      const std::string tooMany = "its saved queries are read more than " + std::to_string(kMaxSavedQueryReads) +
+                                  " times where they are expanded (at '" + saved.name + "')";
+      if (expanding_.empty()) Fail(ref.pos, intro + tooMany);
+      throw LimitError(tooMany);
+    }
+    tables_->push_back(std::move(added));
     table = tables_->end() - 1;
   }
-  return AddQueryOut(out, table->name, ref.alias.empty() ? saved.name : ref.alias, scope);
+  std::string sql = AddQueryOut(out, table->name, ref.alias.empty() ? saved.name : ref.alias, scope);
+  uses_.emplace_back(table - tables_->begin(), sql);
+  return sql;
 }
 
 std::string Translator::TranslateFrom(const TableRef& ref, Scope& scope) {

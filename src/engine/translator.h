@@ -100,6 +100,10 @@ class Translator {
   // `from` is the item's SQL before its alias: a subquery, or a saved query's name.
   std::string AddQueryOut(const QueryOut& out, const std::string& from, const std::string& name, Scope& scope);
   std::string NextAlias(char prefix);
+  struct CommonTable;
+  // The tables SQLite reads for `table` named by `use` in `sql`; marks it
+  // materialized where inlining it would read too many.
+  static size_t ReadsOf(const std::string& sql, const std::string& use, CommonTable& table);
 
   // expressions (translate_expression.cpp)
   Value Translate(const Expr& e, Scope& scope);
@@ -164,9 +168,16 @@ class Translator {
     std::u32string key;  // the saved query's NameKey
     std::string name;    // quoted
     std::string sql;
+    // The tables SQLite reads where it inlines the query: 1 and those of
+    // the queries it names, once per time its SQL writes them.
+    size_t reads = 1;
+    bool materialized = false;
   };
   std::vector<CommonTable> ownTables_;
   std::vector<CommonTable>* tables_ = &ownTables_;
+  // The saved queries this translator's SQL names: the index in *tables_
+  // and the text naming it ("q1" AS "s2").
+  std::vector<std::pair<size_t, std::string>> uses_;
   size_t depth_ = 0;                         // Descend() levels open, saved queries' included
   size_t expanded_ = sql_.size();            // bytes of Access SQL expanded: the statement's and its saved queries'
   std::string where_ = "the SQL statement";  // what positions in messages count in

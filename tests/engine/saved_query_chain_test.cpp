@@ -26,8 +26,8 @@ std::string Counting(int length) {
   std::string out = "#table One\nX:Long\tS:Text(10)\n1\ta\n2\tb\n";
   for (int k = 1; k <= length; ++k) {
     const std::string next = k < length ? "Q" + std::to_string(k + 1) : std::string("One");
-    out += "#query Q" + std::to_string(k) + "\n1\t1\t\\N\t\\N\t\\N\n6\t0\tX + 1\tX\t\\N\n6\t0\tS & 'x'\tS\t\\N\n5\t0\t\\N\t" +
-           next + "\t\\N\n";
+    out += "#query Q" + std::to_string(k) +
+           "\n1\t1\t\\N\t\\N\t\\N\n6\t0\tX + 1\tX\t\\N\n6\t0\tS & 'x'\tS\t\\N\n5\t0\t\\N\t" + next + "\t\\N\n";
   }
   return out;
 }
@@ -52,6 +52,38 @@ TEST(SavedQueryChain, RunsToAccessDepth) {
   const EngineFixture db(Counting(50), Backend::kAccessFile);
   EXPECT_EQ(Outcome(db, "SELECT a.X, b.X FROM Q1 AS a INNER JOIN Q26 AS b ON a.X = b.X + 25 ORDER BY a.X"),
             "51|26;52|27");
+}
+
+// Q1 ... Qn, each the first 5 rows of the next by X descending, plus 1:
+// TOP with ORDER BY reads the next query twice, so SQLite's copies double
+// with each level.
+std::string Tops(int length) {
+  std::string out = "#table One\nX:Long\tS:Text(10)\n1\ta\n2\tb\n";
+  for (int k = 1; k <= length; ++k) {
+    const std::string next = k < length ? "Q" + std::to_string(k + 1) : std::string("One");
+    out += "#query Q" + std::to_string(k) +
+           "\n1\t1\t\\N\t\\N\t\\N\n3\t16\t\\N\t5\t\\N\n6\t0\tX + 1\tX\t\\N\n6\t0\tS\t\\N\t\\N\n5\t0\t\\N\t" + next +
+           "\t\\N\n11\t0\tX\tD\t\\N\n";
+  }
+  return out;
+}
+
+TEST(SavedQueryChain, RepeatedReadsAreBounded) {
+  const struct {
+    int length;
+    std::string expected;
+  } cases[] = {
+      {6, "8|b;7|a"},
+      {12, "14|b;13|a"},
+      {13,
+       "Error: The saved query 'Q1' cannot be used: its saved queries are read more than 4096 times where they are "
+       "expanded (at 'Q1') (at position 15 of the SQL statement)"},
+      {50, "Error: The saved query 'Q1' cannot be used: its saved queries are read more than 4096 times"},
+  };
+  for (const auto& c : cases) {
+    const EngineFixture db(Tops(c.length), Backend::kAccessFile);
+    EXPECT_EQ(Outcome(db, "SELECT * FROM Q1").substr(0, c.expected.size()), c.expected) << c.length;
+  }
 }
 
 // A join, a crosstab over it, a select over the crosstab and a union over
