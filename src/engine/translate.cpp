@@ -30,7 +30,7 @@ Translation TranslateStatement(const Query& query, std::string_view accessSql, c
     throw Error(e.what());  // a plain failure from here on
   }
   Translation result;
-  result.sql = out.sql;
+  result.sql = translator.WithClause() + out.sql;
   for (const OutColumn& c : out.columns) {
     const FieldDesc field = c.field ? *c.field : FieldOfKind(c.kind);
     result.columns.push_back(ResultColumn{c.name, field.type, field.size, field.decimalScale, field.currency});

@@ -113,22 +113,58 @@ std::string Translator::AddTable(const TableRef& ref, Scope& scope) {
 
 std::string Translator::AddDerived(const TableRef& ref, Scope& scope) {
   // Access names a subquery without an alias so; its columns are named alone.
-  return AddQueryOut(TranslateQuery(*ref.query, nullptr), ref.alias.empty() ? "%$##@_Alias" : ref.alias, scope);
+  const QueryOut out = TranslateQuery(*ref.query, nullptr);
+  return AddQueryOut(out, "(" + out.sql + ")", ref.alias.empty() ? "%$##@_Alias" : ref.alias, scope);
 }
 
-std::string Translator::AddQueryOut(const QueryOut& out, const std::string& name, Scope& scope) {
+std::string Translator::AddQueryOut(const QueryOut& out, const std::string& from, const std::string& name,
+                                    Scope& scope) {
   Source source{name, NextAlias('s'), {}, {}};
   for (size_t k = 0; k < out.columns.size(); ++k) {
     const OutColumn& c = out.columns[k];
     source.columns.push_back(SourceColumn{c.name, ItemAlias(k), c.kind, c.field});
   }
-  std::string sql = "(" + out.sql + ") AS " + source.sqlAlias;
+  std::string sql = from + " AS " + source.sqlAlias;
   scope.sources.push_back(std::move(source));
   return sql;
 }
 
-// A saved query stands where it is named as a subquery with the query's
-// name (or the alias given); its own SQL is parsed and translated here.
+namespace {
+
+// Past this many tables read through a saved query that a translation
+// writes more than once (TOP n with ORDER BY reads its rows twice), SQLite
+// reads it once into a table instead: a chain of such queries doubles at
+// each level. Below it, as every saved query, it is inlined where named.
+constexpr size_t kMaxRepeatedReads = 64;
+// SQLite copies a saved query's SQL at every place it is read, materialized
+// or not: a statement may read at most this many (a few tens of megabytes).
+constexpr size_t kMaxSavedQueryReads = 4096;
+
+}  // namespace
+
+size_t Translator::ReadsOf(const std::string& sql, const std::string& use, CommonTable& table) {
+  size_t times = 0;
+  for (size_t at = sql.find(use); at != std::string::npos; at = sql.find(use, at + use.size())) ++times;
+  if (times > 1 && times * table.reads > kMaxRepeatedReads) table.materialized = true;
+  return times * table.reads;
+}
+
+std::string Translator::WithClause() const {
+  std::string sql;
+  // NOT MATERIALIZED: SQLite reads each use as the subquery it stands for,
+  // flattened, and the lookup joins reach the tables inside (a query used
+  // twice would otherwise be materialized without them).
+  for (const CommonTable& t : *tables_) {
+    sql += (sql.empty() ? "WITH " : ", ") + t.name +
+           (t.materialized ? " AS MATERIALIZED (" : " AS NOT MATERIALIZED (") + t.sql + ")";
+  }
+  return sql.empty() ? sql : sql + " ";
+}
+
+// A saved query stands where it is named as a common table expression read
+// under the query's name (or the alias given); its own SQL is parsed and
+// translated here at each use, so that every use counts towards the limits
+// as Access expands it, and written once.
 std::string Translator::AddSavedQuery(const SavedQuery& saved, const TableRef& ref, Scope& scope) {
   if (!saved.problem.empty()) Fail(ref.pos, saved.problem);
   const std::string intro = "The saved query '" + saved.name + "' cannot be used: ";
@@ -164,6 +200,7 @@ std::string Translator::AddSavedQuery(const SavedQuery& saved, const TableRef& r
   inner.expanding_.push_back(saved.name);
   inner.depth_ = depth_;
   inner.expanded_ = expanded_;
+  inner.tables_ = tables_;
   QueryOut out;
   try {
     inner.Declare(query->parameters);
@@ -176,7 +213,24 @@ std::string Translator::AddSavedQuery(const SavedQuery& saved, const TableRef& r
   }
   aliasCounter_ = inner.aliasCounter_;
   expanded_ = inner.expanded_;
-  return AddQueryOut(out, ref.alias.empty() ? saved.name : ref.alias, scope);
+  const std::u32string key = NameKey(saved.name);
+  auto table = std::find_if(tables_->begin(), tables_->end(), [&](const CommonTable& t) { return t.key == key; });
+  if (table == tables_->end()) {
+    // Translated alike at each use: the first one's SQL stands for all.
+    CommonTable added{key, "\"q" + std::to_string(tables_->size() + 1) + "\"", out.sql};
+    for (const auto& [index, use] : inner.uses_) added.reads += ReadsOf(out.sql, use, (*tables_)[index]);
+    if (added.reads > kMaxSavedQueryReads) {
+      const std::string tooMany = "its saved queries are read more than " + std::to_string(kMaxSavedQueryReads) +
+                                  " times where they are expanded (at '" + saved.name + "')";
+      if (expanding_.empty()) Fail(ref.pos, intro + tooMany);
+      throw LimitError(tooMany);
+    }
+    tables_->push_back(std::move(added));
+    table = tables_->end() - 1;
+  }
+  std::string sql = AddQueryOut(out, table->name, ref.alias.empty() ? saved.name : ref.alias, scope);
+  uses_.emplace_back(table - tables_->begin(), sql);
+  return sql;
 }
 
 std::string Translator::TranslateFrom(const TableRef& ref, Scope& scope) {
@@ -435,13 +489,14 @@ void SelectBuilder::AddPivotColumns(const Crosstab& crosstab, const std::string&
       Value v = t.Translate(*e, scope);
       std::string name = e->type == ExprType::kString || e->type == ExprType::kNumber ? e->text : "";
       if (name.empty()) {
-        for (const auto& [text, found] : t.schema_.ValuesOf("SELECT NULL, " + t.AsText(v))) name = found;
+        for (const auto& [text, found] : t.schema_.ValuesOf(t.WithClause() + "SELECT NULL, " + t.AsText(v)))
+          name = found;
       }
       values.emplace_back(std::move(v), name);
     }
   } else {
-    const std::string sql = "SELECT DISTINCT " + t.AsResult(pivot) + collate + ", " + t.AsText(pivot) + body +
-                            " ORDER BY " + t.AsValue(pivot) + collate;
+    const std::string sql = t.WithClause() + "SELECT DISTINCT " + t.AsResult(pivot) + collate + ", " + t.AsText(pivot) +
+                            body + " ORDER BY " + t.AsValue(pivot) + collate;
     for (const auto& [literal, text] : t.schema_.ValuesOf(sql)) {
       Value v = Computed(literal, literal == "NULL" ? Kind::kNull : pivot.kind);
       values.emplace_back(std::move(v), literal == "NULL" ? "<>" : text);

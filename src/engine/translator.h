@@ -83,6 +83,10 @@ class Translator {
 
   QueryOut TranslateQuery(const Query& query, const Scope* outer, bool unionMember = false);
 
+  // "WITH ... " defining the saved queries translated so far, or empty: SQL
+  // that names them starts with it.
+  std::string WithClause() const;
+
  private:
   friend struct SelectBuilder;
 
@@ -93,8 +97,13 @@ class Translator {
   std::string AddTable(const TableRef& ref, Scope& scope);
   std::string AddDerived(const TableRef& ref, Scope& scope);
   std::string AddSavedQuery(const SavedQuery& saved, const TableRef& ref, Scope& scope);
-  std::string AddQueryOut(const QueryOut& out, const std::string& name, Scope& scope);
+  // `from` is the item's SQL before its alias: a subquery, or a saved query's name.
+  std::string AddQueryOut(const QueryOut& out, const std::string& from, const std::string& name, Scope& scope);
   std::string NextAlias(char prefix);
+  struct CommonTable;
+  // The tables SQLite reads for `table` named by `use` in `sql`; marks it
+  // materialized where inlining it would read too many.
+  static size_t ReadsOf(const std::string& sql, const std::string& use, CommonTable& table);
 
   // expressions (translate_expression.cpp)
   Value Translate(const Expr& e, Scope& scope);
@@ -151,6 +160,24 @@ class Translator {
   // Saved queries being expanded, outermost first: a query that names
   // itself, directly or through others, is refused.
   std::vector<std::string> expanding_;
+  // Each saved query the statement uses, once, as a common table expression
+  // named "q1", "q2", ... in the order they were translated (a query after
+  // those it names): SQLite's parser nests no deeper for a longer chain.
+  // Saved queries translated inside share the statement's list.
+  struct CommonTable {
+    std::u32string key;  // the saved query's NameKey
+    std::string name;    // quoted
+    std::string sql;
+    // The tables SQLite reads where it inlines the query: 1 and those of
+    // the queries it names, once per time its SQL writes them.
+    size_t reads = 1;
+    bool materialized = false;
+  };
+  std::vector<CommonTable> ownTables_;
+  std::vector<CommonTable>* tables_ = &ownTables_;
+  // The saved queries this translator's SQL names: the index in *tables_
+  // and the text naming it ("q1" AS "s2").
+  std::vector<std::pair<size_t, std::string>> uses_;
   size_t depth_ = 0;                         // Descend() levels open, saved queries' included
   size_t expanded_ = sql_.size();            // bytes of Access SQL expanded: the statement's and its saved queries'
   std::string where_ = "the SQL statement";  // what positions in messages count in

@@ -155,6 +155,7 @@ TEST(Limits, SavedQueriesNestAndExpandWithinLimits) {
     std::string sql = "SELECT * FROM Q1";
   } cases[] = {
       {Chain(5), "1"},
+      {Chain(50), "1"},
       {Chain(51),
        "Error: The saved query 'Q1' cannot be used: its saved queries are nested more than 50 levels deep, as in "
        "Access (at 'Q51')"},

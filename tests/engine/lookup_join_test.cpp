@@ -224,6 +224,29 @@ TEST(LookupPlan, ScansTheLargeTableAndLooksUpInTheSmallOne) {
   for (const auto& [sql, expected] : cases) EXPECT_EQ(Plan(session, sql), expected) << sql;
 }
 
+// Tables inside saved queries are looked up as where they are named
+// directly: through a chain, and in a query used twice (its tables read
+// under the aliases of its first use).
+TEST(LookupPlan, SavedQueriesLookUpTheirTables) {
+  test::TempDir dir;
+  const std::string path = dir.File("saved.mdb");
+  test::WriteMdb(
+      Numbers("Big", 3000) + Numbers("Small", 30) +
+          "#query SmallQ\n1\t1\t\\N\t\\N\t\\N\n3\t1\t\\N\t\\N\t\\N\n5\t0\t\\N\tSmall\t\\N\n8\t0\tId > 0\t\\N\t\\N\n"
+          "#query S2\n1\t1\t\\N\t\\N\t\\N\n3\t1\t\\N\t\\N\t\\N\n5\t0\t\\N\tSmallQ\t\\N\n",
+      path);
+  detail::EngineSession session(path, "", RegionalSettings{});
+  using Plans = std::map<std::string, int>;
+  const std::vector<std::pair<const char*, Plans>> cases = {
+      {"SELECT * FROM Big INNER JOIN SmallQ ON SmallQ.Id = Big.Id Mod 30", {{"t1", 0}, {"t2", 1}}},
+      {"SELECT * FROM SmallQ INNER JOIN Big ON SmallQ.Id = Big.Id Mod 30", {{"t1", 1}, {"t3", 0}}},
+      {"SELECT * FROM Big INNER JOIN S2 ON S2.Id = Big.Id Mod 30", {{"t1", 0}, {"t2", 1}}},
+      {"SELECT * FROM (Big INNER JOIN SmallQ AS a ON a.Id = Big.Id Mod 30) INNER JOIN S2 AS b ON b.Id = a.Id",
+       {{"t1", 0}, {"t2", 1}}},
+  };
+  for (const auto& [sql, expected] : cases) EXPECT_EQ(Plan(session, sql), expected) << sql;
+}
+
 // A join on Decimal columns looks the small table up too.
 TEST(LookupPlan, DecimalJoinsLookUp) {
   const auto decimals = [](const char* table, int rows) {
