@@ -23,6 +23,7 @@ constexpr std::pair<std::string_view, std::string_view> kLimits[] = {
     {"too many arguments on function", "a function has too many arguments"},
     {"too many columns", "it has too many columns"},
     {"string or blob too big", "it is too long"},
+    {"too many references to", "it reads the same saved query or subquery too often"},
 };
 
 SqliteStmt Prepare(sqlite3* db, const std::string& sql) {
