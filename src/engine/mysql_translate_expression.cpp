@@ -63,6 +63,18 @@ std::string EvenWhole(const MysqlValue& v, const char* op) {
 
 }  // namespace
 
+std::string MysqlDateNumber(const std::string& date) {
+  return "(DATEDIFF(" + date + ", DATE'1899-12-30') + IF(" + date +
+         " < TIMESTAMP'1899-12-30 00:00:00', -1e0, 1e0) * (TIMESTAMPDIFF(MICROSECOND, CAST(DATE(" + date +
+         ") AS DATETIME), " + date + ") / 86400000000e0))";
+}
+
+std::string MysqlNumberDate(const std::string& number) {
+  const std::string ms = "ROUND(ABS(" + number + ") * 86400000)";
+  return "TIMESTAMPADD(MICROSECOND, MOD(" + ms + ", 86400000) * 1000, TIMESTAMPADD(DAY, SIGN(" + number + ") * (" + ms +
+         " DIV 86400000), TIMESTAMP'1899-12-30 00:00:00'))";
+}
+
 std::string MysqlName(std::string_view name) {
   std::string out = "`";
   for (char c : name) {
@@ -186,18 +198,17 @@ MysqlValue MysqlTranslator::Binary(const Expr& e, MysqlScope& scope) {
     return MysqlComputed("CONCAT(" + a.sql + ", " + b.sql + ")", Kind::kMemo);
   }
   if ((op == "+" || op == "-") && (a.kind == Kind::kDate || b.kind == Kind::kDate)) {
+    // Access adds and subtracts the dates' numbers as doubles: before
+    // 1899-12-30 the time of day counts backwards from the day, and a
+    // difference carries the doubles' rounding.
     if (op == "-" && a.kind == Kind::kDate && b.kind == Kind::kDate) {
-      return MysqlComputed("(TIMESTAMPDIFF(MICROSECOND, " + b.sql + ", " + a.sql + ") / 86400000000e0)", Kind::kDouble);
+      return MysqlComputed(Paren(MysqlDateNumber(a.sql) + " - " + MysqlDateNumber(b.sql)), Kind::kDouble);
     }
     const MysqlValue& date = a.kind == Kind::kDate ? a : b;
     const MysqlValue& days = a.kind == Kind::kDate ? b : a;
     if (op == "-" && &date == &b) throw MysqlRefusal{"a number minus a date"};
     const std::string n = Number(days, op.c_str());
-    const std::string sign = op == "-" ? "-" : "";
-    if (IsWhole(days.kind)) {
-      return MysqlComputed("TIMESTAMPADD(DAY, " + sign + n + ", " + date.sql + ")", Kind::kDate);
-    }
-    return MysqlComputed("TIMESTAMPADD(MICROSECOND, " + sign + "ROUND(" + n + " * 86400000000), " + date.sql + ")",
+    return MysqlComputed(MysqlNumberDate(Paren(MysqlDateNumber(date.sql) + " " + op + " " + n + " * 1e0")),
                          Kind::kDate);
   }
   if (op == "+" || op == "-" || op == "*") {

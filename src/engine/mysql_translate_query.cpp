@@ -127,6 +127,11 @@ std::string MysqlTranslator::From(const TableRef& ref, MysqlScope& scope) {
         } else if (kind == Kind::kBoolean) {
           columns += "-" + name + " AS " + name;
           plain = false;
+        } else if (kind == Kind::kByte) {
+          // TINYINT UNSIGNED would make every difference with it unsigned
+          // (an error where it falls below 0); Access's Byte is a number.
+          columns += "CAST(" + name + " AS SIGNED) AS " + name;
+          plain = false;
         } else {
           columns += name;
         }

@@ -62,11 +62,23 @@ TEST(MysqlTranslate, Statements) {
        "SELECT (`T`.`n` DIV 2) AS `Expr1000`, (ROUND(`T`.`x` * 1e0) DIV 2) AS `Expr1001`, MOD(`T`.`n`, 3) AS "
        "`Expr1002`, POW(`T`.`x`, 2) AS `Expr1003`, (`T`.`n` * 1e0 / 2) AS `Expr1004` FROM (SELECT `a` COLLATE "
        "utf8mb4_unicode_520_ci AS `a`, `n`, `d`, -`y` AS `y`, `c`, `x` FROM `T`) AS `T`"},
-      {"SELECT d + 1, d - 0.5, d - #2020-01-01 12:00#, Year(d) FROM T",
-       "SELECT TIMESTAMPADD(DAY, 1, `T`.`d`) AS `Expr1000`, TIMESTAMPADD(MICROSECOND, -ROUND(0.5e0 * 86400000000), "
-       "`T`.`d`) AS `Expr1001`, (TIMESTAMPDIFF(MICROSECOND, TIMESTAMP'2020-01-01 12:00:00', `T`.`d`) / 86400000000e0) "
-       "AS `Expr1002`, YEAR(`T`.`d`) AS `Expr1003` FROM (SELECT `a` COLLATE utf8mb4_unicode_520_ci AS `a`, `n`, `d`, "
-       "-`y` AS `y`, `c`, `x` FROM `T`) AS `T`"},
+      // Dates computed with as Access's day numbers (before 1899-12-30 the
+      // time of day counts backwards).
+      {"SELECT d - #1899-12-29 12:00#, Year(d + 1) FROM T",
+       "SELECT ((DATEDIFF(`T`.`d`, DATE'1899-12-30') + IF(`T`.`d` < TIMESTAMP'1899-12-30 00:00:00', -1e0, 1e"
+       "0) * (TIMESTAMPDIFF(MICROSECOND, CAST(DATE(`T`.`d`) AS DATETIME), `T`.`d`) / 86400000000e0)) - (DATE"
+       "DIFF(TIMESTAMP'1899-12-29 12:00:00', DATE'1899-12-30') + IF(TIMESTAMP'1899-12-29 12:00:00' < TIMESTA"
+       "MP'1899-12-30 00:00:00', -1e0, 1e0) * (TIMESTAMPDIFF(MICROSECOND, CAST(DATE(TIMESTAMP'1899-12-29 12:"
+       "00:00') AS DATETIME), TIMESTAMP'1899-12-29 12:00:00') / 86400000000e0))) AS `Expr1000`, YEAR(TIMESTA"
+       "MPADD(MICROSECOND, MOD(ROUND(ABS(((DATEDIFF(`T`.`d`, DATE'1899-12-30') + IF(`T`.`d` < TIMESTAMP'1899"
+       "-12-30 00:00:00', -1e0, 1e0) * (TIMESTAMPDIFF(MICROSECOND, CAST(DATE(`T`.`d`) AS DATETIME), `T`.`d`)"
+       " / 86400000000e0)) + 1 * 1e0)) * 86400000), 86400000) * 1000, TIMESTAMPADD(DAY, SIGN(((DATEDIFF(`T`."
+       "`d`, DATE'1899-12-30') + IF(`T`.`d` < TIMESTAMP'1899-12-30 00:00:00', -1e0, 1e0) * (TIMESTAMPDIFF(MI"
+       "CROSECOND, CAST(DATE(`T`.`d`) AS DATETIME), `T`.`d`) / 86400000000e0)) + 1 * 1e0)) * (ROUND(ABS(((DA"
+       "TEDIFF(`T`.`d`, DATE'1899-12-30') + IF(`T`.`d` < TIMESTAMP'1899-12-30 00:00:00', -1e0, 1e0) * (TIMES"
+       "TAMPDIFF(MICROSECOND, CAST(DATE(`T`.`d`) AS DATETIME), `T`.`d`) / 86400000000e0)) + 1 * 1e0)) * 8640"
+       "0000) DIV 86400000), TIMESTAMP'1899-12-30 00:00:00'))) AS `Expr1001` FROM (SELECT `a` COLLATE utf8mb"
+       "4_unicode_520_ci AS `a`, `n`, `d`, -`y` AS `y`, `c`, `x` FROM `T`) AS `T`"},
       {"SELECT TOP 2 n FROM U ORDER BY n DESC",
        "SELECT `_top`.`_c1` AS `n` FROM (SELECT `U`.`n` AS `_c1`, `U`.`n` AS `_k1`, RANK() OVER (ORDER BY `U`.`n` "
        "DESC) AS `_rank`, COUNT(*) OVER () AS `_count` FROM (SELECT `n`, `s` COLLATE utf8mb4_unicode_520_ci AS `s` "
