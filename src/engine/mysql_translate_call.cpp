@@ -211,7 +211,9 @@ MysqlValue MysqlTranslator::Aggregate(const std::string& name, const Expr& e, My
   }
   if (Is(name, "Avg")) {
     if (v.kind == Kind::kCurrency) return MysqlComputed(CurrencyRounded("AVG(" + x + ")"), v.kind);
-    if (v.kind == Kind::kDecimal) return MysqlComputed("AVG(" + x + ")", v.kind);
+    // MySQL keeps four decimals more than the Decimal's scale, the engine 28
+    // digits: a double agrees to 15 digits.
+    if (v.kind == Kind::kDecimal) return MysqlComputed("AVG(" + x + " * 1e0)", Kind::kDouble);
     return MysqlComputed("AVG(" + x + " * 1e0)", Kind::kDouble);
   }
   static constexpr std::array<std::pair<const char*, const char*>, 4> kSpread = {
@@ -249,7 +251,12 @@ MysqlValue MysqlTranslator::Choice(const std::string& name, const Expr& e, Mysql
   }
   Kind kind = Kind::kNull;
   for (size_t k : results) kind = MergeKinds(kind, args[k].kind);
-  const auto result = [&](size_t k) { return IsText(kind) ? AsText(args[k], name.c_str()) : AsValue(args[k]); };
+  // A number among dates is a day number, as the engine reads it.
+  const auto result = [&](size_t k) {
+    if (IsText(kind)) return AsText(args[k], name.c_str());
+    if (kind == Kind::kDate && IsNumber(args[k].kind)) return MysqlNumberDate(AsValue(args[k]));
+    return AsValue(args[k]);
+  };
   std::string sql;
   if (Is(name, "IIf")) {
     sql = "IF(" + AsCondition(args[0]) + ", " + result(1) + ", " + result(2) + ")";

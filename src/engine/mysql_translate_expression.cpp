@@ -61,6 +61,32 @@ std::string EvenWhole(const MysqlValue& v, const char* op) {
   return "ROUND(" + Number(v, op) + " * 1e0)";
 }
 
+// Access orders every text after every number, MySQL reads the text as a
+// number.
+void RefuseTextWithNumber(const std::vector<const MysqlValue*>& values) {
+  bool texts = false, numbers = false;
+  for (const MysqlValue* v : values) {
+    texts = texts || IsText(v->kind);
+    numbers = numbers || IsNumber(v->kind) || v->condition;
+  }
+  if (texts && numbers) throw MysqlRefusal{"a text compared with a number: Access orders texts after numbers"};
+}
+
+// Dates compared with numbers compare as day numbers, as in Access.
+bool DatesAmongNumbers(const std::vector<const MysqlValue*>& values) {
+  bool dates = false, numbers = false;
+  for (const MysqlValue* v : values) {
+    dates = dates || v->kind == Kind::kDate;
+    numbers = numbers || IsNumber(v->kind);
+  }
+  return dates && numbers;
+}
+
+std::string Compared(const MysqlValue& v, bool dayNumbers, bool collated) {
+  if (dayNumbers && v.kind == Kind::kDate) return MysqlDateNumber(MysqlTranslator::AsValue(v));
+  return collated ? MysqlTranslator::Collated(v) : MysqlTranslator::AsValue(v);
+}
+
 }  // namespace
 
 std::string MysqlDateNumber(const std::string& date) {
@@ -119,7 +145,8 @@ std::string MysqlTranslator::AsValue(const MysqlValue& v) { return v.condition ?
 std::string MysqlTranslator::AsCondition(const MysqlValue& v) { return v.condition ? v.sql : "(" + v.sql + " <> 0)"; }
 
 std::string MysqlTranslator::Collated(const MysqlValue& v) {
-  if (!IsText(v.kind) || v.collated) return v.sql;
+  if (!IsText(v.kind)) return AsValue(v);
+  if (v.collated) return v.sql;
   return "(" + v.sql + " COLLATE " + std::string(kMysqlTextCollation) + ")";
 }
 
@@ -180,9 +207,16 @@ MysqlValue MysqlTranslator::Binary(const Expr& e, MysqlScope& scope) {
     if ((a.kind == Kind::kDate && b.literal) || (b.kind == Kind::kDate && a.literal)) {
       throw MysqlRefusal{"a text compared with a date is read as a date with the regional settings"};
     }
+    RefuseTextWithNumber({&a, &b});
+    // A date and a number compare as Access's day numbers; MySQL would read
+    // the date as the number YYYYMMDDhhmmss.
+    const auto operand = [&](const MysqlValue& v, const MysqlValue& other) {
+      if (v.kind == Kind::kDate && IsNumber(other.kind)) return MysqlDateNumber(AsValue(v));
+      return AsValue(v);
+    };
     const bool texts = IsText(a.kind) && IsText(b.kind);
-    const std::string left = texts && !b.collated ? Collated(a) : AsValue(a);
-    return MysqlCondition(Paren(left + " " + op + " " + AsValue(b)));
+    const std::string left = texts && !b.collated ? Collated(a) : operand(a, b);
+    return MysqlCondition(Paren(left + " " + op + " " + operand(b, a)));
   }
   if (op == "AND" || op == "OR" || op == "XOR" || op == "EQV" || op == "IMP") {
     if (!IsLogical(a) || !IsLogical(b)) {
@@ -272,20 +306,27 @@ MysqlValue MysqlTranslator::Expression(const Expr& e, MysqlScope& scope) {
       if (v.kind == Kind::kDate && (low.literal || high.literal)) {
         throw MysqlRefusal{"a text compared with a date is read as a date with the regional settings"};
       }
-      return MysqlCondition(
-          Paren(Collated(v) + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + AsValue(low) + " AND " + AsValue(high)));
+      RefuseTextWithNumber({&v, &low, &high});
+      const bool numbers = DatesAmongNumbers({&v, &low, &high});
+      return MysqlCondition(Paren(Compared(v, numbers, true) + (e.negated ? " NOT BETWEEN " : " BETWEEN ") +
+                                  Compared(low, numbers, false) + " AND " + Compared(high, numbers, false)));
     }
     case ExprType::kInList: {
       const MysqlValue v = Expression(*e.args[0], scope);
-      std::string list;
+      std::vector<MysqlValue> items;
+      std::vector<const MysqlValue*> all = {&v};
       for (size_t k = 1; k < e.args.size(); ++k) {
-        const MysqlValue item = Expression(*e.args[k], scope);
-        if (v.kind == Kind::kDate && item.literal) {
+        items.push_back(Expression(*e.args[k], scope));
+        if (v.kind == Kind::kDate && items.back().literal) {
           throw MysqlRefusal{"a text compared with a date is read as a date with the regional settings"};
         }
-        list += (k == 1 ? "" : ", ") + AsValue(item);
       }
-      return MysqlCondition(Paren(Collated(v) + (e.negated ? " NOT IN (" : " IN (") + list + ")"));
+      for (const MysqlValue& item : items) all.push_back(&item);
+      RefuseTextWithNumber(all);
+      const bool numbers = DatesAmongNumbers(all);
+      std::string list;
+      for (const MysqlValue& item : items) list += (list.empty() ? "" : ", ") + Compared(item, numbers, false);
+      return MysqlCondition(Paren(Compared(v, numbers, true) + (e.negated ? " NOT IN (" : " IN (") + list + ")"));
     }
     case ExprType::kInQuery: {
       const MysqlValue v = Expression(*e.args[0], scope);

@@ -183,6 +183,29 @@ const char* const kShop =
     "6\t0\tCDate(-Nr / 4) + 0.25\tFrueher\t\\N\n"
     "6\t0\t#2030-01-01 00:00:01# - #2029-12-31 12:00#\tDiff\t\\N\n"
     "5\t0\t\\N\tBestellungen\t\\N\n"
+    // A date compared with a number as its day number, a number among the
+    // dates of IIf as a day number, a Yes/No order key -1 before 0, Avg of
+    // a Decimal to 15 digits.
+    "#query Randfaelle Daten\n"
+    "1\t1\t\\N\t\\N\t\\N\n"
+    "6\t0\tNr\t\\N\t\\N\n"
+    "6\t0\tDatum > 44500\tNachZahl\t\\N\n"
+    "6\t0\tDatum BETWEEN 44400 AND Nr * 4500\tZwischen\t\\N\n"
+    "6\t0\tDatum IN (44256, #2022-01-01#)\tIn\t\\N\n"
+    "6\t0\tIIf(Menge > 2, Nr + 0.5, Datum)\tGemischt\t\\N\n"
+    "5\t0\t\\N\tBestellungen\t\\N\n"
+    "#query Erste Positive\n"
+    "1\t1\t\\N\t\\N\t\\N\n"
+    "3\t16\t\\N\t2\t\\N\n"
+    "6\t0\tNr\t\\N\t\\N\n"
+    "5\t0\t\\N\tBestellungen\t\\N\n"
+    "11\t0\tMenge > 0\t\\N\t\\N\n"
+    "11\t0\tNr\t\\N\t\\N\n"
+    "#query Dezimal Mittel\n"
+    "1\t1\t\\N\t\\N\t\\N\n"
+    "6\t0\tAvg(Satz)\tM\t\\N\n"
+    "6\t0\tAvg(Int(Satz))\tI\t\\N\n"
+    "5\t0\t\\N\tBestellungen\t\\N\n"
     "#query Muster\n"
     "1\t1\t\\N\t\\N\t\\N\n"
     "6\t0\tId\t\\N\t\\N\n"
@@ -352,13 +375,35 @@ struct ViewCase {
   bool ordered;
 };
 const ViewCase kViews[] = {
-    {"Gute Kunden", false},   {"Umsatz", true},      {"Berliner", true},        {"Ausdruecke", false},
-    {"Funktionen", false},    {"Daten", false},      {"Umwandlungen", false},   {"Muster", true},
-    {"Erste", false},         {"Haelfte", true},     {"Namen", false},          {"Alle Orte", false},
-    {"Staedte", false},       {"Gruppen", false},    {"Mit Bestellung", false}, {"Orte der Bestellungen", false},
-    {"Aktive Summe", false},  {"Alles", false},      {"Sortiert", true},        {"Groesste Rabatte", true},
-    {"Mehr", false},          {"Rechts", false},     {"Alle Berliner", false},  {"Dezimal", false},
-    {"Dezimal Summe", false}, {"Randfaelle", false},
+    {"Gute Kunden", false},
+    {"Umsatz", true},
+    {"Berliner", true},
+    {"Ausdruecke", false},
+    {"Funktionen", false},
+    {"Daten", false},
+    {"Umwandlungen", false},
+    {"Muster", true},
+    {"Erste", false},
+    {"Haelfte", true},
+    {"Namen", false},
+    {"Alle Orte", false},
+    {"Staedte", false},
+    {"Gruppen", false},
+    {"Mit Bestellung", false},
+    {"Orte der Bestellungen", false},
+    {"Aktive Summe", false},
+    {"Alles", false},
+    {"Sortiert", true},
+    {"Groesste Rabatte", true},
+    {"Mehr", false},
+    {"Rechts", false},
+    {"Alle Berliner", false},
+    {"Dezimal", false},
+    {"Dezimal Summe", false},
+    {"Randfaelle", false},
+    {"Randfaelle Daten", false},
+    {"Erste Positive", true},
+    {"Dezimal Mittel", false},
 };
 
 // The refused queries and a part of the reason the script's comment gives.

@@ -37,7 +37,8 @@ const char* const kFile =
     "6\ta_b\tA_B\t7\t2\t15\t1.5\t0.0005\t1234.5678\t2030-01-01 00:00:01\tyes\n"
     "7\tzeta\tZeta\t10\t10\t100\t3.5\t2.5\t10\t2024-01-31 00:00:00\tno\n"
     "8\t1899\t30\t1\t5\t-100\t-1.5\t-2.5\t-10.5\t1999-12-31 23:59:59\tyes\n"
-    "9\t\xC3\x9C" "ber\t\xC3\xBC\x62\x65r\t-1\t7\t7\t12345.125\t99999.9999\t-0.5\t2020-02-28 06:00:00\tno\n"
+    "9\t\xC3\x9C"
+    "ber\t\xC3\xBC\x62\x65r\t-1\t7\t7\t12345.125\t99999.9999\t-0.5\t2020-02-28 06:00:00\tno\n"
     "10\tmid Night\tX\t12\t3\t2\t-3.5\t3.5\t3.5\t1900-02-28 23:59:59\tyes\n"
     "#table V\n"
     "K:Long\tS:Text(20)\tN:Double\n"
@@ -137,6 +138,28 @@ const Template kTemplates[] = {
     {'b', "{n} BETWEEN {n} AND {n}"},
     {'b', "{t} IN ('abc', 'ZETA', '', {t})"},
     {'b', "{n} IN (1, 2.5, -7, {n})"},
+    // Mixed kinds.
+    {'b', "{b} = {n}"},
+    {'b', "{d} > {n}"},
+    {'b', "{t} BETWEEN {t} AND {t}"},
+    {'b', "{d} BETWEEN {d} AND {d}"},
+    {'b', "{d} BETWEEN {n} AND {n}"},
+    {'b', "{d} IN ({n}, {d})"},
+    {'b', "{n} < {d}"},
+    {'b', "{t} = {n}"},
+    {'b', "{t} < {k}"},
+    {'n', "{b} * {n}"},
+    {'n', "{b} - {b}"},
+    {'n', "Abs({n})"},
+    {'n', "Sgn({n})"},
+    {'n', "Hour({d})"},
+    {'n', "Minute({d})"},
+    {'n', "Second({d})"},
+    {'n', "DatePart({i}, {d}, {w})"},
+    {'t', "IIf({b}, {n}, {t})"},
+    {'n', "IIf({b}, {n}, {d})"},
+    {'t', "{t} & {k}"},
+    {'t', "Switch({b}, {t}, {b}, {n})"},
 };
 
 const std::map<char, std::vector<const char*>> kLeaves = {
@@ -148,8 +171,10 @@ const std::map<char, std::vector<const char*>> kLeaves = {
     {'p', {"'a*'", "'*C'", "'?b?'", "'[a-h]*'", "'[!a]*'", "'*#*'", "'*'", "''", "'ABC'", "'*o*'", "'[*]*'"}},
     {'i', {"'yyyy'", "'q'", "'m'", "'y'", "'d'", "'w'", "'ww'", "'h'", "'n'", "'s'"}},
     {'w', {"1", "2", "3", "7"}},
-    {'f', {"'yyyy-mm-dd'", "'hh:nn:ss'", "'dd/mm/yy'", "'yyyy-mm-dd hh:nn'", "'d/m/yyyy'", "'h:n:s'", "'mm'",
-           "'yy'"}},
+    {'f',
+     {"'yyyy-mm-dd'", "'hh:nn:ss'", "'dd/mm/yy'", "'yyyy-mm-dd hh:nn'", "'d/m/yyyy'", "'h:n:s'", "'mm'", "'yy'",
+      "'dd.mm.yyyy hh:nn:ss'", "'yyyymmdd'", "'m/d/yy h:nn'", "'d'", "'hh'", "'nn'", "'q'", "'y'", "'ww'", "'w'",
+      "'yyyy \"Q\"q'"}},
 };
 
 // Fills the holes of a template: each from the leaves, or, at depth 0 and
@@ -214,11 +239,39 @@ std::vector<std::string> Statements() {
   return out;
 }
 
+// Conditions, orders and aggregates over generated expressions.
+std::vector<std::string> ExpressionStatements(std::mt19937& random) {
+  std::vector<std::string> out;
+  std::vector<const Template*> numbers, conditions, any;
+  for (const Template& t : kTemplates) {
+    if (t.kind == 'n') numbers.push_back(&t);
+    if (t.kind == 'b') conditions.push_back(&t);
+    any.push_back(&t);
+  }
+  for (int n = 0; n < 150; ++n) {
+    out.push_back("SELECT Id FROM W WHERE " + Fill(conditions[random() % conditions.size()]->text, random, 0));
+  }
+  for (int n = 0; n < 100; ++n) {
+    const std::string x = Fill(numbers[random() % numbers.size()]->text, random, 1);
+    out.push_back("SELECT Sum(" + x + "), Avg(" + x + "), Min(" + x + "), Max(" + x + "), Count(" + x + ") FROM W");
+    out.push_back("SELECT Y, Sum(" + x + "), Max(" + x + ") FROM W GROUP BY Y");
+  }
+  for (int n = 0; n < 100; ++n) {
+    const std::string x = Fill(any[random() % any.size()]->text, random, 1);
+    out.push_back("SELECT TOP 3 Id FROM W ORDER BY " + x + ", Id");
+    out.push_back("SELECT TOP 2 Id, " + x + " FROM W ORDER BY " + x + " DESC");
+  }
+  return out;
+}
+
 // The documented differences the generator meets, with why.
 const std::pair<const char*, const char*> kDocumented[] = {
-    // C is -0.5 there: Access's day number -0.5 and 0.5 are both noon of
-    // 1899-12-30, one DATETIME; the difference is taken from 0.5.
-    {"SELECT Id, Dt - (CDate(C)) FROM W WHERE Id = 2", "a day number between -1 and 0"},
+    // C is -0.5 in row 2 and 1.2345 in row 1: Access's day numbers -0.5 and
+    // 0.5 are both noon of 1899-12-30, one DATETIME, which computes as 0.5.
+    {"SELECT Id, (CDate(C)) - #2030-01-01 00:00:01# FROM W WHERE Id = 2", "a day number between -1 and 0"},
+    {"SELECT Id, (#1899-12-30 12:00# - C) > 0.5 FROM W", "a day number between -1 and 0"},
+    // L is 2147483647 in row 1: a day number past 9999 the engine computes with.
+    {"SELECT Id, I < (#1899-12-30 12:00# - L) FROM W", "a date outside Access's range"},
 };
 
 struct Case {
@@ -229,8 +282,7 @@ struct Case {
 
 // Runs the statements in one client session that goes on after errors;
 // returns each statement's output, or "ERROR ..." where it failed.
-std::vector<std::string> RunOnServer(const std::string& database, const std::vector<Case>& cases,
-                                     const TempDir& dir) {
+std::vector<std::string> RunOnServer(const std::string& database, const std::vector<Case>& cases, const TempDir& dir) {
   const std::string script = dir.File("cases.sql");
   std::FILE* file = std::fopen(script.c_str(), "w");
   EXPECT_NE(file, nullptr);
@@ -348,6 +400,7 @@ TEST(MysqlDifferential, GeneratedExpressionsAndStatementsGiveTheEnginesValues) {
     for (int n = 0; n < 16; ++n) statements.push_back("SELECT Id, " + Fill(t.text, random, 0) + " FROM W");
   }
   for (const std::string& s : Statements()) statements.push_back(s);
+  for (const std::string& s : ExpressionStatements(random)) statements.push_back(s);
 
   RegionalSettings regional;
   regional.codePage = CodePage{TextMode::Utf8, "UTF-8"};
@@ -415,7 +468,8 @@ TEST(MysqlDifferential, GeneratedExpressionsAndStatementsGiveTheEnginesValues) {
     }
     const bool caseless = c.access.find("UNION") != std::string::npos ||
                           c.access.find("DISTINCT") != std::string::npos ||
-                          c.access.find("GROUP BY") != std::string::npos;
+                          c.access.find("GROUP BY") != std::string::npos ||
+                          c.access.find("Min(") != std::string::npos || c.access.find("Max(") != std::string::npos;
     const std::vector<std::string> server = Folded(NormalRows(out, c.engine.cells), caseless);
     const std::vector<std::string> engine = Folded(c.engine.rows, caseless);
     if (server != engine) {
