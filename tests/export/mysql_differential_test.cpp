@@ -256,6 +256,19 @@ std::vector<std::string> ExpressionStatements(std::mt19937& random) {
     out.push_back("SELECT Sum(" + x + "), Avg(" + x + "), Min(" + x + "), Max(" + x + "), Count(" + x + ") FROM W");
     out.push_back("SELECT Y, Sum(" + x + "), Max(" + x + ") FROM W GROUP BY Y");
   }
+  for (int n = 0; n < 60; ++n) {
+    const std::string x = Fill(any[random() % any.size()]->text, random, 1);
+    const std::string c = Fill(conditions[random() % conditions.size()]->text, random, 1);
+    out.push_back("SELECT " + x + " AS G, Count(*) FROM W GROUP BY " + x);
+    out.push_back("SELECT Y, Count(*) FROM W GROUP BY Y HAVING Sum(IIf(" + c + ", 1, 0)) > 1");
+    out.push_back("SELECT DISTINCT " + x + " FROM W");
+    out.push_back("SELECT TOP 30 PERCENT Id, " + x + " FROM W ORDER BY " + x);
+    out.push_back("SELECT W.Id, V.K FROM W INNER JOIN V ON W.Id = V.K WHERE " + c);
+    out.push_back("SELECT W.Id, V.N FROM W LEFT JOIN V ON W.Id = V.K AND V.N > 0 WHERE " + c);
+    out.push_back("SELECT Id FROM W WHERE Id IN (SELECT K FROM V WHERE " + c + ")");
+    out.push_back("SELECT Id, (SELECT Max(N) FROM V WHERE V.K <= W.Id) FROM W WHERE " + c);
+    out.push_back("SELECT " + x + " FROM W WHERE Id < 4 UNION SELECT " + x + " FROM W WHERE " + c);
+  }
   for (int n = 0; n < 100; ++n) {
     const std::string x = Fill(any[random() % any.size()]->text, random, 1);
     out.push_back("SELECT TOP 3 Id FROM W ORDER BY " + x + ", Id");
@@ -270,6 +283,8 @@ const std::pair<const char*, const char*> kDocumented[] = {
     // 0.5 are both noon of 1899-12-30, one DATETIME, which computes as 0.5.
     {"SELECT Id, (CDate(C)) - #2030-01-01 00:00:01# FROM W WHERE Id = 2", "a day number between -1 and 0"},
     {"SELECT Id, (#1899-12-30 12:00# - C) > 0.5 FROM W", "a day number between -1 and 0"},
+    // M is -0.5 in row 9: it orders before the 0.5 of rows 1 to 5 in Access.
+    {"SELECT TOP 3 Id FROM W ORDER BY IIf(Id > 5, M, #1899-12-30 12:00#), Id", "a day number between -1 and 0"},
     // L is 2147483647 in row 1: a day number past 9999 the engine computes with.
     {"SELECT Id, I < (#1899-12-30 12:00# - L) FROM W", "a date outside Access's range"},
 };
