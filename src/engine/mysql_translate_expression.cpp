@@ -51,6 +51,8 @@ std::string Number(const MysqlValue& v, const char* op) {
   if (IsText(v.kind) || v.kind == Kind::kBinary) {
     throw MysqlRefusal{std::string("\"") + op + "\" of a text reads it as a number with the regional settings"};
   }
+  // A date in arithmetic is its day number in Access.
+  if (v.kind == Kind::kDate) return MysqlDateNumber(MysqlTranslator::AsValue(v));
   return MysqlTranslator::AsValue(v);
 }
 
@@ -64,12 +66,14 @@ std::string EvenWhole(const MysqlValue& v, const char* op) {
 // Access orders every text after every number, MySQL reads the text as a
 // number.
 void RefuseTextWithNumber(const std::vector<const MysqlValue*>& values) {
-  bool texts = false, numbers = false;
+  bool texts = false, numbers = false, dates = false;
   for (const MysqlValue* v : values) {
     texts = texts || IsText(v->kind);
     numbers = numbers || IsNumber(v->kind) || v->condition;
+    dates = dates || v->kind == Kind::kDate;
   }
   if (texts && numbers) throw MysqlRefusal{"a text compared with a number: Access orders texts after numbers"};
+  if (texts && dates) throw MysqlRefusal{"a text compared with a date is read as a date with the regional settings"};
 }
 
 // Dates compared with numbers compare as day numbers, as in Access.

@@ -146,6 +146,7 @@ TEST(MysqlTranslate, RefusalsNameTheReason) {
       {"SELECT a FROM T WHERE a < 2", "texts after numbers"},
       {"SELECT a FROM T WHERE n IN (1, a)", "texts after numbers"},
       {"SELECT a FROM T WHERE a BETWEEN 1 AND 'z'", "texts after numbers"},
+      {"SELECT a FROM T WHERE d < a", "read as a date"},
       {"SELECT DateDiff('ww', d, d) FROM T", "weeks"},
       {"SELECT Round(c, 2) FROM T", "halves"},
       {"SELECT DISTINCTROW T.a FROM T INNER JOIN U ON T.n = U.n", "DISTINCTROW"},

@@ -184,8 +184,8 @@ const char* const kShop =
     "6\t0\t#2030-01-01 00:00:01# - #2029-12-31 12:00#\tDiff\t\\N\n"
     "5\t0\t\\N\tBestellungen\t\\N\n"
     // A date compared with a number as its day number, a number among the
-    // dates of IIf as a day number, a Yes/No order key -1 before 0, Avg of
-    // a Decimal to 15 digits.
+    // dates of IIf as a day number, a date divided as its day number, a
+    // Yes/No order key -1 before 0, Avg of a Decimal to 15 digits.
     "#query Randfaelle Daten\n"
     "1\t1\t\\N\t\\N\t\\N\n"
     "6\t0\tNr\t\\N\t\\N\n"
@@ -193,7 +193,14 @@ const char* const kShop =
     "6\t0\tDatum BETWEEN 44400 AND Nr * 4500\tZwischen\t\\N\n"
     "6\t0\tDatum IN (44256, #2022-01-01#)\tIn\t\\N\n"
     "6\t0\tIIf(Menge > 2, Nr + 0.5, Datum)\tGemischt\t\\N\n"
+    "6\t0\tDatum / 2\tHalb\t\\N\n"
     "5\t0\t\\N\tBestellungen\t\\N\n"
+    // A constant key: MySQL would read (-1) as a column's position.
+    "#query Eine Gruppe\n"
+    "1\t1\t\\N\t\\N\t\\N\n"
+    "6\t0\tCount(*)\tN\t\\N\n"
+    "5\t0\t\\N\tBestellungen\t\\N\n"
+    "9\t0\tRound(-1)\t\\N\t\\N\n"
     "#query Erste Positive\n"
     "1\t1\t\\N\t\\N\t\\N\n"
     "3\t16\t\\N\t2\t\\N\n"
@@ -404,6 +411,7 @@ const ViewCase kViews[] = {
     {"Randfaelle Daten", false},
     {"Erste Positive", true},
     {"Dezimal Mittel", false},
+    {"Eine Gruppe", false},
 };
 
 // The refused queries and a part of the reason the script's comment gives.

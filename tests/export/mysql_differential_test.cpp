@@ -279,14 +279,14 @@ std::vector<std::string> ExpressionStatements(std::mt19937& random) {
 
 // The documented differences the generator meets, with why.
 const std::pair<const char*, const char*> kDocumented[] = {
-    // C is -0.5 in row 2 and 1.2345 in row 1: Access's day numbers -0.5 and
-    // 0.5 are both noon of 1899-12-30, one DATETIME, which computes as 0.5.
-    {"SELECT Id, (CDate(C)) - #2030-01-01 00:00:01# FROM W WHERE Id = 2", "a day number between -1 and 0"},
-    {"SELECT Id, (#1899-12-30 12:00# - C) > 0.5 FROM W", "a day number between -1 and 0"},
-    // M is -0.5 in row 9: it orders before the 0.5 of rows 1 to 5 in Access.
-    {"SELECT TOP 3 Id FROM W ORDER BY IIf(Id > 5, M, #1899-12-30 12:00#), Id", "a day number between -1 and 0"},
+    // C is 1.2345 in row 1 (0.5 - C lies between -1 and 0), D -0.5 in row 5,
+    // Dt - 0.5 is -0.5 in row 1: Access's day numbers -0.5 and 0.5 are both
+    // noon of 1899-12-30, one DATETIME, which computes as 0.5.
+    {"SELECT Id, (#1899-12-30 12:00# - C) + 0.5 FROM W", "a day number between -1 and 0"},
+    {"SELECT Id, (CDate(D)) - 2.5 FROM W WHERE Id = 5", "a day number between -1 and 0"},
+    {"SELECT Id, (Dt - 0.5) IN (M, #2000-02-29#) FROM W", "a day number between -1 and 0"},
     // L is 2147483647 in row 1: a day number past 9999 the engine computes with.
-    {"SELECT Id, I < (#1899-12-30 12:00# - L) FROM W", "a date outside Access's range"},
+    {"SELECT Id, #2000-02-29# < (#1899-12-30 12:00# + L) FROM W", "a date outside Access's range"},
 };
 
 struct Case {
@@ -409,10 +409,10 @@ TEST(MysqlDifferential, GeneratedExpressionsAndStatementsGiveTheEnginesValues) {
   std::mt19937 random(20261219);
   std::vector<std::string> statements;
   for (const Template& t : kTemplates) {
-    for (int n = 0; n < 24; ++n) statements.push_back("SELECT Id, " + Fill(t.text, random, 1) + " FROM W");
+    for (int n = 0; n < 40; ++n) statements.push_back("SELECT Id, " + Fill(t.text, random, 1) + " FROM W");
   }
   for (const Template& t : kTemplates) {
-    for (int n = 0; n < 16; ++n) statements.push_back("SELECT Id, " + Fill(t.text, random, 0) + " FROM W");
+    for (int n = 0; n < 32; ++n) statements.push_back("SELECT Id, " + Fill(t.text, random, 0) + " FROM W");
   }
   for (const std::string& s : Statements()) statements.push_back(s);
   for (const std::string& s : ExpressionStatements(random)) statements.push_back(s);
@@ -498,6 +498,8 @@ TEST(MysqlDifferential, GeneratedExpressionsAndStatementsGiveTheEnginesValues) {
       ++mismatches;
     }
   }
+  // Each documented difference is met: the list stays the generator's.
+  EXPECT_EQ(documented, std::size(kDocumented));
   size_t refused = 0;
   for (const auto& [reason, count] : refusals) refused += static_cast<size_t>(count);
   std::printf(
