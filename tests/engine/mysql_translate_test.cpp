@@ -105,7 +105,7 @@ TEST(MysqlTranslate, Statements) {
        "`T`) AS `T`) ORDER BY 1"},
       {"SELECT s FROM U WHERE s LIKE '[a-c]#*' OR s LIKE '*100%'",
        "SELECT `U`.`s` AS `s` FROM (SELECT `n`, `s` COLLATE utf8mb4_unicode_520_ci AS `s` FROM `U`) AS `U` WHERE "
-       "((`U`.`s` REGEXP _utf8mb4 X'283F73295E5B612D635D5B302D395D2E2A5C7A') OR (`U`.`s` LIKE '%100|%' ESCAPE '|'))"},
+       "((`U`.`s` REGEXP _utf8mb4 X'283F73295E5B612D635D5B302D395D2E2A5C7A') OR (`U`.`s` LIKE '%100%'))"},
       {"SELECT CCur(x), CCur(c), CLng(x), Format(d, 'yyyy-mm-dd') FROM T",
        "SELECT CAST(ROUND(`T`.`x` * 10000e0) / 10000 AS DECIMAL(19,4)) AS `Expr1000`, `T`.`c` "
        "AS `Expr1001`, CAST(ROUND(`T`.`x` * 1e0) AS SIGNED) AS `Expr1002`, DATE_FORMAT(`T`.`d`, '%Y-%m-%d') AS "

@@ -168,7 +168,9 @@ const std::map<char, std::vector<const char*>> kLeaves = {
     {'t', {"T", "U", "'abc'", "''", "'b'", "'World'", "Null"}},
     {'d', {"Dt", "#2000-02-29#", "#1899-12-30 12:00#", "#2030-01-01 00:00:01#", "#1900-03-01 23:59:59#", "Null"}},
     {'b', {"Y", "True", "False", "Id > 5", "Null"}},
-    {'p', {"'a*'", "'*C'", "'?b?'", "'[a-h]*'", "'[!a]*'", "'*#*'", "'*'", "''", "'ABC'", "'*o*'", "'[*]*'"}},
+    {'p',
+     {"'a*'", "'*C'", "'?b?'", "'[a-h]*'", "'[!a]*'", "'*#*'", "'*'", "''", "'ABC'", "'*o*'", "'[*]*'", "'*_*'", "'%'",
+      "'a%'", "'*[_]*'", "'[a-c]_[a-c]'", "'*[!a-z]*'"}},
     {'i', {"'yyyy'", "'q'", "'m'", "'y'", "'d'", "'w'", "'ww'", "'h'", "'n'", "'s'"}},
     {'w', {"1", "2", "3", "7"}},
     {'f',
@@ -287,6 +289,9 @@ const std::pair<const char*, const char*> kDocumented[] = {
     {"SELECT Id, (Dt - 0.5) IN (M, #2000-02-29#) FROM W", "a day number between -1 and 0"},
     // L is 2147483647 in row 1: a day number past 9999 the engine computes with.
     {"SELECT Id, #2000-02-29# < (#1899-12-30 12:00# + L) FROM W", "a date outside Access's range"},
+    // Row 9 holds "Ã" "ber", its "Ã¼" between a and z in Access's order, not in REGEXP's.
+    {"SELECT Id, T LIKE '*[!a-z]*' FROM W", "a range of a LIKE pattern"},
+    {"SELECT Id, (U LIKE '*[!a-z]*') * -2.5 FROM W", "a range of a LIKE pattern"},
 };
 
 struct Case {
