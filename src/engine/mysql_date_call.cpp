@@ -164,13 +164,19 @@ MysqlValue MysqlTranslator::DateCall(const std::string& name, const std::vector<
     return MysqlComputed("CAST(CURDATE() AS DATETIME)", Kind::kDate);
   }
   if (Is(name, "DateSerial")) {
-    // Months and days past their range carry over, as in Access; years 0
-    // to 29 are 2000 to 2029, 30 to 99 the 1900s.
+    // Months and days past their range carry over, as in Access, counted
+    // from 2000 so that a year outside MySQL's range that the months bring
+    // back into it still gives its date; years 0 to 29 are 2000 to 2029, 30
+    // to 99 the 1900s. Parts that are not whole round half to even first
+    // (TIMESTAMPADD would round them away from zero).
     arity(3, 3);
-    const std::string y = AsValue(a[0]);
-    return MysqlComputed("TIMESTAMPADD(DAY, " + AsValue(a[2]) + " - 1, TIMESTAMPADD(MONTH, " + AsValue(a[1]) +
-                             " - 1, CAST(MAKEDATE(IF(" + y + " BETWEEN 0 AND 99, " + y + " + IF(" + y +
-                             " < 30, 2000, 1900), " + y + "), 1) AS DATETIME)))",
+    const auto whole = [&](const MysqlValue& v) {
+      return IsWhole(v.kind) ? AsValue(v) : "ROUND(" + AsValue(v) + " * 1e0)";
+    };
+    const std::string y = whole(a[0]);
+    return MysqlComputed("TIMESTAMPADD(DAY, " + whole(a[2]) + " - 1, TIMESTAMPADD(MONTH, (IF(" + y +
+                             " BETWEEN 0 AND 99, " + y + " + IF(" + y + " < 30, 0, -100), " + y + " - 2000)) * 12 + " +
+                             whole(a[1]) + " - 1, TIMESTAMP'2000-01-01 00:00:00'))",
                          Kind::kDate);
   }
   if (Is(name, "DateAdd")) {

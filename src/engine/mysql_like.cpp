@@ -33,11 +33,12 @@ std::optional<std::string> AsLikePattern(std::string_view pattern, bool& escaped
       at = end;
     } else {
       ++at;
-      if (c == '*') {
+      // The engine reads % and _ as * and ?, as Access's ANSI mode does.
+      if (c == '*' || c == '%') {
         out += '%';
         continue;
       }
-      if (c == '?') {
+      if (c == '?' || c == '_') {
         out += '_';
         continue;
       }
@@ -77,9 +78,9 @@ std::string AsRegexp(std::string_view pattern) {
       continue;
     }
     ++at;
-    if (c == '*') {
+    if (c == '*' || c == '%') {
       out += ".*";
-    } else if (c == '?') {
+    } else if (c == '?' || c == '_') {
       out += '.';
     } else if (c == '#') {
       out += "[0-9]";

@@ -72,14 +72,20 @@ MysqlValue TextFunction(const std::string& name, const std::vector<MysqlValue>& 
     return Text(std::string(mysql) + "(" + (Is(name, "Space") ? number(0) : text(0)) + ")");
   }
   if (Is(name, "InStr")) {
-    // InStr([start,] text, sought): found without regard to case.
+    // InStr([start,] text, sought): found without regard to case. In an
+    // empty text Access finds nothing, an empty sought text at the start
+    // (LOCATE finds '' in '' and nothing past the end).
     Arity(name, a, 2, 3);
     const size_t t = a.size() == 3 ? 1 : 0;
     MysqlValue haystack = MysqlComputed(text(t), Kind::kMemo);
     haystack.collated = a[t].collated;
-    return MysqlComputed(
-        "LOCATE(" + text(t + 1) + ", " + MysqlTranslator::Collated(haystack) + (t == 1 ? ", " + number(0) : "") + ")",
-        Kind::kLong);
+    const std::string hay = MysqlTranslator::Collated(haystack);
+    const std::string sought = text(t + 1);
+    const std::string start = t == 1 ? EvenRounded(name, a[0]) : "1";
+    return MysqlComputed("IF(CHAR_LENGTH(" + hay + ") = 0 AND " + sought + " IS NOT NULL, 0, IF(CHAR_LENGTH(" + sought +
+                             ") = 0 AND " + hay + " IS NOT NULL, " + start + ", LOCATE(" + sought + ", " + hay +
+                             (t == 1 ? ", " + start : "") + ")))",
+                         Kind::kLong);
   }
   if (Is(name, "Replace")) {
     Arity(name, a, 3, 3);
@@ -129,7 +135,8 @@ MysqlValue NumberFunction(const std::string& name, const std::vector<MysqlValue>
     // Halves to even on the double, as Access does.
     Arity(name, a, 1, 2);
     if (IsWhole(a[0].kind)) return MysqlComputed(Number(name, a[0]), kind);
-    const std::string places = a.size() == 2 ? ", " + Number(name, a[1]) : "";
+    // Null places round to a whole number in the engine; MySQL's ROUND gives NULL.
+    const std::string places = a.size() == 2 ? ", COALESCE(" + Number(name, a[1]) + ", 0)" : "";
     if (a[0].kind != Kind::kDouble && a[0].kind != Kind::kSingle) {
       throw MysqlRefusal{"Round of an exact number rounds halves to even in Access, away from zero in MySQL"};
     }
@@ -171,11 +178,7 @@ MysqlValue NumberFunction(const std::string& name, const std::vector<MysqlValue>
     if (a[0].kind == Kind::kDate) return a[0];
     // The whole days, then the fraction's time of that day, as Access reads
     // a number as a date (-1.5 is noon of 1899-12-29).
-    const std::string x = Number(name, a[0]);
-    return MysqlComputed("TIMESTAMPADD(MICROSECOND, ROUND(ABS(" + x + " - TRUNCATE(" + x +
-                             ", 0)) * 86400000000), TIMESTAMPADD(DAY, TRUNCATE(" + x +
-                             ", 0), TIMESTAMP'1899-12-30 00:00:00'))",
-                         Kind::kDate);
+    return MysqlComputed(MysqlNumberDate(Number(name, a[0])), Kind::kDate);
   }
   return MysqlValue{};
 }
@@ -208,7 +211,9 @@ MysqlValue MysqlTranslator::Aggregate(const std::string& name, const Expr& e, My
   }
   if (Is(name, "Avg")) {
     if (v.kind == Kind::kCurrency) return MysqlComputed(CurrencyRounded("AVG(" + x + ")"), v.kind);
-    if (v.kind == Kind::kDecimal) return MysqlComputed("AVG(" + x + ")", v.kind);
+    // MySQL keeps four decimals more than the Decimal's scale, the engine 28
+    // digits: a double agrees to 15 digits.
+    if (v.kind == Kind::kDecimal) return MysqlComputed("AVG(" + x + " * 1e0)", Kind::kDouble);
     return MysqlComputed("AVG(" + x + " * 1e0)", Kind::kDouble);
   }
   static constexpr std::array<std::pair<const char*, const char*>, 4> kSpread = {
@@ -246,7 +251,12 @@ MysqlValue MysqlTranslator::Choice(const std::string& name, const Expr& e, Mysql
   }
   Kind kind = Kind::kNull;
   for (size_t k : results) kind = MergeKinds(kind, args[k].kind);
-  const auto result = [&](size_t k) { return IsText(kind) ? AsText(args[k], name.c_str()) : AsValue(args[k]); };
+  // A number among dates is a day number, as the engine reads it.
+  const auto result = [&](size_t k) {
+    if (IsText(kind)) return AsText(args[k], name.c_str());
+    if (kind == Kind::kDate && IsNumber(args[k].kind)) return MysqlNumberDate(AsValue(args[k]));
+    return AsValue(args[k]);
+  };
   std::string sql;
   if (Is(name, "IIf")) {
     sql = "IF(" + AsCondition(args[0]) + ", " + result(1) + ", " + result(2) + ")";

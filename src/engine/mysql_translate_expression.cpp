@@ -51,6 +51,8 @@ std::string Number(const MysqlValue& v, const char* op) {
   if (IsText(v.kind) || v.kind == Kind::kBinary) {
     throw MysqlRefusal{std::string("\"") + op + "\" of a text reads it as a number with the regional settings"};
   }
+  // A date in arithmetic is its day number in Access.
+  if (v.kind == Kind::kDate) return MysqlDateNumber(MysqlTranslator::AsValue(v));
   return MysqlTranslator::AsValue(v);
 }
 
@@ -61,7 +63,47 @@ std::string EvenWhole(const MysqlValue& v, const char* op) {
   return "ROUND(" + Number(v, op) + " * 1e0)";
 }
 
+// Access orders every text after every number, MySQL reads the text as a
+// number.
+void RefuseTextWithNumber(const std::vector<const MysqlValue*>& values) {
+  bool texts = false, numbers = false, dates = false;
+  for (const MysqlValue* v : values) {
+    texts = texts || IsText(v->kind);
+    numbers = numbers || IsNumber(v->kind) || v->condition;
+    dates = dates || v->kind == Kind::kDate;
+  }
+  if (texts && numbers) throw MysqlRefusal{"a text compared with a number: Access orders texts after numbers"};
+  if (texts && dates) throw MysqlRefusal{"a text compared with a date is read as a date with the regional settings"};
+}
+
+// Dates compared with numbers compare as day numbers, as in Access.
+bool DatesAmongNumbers(const std::vector<const MysqlValue*>& values) {
+  bool dates = false, numbers = false;
+  for (const MysqlValue* v : values) {
+    dates = dates || v->kind == Kind::kDate;
+    numbers = numbers || IsNumber(v->kind);
+  }
+  return dates && numbers;
+}
+
+std::string Compared(const MysqlValue& v, bool dayNumbers, bool collated) {
+  if (dayNumbers && v.kind == Kind::kDate) return MysqlDateNumber(MysqlTranslator::AsValue(v));
+  return collated ? MysqlTranslator::Collated(v) : MysqlTranslator::AsValue(v);
+}
+
 }  // namespace
+
+std::string MysqlDateNumber(const std::string& date) {
+  return "(DATEDIFF(" + date + ", DATE'1899-12-30') + IF(" + date +
+         " < TIMESTAMP'1899-12-30 00:00:00', -1e0, 1e0) * (TIMESTAMPDIFF(MICROSECOND, CAST(DATE(" + date +
+         ") AS DATETIME), " + date + ") / 86400000000e0))";
+}
+
+std::string MysqlNumberDate(const std::string& number) {
+  const std::string ms = "ROUND(ABS(" + number + ") * 86400000)";
+  return "TIMESTAMPADD(MICROSECOND, MOD(" + ms + ", 86400000) * 1000, TIMESTAMPADD(DAY, SIGN(" + number + ") * (" + ms +
+         " DIV 86400000), TIMESTAMP'1899-12-30 00:00:00'))";
+}
 
 std::string MysqlName(std::string_view name) {
   std::string out = "`";
@@ -107,7 +149,8 @@ std::string MysqlTranslator::AsValue(const MysqlValue& v) { return v.condition ?
 std::string MysqlTranslator::AsCondition(const MysqlValue& v) { return v.condition ? v.sql : "(" + v.sql + " <> 0)"; }
 
 std::string MysqlTranslator::Collated(const MysqlValue& v) {
-  if (!IsText(v.kind) || v.collated) return v.sql;
+  if (!IsText(v.kind)) return AsValue(v);
+  if (v.collated) return v.sql;
   return "(" + v.sql + " COLLATE " + std::string(kMysqlTextCollation) + ")";
 }
 
@@ -168,9 +211,16 @@ MysqlValue MysqlTranslator::Binary(const Expr& e, MysqlScope& scope) {
     if ((a.kind == Kind::kDate && b.literal) || (b.kind == Kind::kDate && a.literal)) {
       throw MysqlRefusal{"a text compared with a date is read as a date with the regional settings"};
     }
+    RefuseTextWithNumber({&a, &b});
+    // A date and a number compare as Access's day numbers; MySQL would read
+    // the date as the number YYYYMMDDhhmmss.
+    const auto operand = [&](const MysqlValue& v, const MysqlValue& other) {
+      if (v.kind == Kind::kDate && IsNumber(other.kind)) return MysqlDateNumber(AsValue(v));
+      return AsValue(v);
+    };
     const bool texts = IsText(a.kind) && IsText(b.kind);
-    const std::string left = texts && !b.collated ? Collated(a) : AsValue(a);
-    return MysqlCondition(Paren(left + " " + op + " " + AsValue(b)));
+    const std::string left = texts && !b.collated ? Collated(a) : operand(a, b);
+    return MysqlCondition(Paren(left + " " + op + " " + operand(b, a)));
   }
   if (op == "AND" || op == "OR" || op == "XOR" || op == "EQV" || op == "IMP") {
     if (!IsLogical(a) || !IsLogical(b)) {
@@ -186,18 +236,17 @@ MysqlValue MysqlTranslator::Binary(const Expr& e, MysqlScope& scope) {
     return MysqlComputed("CONCAT(" + a.sql + ", " + b.sql + ")", Kind::kMemo);
   }
   if ((op == "+" || op == "-") && (a.kind == Kind::kDate || b.kind == Kind::kDate)) {
+    // Access adds and subtracts the dates' numbers as doubles: before
+    // 1899-12-30 the time of day counts backwards from the day, and a
+    // difference carries the doubles' rounding.
     if (op == "-" && a.kind == Kind::kDate && b.kind == Kind::kDate) {
-      return MysqlComputed("(TIMESTAMPDIFF(MICROSECOND, " + b.sql + ", " + a.sql + ") / 86400000000e0)", Kind::kDouble);
+      return MysqlComputed(Paren(MysqlDateNumber(a.sql) + " - " + MysqlDateNumber(b.sql)), Kind::kDouble);
     }
     const MysqlValue& date = a.kind == Kind::kDate ? a : b;
     const MysqlValue& days = a.kind == Kind::kDate ? b : a;
     if (op == "-" && &date == &b) throw MysqlRefusal{"a number minus a date"};
     const std::string n = Number(days, op.c_str());
-    const std::string sign = op == "-" ? "-" : "";
-    if (IsWhole(days.kind)) {
-      return MysqlComputed("TIMESTAMPADD(DAY, " + sign + n + ", " + date.sql + ")", Kind::kDate);
-    }
-    return MysqlComputed("TIMESTAMPADD(MICROSECOND, " + sign + "ROUND(" + n + " * 86400000000), " + date.sql + ")",
+    return MysqlComputed(MysqlNumberDate(Paren(MysqlDateNumber(date.sql) + " " + op + " " + n + " * 1e0")),
                          Kind::kDate);
   }
   if (op == "+" || op == "-" || op == "*") {
@@ -261,20 +310,27 @@ MysqlValue MysqlTranslator::Expression(const Expr& e, MysqlScope& scope) {
       if (v.kind == Kind::kDate && (low.literal || high.literal)) {
         throw MysqlRefusal{"a text compared with a date is read as a date with the regional settings"};
       }
-      return MysqlCondition(
-          Paren(Collated(v) + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + AsValue(low) + " AND " + AsValue(high)));
+      RefuseTextWithNumber({&v, &low, &high});
+      const bool numbers = DatesAmongNumbers({&v, &low, &high});
+      return MysqlCondition(Paren(Compared(v, numbers, true) + (e.negated ? " NOT BETWEEN " : " BETWEEN ") +
+                                  Compared(low, numbers, false) + " AND " + Compared(high, numbers, false)));
     }
     case ExprType::kInList: {
       const MysqlValue v = Expression(*e.args[0], scope);
-      std::string list;
+      std::vector<MysqlValue> items;
+      std::vector<const MysqlValue*> all = {&v};
       for (size_t k = 1; k < e.args.size(); ++k) {
-        const MysqlValue item = Expression(*e.args[k], scope);
-        if (v.kind == Kind::kDate && item.literal) {
+        items.push_back(Expression(*e.args[k], scope));
+        if (v.kind == Kind::kDate && items.back().literal) {
           throw MysqlRefusal{"a text compared with a date is read as a date with the regional settings"};
         }
-        list += (k == 1 ? "" : ", ") + AsValue(item);
       }
-      return MysqlCondition(Paren(Collated(v) + (e.negated ? " NOT IN (" : " IN (") + list + ")"));
+      for (const MysqlValue& item : items) all.push_back(&item);
+      RefuseTextWithNumber(all);
+      const bool numbers = DatesAmongNumbers(all);
+      std::string list;
+      for (const MysqlValue& item : items) list += (list.empty() ? "" : ", ") + Compared(item, numbers, false);
+      return MysqlCondition(Paren(Compared(v, numbers, true) + (e.negated ? " NOT IN (" : " IN (") + list + ")"));
     }
     case ExprType::kInQuery: {
       const MysqlValue v = Expression(*e.args[0], scope);

@@ -13,6 +13,19 @@ namespace {
 
 void RefuseIn(const Query& q);
 
+// MySQL reads a whole number as a GROUP BY key (also "(-3)") as a column's
+// position; Access groups by the constant, which CAST keeps a value.
+std::string GroupKey(const std::string& sql) {
+  size_t from = 0, to = sql.size();
+  while (to - from >= 2 && sql[from] == '(' && sql[to - 1] == ')') ++from, --to;
+  if (from < to && (sql[from] == '-' || sql[from] == '+')) ++from;
+  if (from == to) return sql;
+  for (size_t k = from; k < to; ++k) {
+    if (sql[k] < '0' || sql[k] > '9') return sql;
+  }
+  return "CAST(" + sql + " AS SIGNED)";
+}
+
 void RefuseIn(const Expr& e) {
   if (e.type == ExprType::kParameter) {
     if (!e.names.empty() && (SameTextAscii(e.names[0], "Forms") || SameTextAscii(e.names[0], "Reports"))) {
@@ -127,6 +140,11 @@ std::string MysqlTranslator::From(const TableRef& ref, MysqlScope& scope) {
         } else if (kind == Kind::kBoolean) {
           columns += "-" + name + " AS " + name;
           plain = false;
+        } else if (kind == Kind::kByte) {
+          // TINYINT UNSIGNED would make every difference with it unsigned
+          // (an error where it falls below 0); Access's Byte is a number.
+          columns += "CAST(" + name + " AS SIGNED) AS " + name;
+          plain = false;
         } else {
           columns += name;
         }
@@ -190,7 +208,7 @@ std::string MysqlTranslator::SelectText(const Select& s, const std::vector<Order
   std::string tail = from;
   if (s.where) tail += " WHERE " + AsCondition(Expression(*s.where, scope));
   for (size_t k = 0; k < s.groupBy.size(); ++k) {
-    tail += (k == 0 ? " GROUP BY " : ", ") + Collated(Expression(*s.groupBy[k], scope));
+    tail += (k == 0 ? " GROUP BY " : ", ") + GroupKey(Collated(Expression(*s.groupBy[k], scope)));
   }
   if (s.having) tail += " HAVING " + AsCondition(Expression(*s.having, scope));
 

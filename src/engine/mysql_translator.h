@@ -113,6 +113,13 @@ class MysqlTranslator {
   std::vector<std::string> uses_;
 };
 
+// Access's number of a date: the days since 1899-12-30 as a double, the
+// time of day added as a fraction (subtracted before that day: -1.5 is noon
+// of 1899-12-29), as the engine and Access compute with it.
+std::string MysqlDateNumber(const std::string& date);
+// The date of such a number, to the millisecond as Access rounds it.
+std::string MysqlNumberDate(const std::string& number);
+
 // `name` between backquotes, inner backquotes doubled.
 std::string MysqlName(std::string_view name);
 

@@ -11,7 +11,7 @@ namespace {
 using access::ColumnKind;
 
 // T: a text, a whole number, a date, a Yes/No, a Currency and a Double; U:
-// a whole number and a text.
+// a whole number and a text; V: a Decimal and a Byte.
 class Schema final : public SchemaProvider {
  public:
   Schema() {
@@ -24,6 +24,7 @@ class Schema final : public SchemaProvider {
                         {"c", ColumnKind::Currency},
                         {"x", ColumnKind::Double}}});
     tables_.push_back({"U", "u", {{"n", ColumnKind::Long}, {"s", ColumnKind::Text, 20}}});
+    tables_.push_back({"V", "v", {{"m", ColumnKind::Numeric, 0, false, 3}, {"b", ColumnKind::Byte}}});
   }
   const TableSchema* FindTable(std::string_view name) const override {
     for (const TableSchema& t : tables_) {
@@ -62,11 +63,34 @@ TEST(MysqlTranslate, Statements) {
        "SELECT (`T`.`n` DIV 2) AS `Expr1000`, (ROUND(`T`.`x` * 1e0) DIV 2) AS `Expr1001`, MOD(`T`.`n`, 3) AS "
        "`Expr1002`, POW(`T`.`x`, 2) AS `Expr1003`, (`T`.`n` * 1e0 / 2) AS `Expr1004` FROM (SELECT `a` COLLATE "
        "utf8mb4_unicode_520_ci AS `a`, `n`, `d`, -`y` AS `y`, `c`, `x` FROM `T`) AS `T`"},
-      {"SELECT d + 1, d - 0.5, d - #2020-01-01 12:00#, Year(d) FROM T",
-       "SELECT TIMESTAMPADD(DAY, 1, `T`.`d`) AS `Expr1000`, TIMESTAMPADD(MICROSECOND, -ROUND(0.5e0 * 86400000000), "
-       "`T`.`d`) AS `Expr1001`, (TIMESTAMPDIFF(MICROSECOND, TIMESTAMP'2020-01-01 12:00:00', `T`.`d`) / 86400000000e0) "
-       "AS `Expr1002`, YEAR(`T`.`d`) AS `Expr1003` FROM (SELECT `a` COLLATE utf8mb4_unicode_520_ci AS `a`, `n`, `d`, "
-       "-`y` AS `y`, `c`, `x` FROM `T`) AS `T`"},
+      // Dates computed with as Access's day numbers (before 1899-12-30 the
+      // time of day counts backwards).
+      {"SELECT d - #1899-12-29 12:00#, Year(d + 1) FROM T",
+       "SELECT ((DATEDIFF(`T`.`d`, DATE'1899-12-30') + IF(`T`.`d` < TIMESTAMP'1899-12-30 00:00:00', -1e0, 1e"
+       "0) * (TIMESTAMPDIFF(MICROSECOND, CAST(DATE(`T`.`d`) AS DATETIME), `T`.`d`) / 86400000000e0)) - (DATE"
+       "DIFF(TIMESTAMP'1899-12-29 12:00:00', DATE'1899-12-30') + IF(TIMESTAMP'1899-12-29 12:00:00' < TIMESTA"
+       "MP'1899-12-30 00:00:00', -1e0, 1e0) * (TIMESTAMPDIFF(MICROSECOND, CAST(DATE(TIMESTAMP'1899-12-29 12:"
+       "00:00') AS DATETIME), TIMESTAMP'1899-12-29 12:00:00') / 86400000000e0))) AS `Expr1000`, YEAR(TIMESTA"
+       "MPADD(MICROSECOND, MOD(ROUND(ABS(((DATEDIFF(`T`.`d`, DATE'1899-12-30') + IF(`T`.`d` < TIMESTAMP'1899"
+       "-12-30 00:00:00', -1e0, 1e0) * (TIMESTAMPDIFF(MICROSECOND, CAST(DATE(`T`.`d`) AS DATETIME), `T`.`d`)"
+       " / 86400000000e0)) + 1 * 1e0)) * 86400000), 86400000) * 1000, TIMESTAMPADD(DAY, SIGN(((DATEDIFF(`T`."
+       "`d`, DATE'1899-12-30') + IF(`T`.`d` < TIMESTAMP'1899-12-30 00:00:00', -1e0, 1e0) * (TIMESTAMPDIFF(MI"
+       "CROSECOND, CAST(DATE(`T`.`d`) AS DATETIME), `T`.`d`) / 86400000000e0)) + 1 * 1e0)) * (ROUND(ABS(((DA"
+       "TEDIFF(`T`.`d`, DATE'1899-12-30') + IF(`T`.`d` < TIMESTAMP'1899-12-30 00:00:00', -1e0, 1e0) * (TIMES"
+       "TAMPDIFF(MICROSECOND, CAST(DATE(`T`.`d`) AS DATETIME), `T`.`d`) / 86400000000e0)) + 1 * 1e0)) * 8640"
+       "0000) DIV 86400000), TIMESTAMP'1899-12-30 00:00:00'))) AS `Expr1001` FROM (SELECT `a` COLLATE utf8mb"
+       "4_unicode_520_ci AS `a`, `n`, `d`, -`y` AS `y`, `c`, `x` FROM `T`) AS `T`"},
+      // A Byte read as a signed number (TINYINT UNSIGNED makes b - 1 unsigned);
+      // Avg of a Decimal as a double (MySQL would keep four decimals more).
+      {"SELECT b - 1, Avg(m) FROM V GROUP BY b",
+       "SELECT (`V`.`b` - 1) AS `Expr1000`, AVG(`V`.`m` * 1e0) AS `Expr1001` FROM (SELECT `m`, CAST(`b` AS S"
+       "IGNED) AS `b` FROM `V`) AS `V` GROUP BY `V`.`b`"},
+      // A condition as a key orders True (-1) before False (0).
+      {"SELECT TOP 1 a FROM T ORDER BY n > 2, a",
+       "SELECT `_top`.`_c1` AS `a` FROM (SELECT `T`.`a` AS `_c1`, (-(`T`.`n` > 2)) AS `_k1`, `T`.`a` AS `_k2"
+       "`, RANK() OVER (ORDER BY (-(`T`.`n` > 2)), `T`.`a`) AS `_rank`, COUNT(*) OVER () AS `_count` FROM (S"
+       "ELECT `a` COLLATE utf8mb4_unicode_520_ci AS `a`, `n`, `d`, -`y` AS `y`, `c`, `x` FROM `T`) AS `T`) A"
+       "S `_top` WHERE `_top`.`_rank` <= 1 ORDER BY `_top`.`_k1`, `_top`.`_k2`"},
       {"SELECT TOP 2 n FROM U ORDER BY n DESC",
        "SELECT `_top`.`_c1` AS `n` FROM (SELECT `U`.`n` AS `_c1`, `U`.`n` AS `_k1`, RANK() OVER (ORDER BY `U`.`n` "
        "DESC) AS `_rank`, COUNT(*) OVER () AS `_count` FROM (SELECT `n`, `s` COLLATE utf8mb4_unicode_520_ci AS `s` "
@@ -81,7 +105,7 @@ TEST(MysqlTranslate, Statements) {
        "`T`) AS `T`) ORDER BY 1"},
       {"SELECT s FROM U WHERE s LIKE '[a-c]#*' OR s LIKE '*100%'",
        "SELECT `U`.`s` AS `s` FROM (SELECT `n`, `s` COLLATE utf8mb4_unicode_520_ci AS `s` FROM `U`) AS `U` WHERE "
-       "((`U`.`s` REGEXP _utf8mb4 X'283F73295E5B612D635D5B302D395D2E2A5C7A') OR (`U`.`s` LIKE '%100|%' ESCAPE '|'))"},
+       "((`U`.`s` REGEXP _utf8mb4 X'283F73295E5B612D635D5B302D395D2E2A5C7A') OR (`U`.`s` LIKE '%100%'))"},
       {"SELECT CCur(x), CCur(c), CLng(x), Format(d, 'yyyy-mm-dd') FROM T",
        "SELECT CAST(ROUND(`T`.`x` * 10000e0) / 10000 AS DECIMAL(19,4)) AS `Expr1000`, `T`.`c` "
        "AS `Expr1001`, CAST(ROUND(`T`.`x` * 1e0) AS SIGNED) AS `Expr1002`, DATE_FORMAT(`T`.`d`, '%Y-%m-%d') AS "
@@ -119,6 +143,10 @@ TEST(MysqlTranslate, RefusalsNameTheReason) {
       {"SELECT n AND 2 FROM U", "bits"},
       {"SELECT x & 'a' FROM T", "as text by Access's own rules"},
       {"SELECT a FROM T WHERE d = '2020-01-01'", "regional settings"},
+      {"SELECT a FROM T WHERE a < 2", "texts after numbers"},
+      {"SELECT a FROM T WHERE n IN (1, a)", "texts after numbers"},
+      {"SELECT a FROM T WHERE a BETWEEN 1 AND 'z'", "texts after numbers"},
+      {"SELECT a FROM T WHERE d < a", "read as a date"},
       {"SELECT DateDiff('ww', d, d) FROM T", "weeks"},
       {"SELECT Round(c, 2) FROM T", "halves"},
       {"SELECT DISTINCTROW T.a FROM T INNER JOIN U ON T.n = U.n", "DISTINCTROW"},

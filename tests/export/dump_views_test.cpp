@@ -35,12 +35,13 @@ const char* const kShop =
     "4\tZo\xC3\xAB\t\\N\tno\t\\N\t2.5\t-12.3456\n"
     "5\t\xC3\x84\x62\x65l\tK\xC3\xB6ln\tyes\t2024-01-31 13:45:00\t3.5\t0\n"
     "#table Bestellungen\n"
-    "Nr:Long\tKundeId:Long\tBetrag:Double\tMenge:Integer\tPreis:Currency\tDatum:DateTime\tSatz:Decimal(9,3)\n"
-    "10\t1\t100\t3\t12.5\t2021-03-01 00:00:00\t0.125\n"
-    "11\t1\t250.5\t-7\t0.3333\t2021-12-31 23:00:00\t-123456.789\n"
-    "12\t2\t75\t2\t19.99\t2022-01-01 00:00:00\t\\N\n"
-    "13\t3\t10.25\t5\t1.005\t2022-06-15 12:00:00\t0.001\n"
-    "14\t\\N\t5\t0\t\\N\t\\N\t7\n"
+    "Nr:Long\tKundeId:Long\tBetrag:Double\tMenge:Integer\tPreis:Currency\tDatum:DateTime\tSatz:Decimal(9,3)\t"
+    "Stufe:Byte\n"
+    "10\t1\t100\t3\t12.5\t2021-03-01 00:00:00\t0.125\t0\n"
+    "11\t1\t250.5\t-7\t0.3333\t2021-12-31 23:00:00\t-123456.789\t255\n"
+    "12\t2\t75\t2\t19.99\t2022-01-01 00:00:00\t\\N\t5\n"
+    "13\t3\t10.25\t5\t1.005\t2022-06-15 12:00:00\t0.001\t\\N\n"
+    "14\t\\N\t5\t0\t\\N\t\\N\t7\t1\n"
     "#table Orte\n"
     "Stadt:Text(30)\tLand:Text(2)\n"
     "BERLIN\tDE\n"
@@ -164,6 +165,53 @@ const char* const kShop =
     "6\t0\tSum(Satz)\tS\t\\N\n"
     "6\t0\tMax(Satz)\tM\t\\N\n"
     "6\t0\tCount(Satz)\tN\t\\N\n"
+    "5\t0\t\\N\tBestellungen\t\\N\n"
+    // A Byte below 0 in arithmetic, InStr of and in empty texts, Round to
+    // Null places, DateSerial of halves (to even), dates before 1899-12-30
+    // with a time of day (counted backwards from the day) and a difference
+    // of dates as Access's doubles give it.
+    "#query Randfaelle\n"
+    "1\t1\t\\N\t\\N\t\\N\n"
+    "6\t0\tNr\t\\N\t\\N\n"
+    "6\t0\tStufe - 10\tS10\t\\N\n"
+    "6\t0\t-Stufe * 2\tS2\t\\N\n"
+    "6\t0\tInStr(Mid('ab', Nr), '')\tLeer\t\\N\n"
+    "6\t0\tInStr(Nr, 'abc', '')\tAb\t\\N\n"
+    "6\t0\tRound(Betrag / 3, Null)\tRn\t\\N\n"
+    "6\t0\tDateSerial(2021, Nr / 4, 1.5)\tDs\t\\N\n"
+    "6\t0\t#1899-12-30 06:00# - Nr / 8\tFrueh\t\\N\n"
+    "6\t0\tCDate(-Nr / 4) + 0.25\tFrueher\t\\N\n"
+    "6\t0\t#2030-01-01 00:00:01# - #2029-12-31 12:00#\tDiff\t\\N\n"
+    "5\t0\t\\N\tBestellungen\t\\N\n"
+    // A date compared with a number as its day number, a number among the
+    // dates of IIf as a day number, a date divided as its day number, a
+    // Yes/No order key -1 before 0, Avg of a Decimal to 15 digits.
+    "#query Randfaelle Daten\n"
+    "1\t1\t\\N\t\\N\t\\N\n"
+    "6\t0\tNr\t\\N\t\\N\n"
+    "6\t0\tDatum > 44500\tNachZahl\t\\N\n"
+    "6\t0\tDatum BETWEEN 44400 AND Nr * 4500\tZwischen\t\\N\n"
+    "6\t0\tDatum IN (44256, #2022-01-01#)\tIn\t\\N\n"
+    "6\t0\tIIf(Menge > 2, Nr + 0.5, Datum)\tGemischt\t\\N\n"
+    "6\t0\tDatum / 2\tHalb\t\\N\n"
+    "5\t0\t\\N\tBestellungen\t\\N\n"
+    // A constant key: MySQL would read (-1) as a column's position.
+    "#query Eine Gruppe\n"
+    "1\t1\t\\N\t\\N\t\\N\n"
+    "6\t0\tCount(*)\tN\t\\N\n"
+    "5\t0\t\\N\tBestellungen\t\\N\n"
+    "9\t0\tRound(-1)\t\\N\t\\N\n"
+    "#query Erste Positive\n"
+    "1\t1\t\\N\t\\N\t\\N\n"
+    "3\t16\t\\N\t2\t\\N\n"
+    "6\t0\tNr\t\\N\t\\N\n"
+    "5\t0\t\\N\tBestellungen\t\\N\n"
+    "11\t0\tMenge > 0\t\\N\t\\N\n"
+    "11\t0\tNr\t\\N\t\\N\n"
+    "#query Dezimal Mittel\n"
+    "1\t1\t\\N\t\\N\t\\N\n"
+    "6\t0\tAvg(Satz)\tM\t\\N\n"
+    "6\t0\tAvg(Int(Satz))\tI\t\\N\n"
     "5\t0\t\\N\tBestellungen\t\\N\n"
     "#query Muster\n"
     "1\t1\t\\N\t\\N\t\\N\n"
@@ -334,13 +382,36 @@ struct ViewCase {
   bool ordered;
 };
 const ViewCase kViews[] = {
-    {"Gute Kunden", false},   {"Umsatz", true},   {"Berliner", true},        {"Ausdruecke", false},
-    {"Funktionen", false},    {"Daten", false},   {"Umwandlungen", false},   {"Muster", true},
-    {"Erste", false},         {"Haelfte", true},  {"Namen", false},          {"Alle Orte", false},
-    {"Staedte", false},       {"Gruppen", false}, {"Mit Bestellung", false}, {"Orte der Bestellungen", false},
-    {"Aktive Summe", false},  {"Alles", false},   {"Sortiert", true},        {"Groesste Rabatte", true},
-    {"Mehr", false},          {"Rechts", false},  {"Alle Berliner", false},  {"Dezimal", false},
+    {"Gute Kunden", false},
+    {"Umsatz", true},
+    {"Berliner", true},
+    {"Ausdruecke", false},
+    {"Funktionen", false},
+    {"Daten", false},
+    {"Umwandlungen", false},
+    {"Muster", true},
+    {"Erste", false},
+    {"Haelfte", true},
+    {"Namen", false},
+    {"Alle Orte", false},
+    {"Staedte", false},
+    {"Gruppen", false},
+    {"Mit Bestellung", false},
+    {"Orte der Bestellungen", false},
+    {"Aktive Summe", false},
+    {"Alles", false},
+    {"Sortiert", true},
+    {"Groesste Rabatte", true},
+    {"Mehr", false},
+    {"Rechts", false},
+    {"Alle Berliner", false},
+    {"Dezimal", false},
     {"Dezimal Summe", false},
+    {"Randfaelle", false},
+    {"Randfaelle Daten", false},
+    {"Erste Positive", true},
+    {"Dezimal Mittel", false},
+    {"Eine Gruppe", false},
 };
 
 // The refused queries and a part of the reason the script's comment gives.

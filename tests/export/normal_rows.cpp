@@ -93,10 +93,14 @@ std::vector<std::string> ServerRows(const std::string& database, const std::stri
                                     const std::vector<Cell>& cells) {
   const ProgramResult r = Server().Client({database, "-e", sql});
   EXPECT_EQ(r.exitCode, 0) << r.err;
+  return NormalRows(r.out, cells);
+}
+
+std::vector<std::string> NormalRows(const std::string& out, const std::vector<Cell>& cells) {
   std::vector<std::string> rows;
-  for (size_t at = 0; at < r.out.size();) {
-    const size_t end = std::min(r.out.find('\n', at), r.out.size());
-    const std::string line = r.out.substr(at, end - at);
+  for (size_t at = 0; at < out.size();) {
+    const size_t end = std::min(out.find('\n', at), out.size());
+    const std::string line = out.substr(at, end - at);
     at = end + 1;
     std::string normal;
     size_t from = 0;

@@ -26,6 +26,9 @@ Rows EngineRows(const std::string& path, const std::string& sql);
 std::vector<std::string> ServerRows(const std::string& database, const std::string& sql,
                                     const std::vector<Cell>& cells);
 
+// The same for the client's batch output of one statement.
+std::vector<std::string> NormalRows(const std::string& out, const std::vector<Cell>& cells);
+
 std::vector<std::string> Sorted(std::vector<std::string> rows);
 
 }  // namespace tablorn::test
