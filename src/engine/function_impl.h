@@ -65,6 +65,7 @@ void FnText(const Args& a);
 void FnConcat(const Args& a);
 void FnTextPlus(const Args& a);  // text + text: Null when either is
 void FnLike(const Args& a);
+void FnLikeJet(const Args& a);  // % and _ as themselves
 void FnCInt(const Args& a);
 void FnCLng(const Args& a);
 void FnCDbl(const Args& a);

@@ -133,6 +133,7 @@ const std::array kFunctions = {
     Internal("acc_concat", Wrap<FnConcat>),
     Internal("acc_tplus", Wrap<FnTextPlus>),
     Internal("acc_like", Wrap<FnLike>),
+    Internal("acc_like_jet", Wrap<FnLikeJet>),
     Internal("acc_div", Wrap<FnDivide>),
     Internal("acc_cmul", Wrap<FnCurrencyMultiply>),
     Internal("acc_cadd", Wrap<FnCurrencyAdd>),

@@ -147,9 +147,11 @@ void FnTextPlus(const Args& a) {
   a.ResultText(out);
 }
 
+namespace {
+
 // The compiled pattern is kept while the pattern argument stays the same;
 // SQLite may drop it at once, so it is handed over after its last use.
-void FnLike(const Args& a) {
+void MatchLike(const Args& a, LikeWildcards wildcards) {
   if (a.IsNull(0) || a.IsNull(1)) return a.ResultNull();
   std::string scratch;
   const std::string_view text = a.Text(0, scratch);
@@ -157,10 +159,15 @@ void FnLike(const Args& a) {
     return a.ResultInt(kept->Matches(text) ? 1 : 0);
   }
   std::string patternScratch;
-  auto pattern = std::make_unique<LikePattern>(a.Text(1, patternScratch));
+  auto pattern = std::make_unique<LikePattern>(a.Text(1, patternScratch), wildcards);
   a.ResultInt(pattern->Matches(text) ? 1 : 0);
   sqlite3_set_auxdata(a.Context(), 1, pattern.release(), [](void* p) { delete static_cast<LikePattern*>(p); });
 }
+
+}  // namespace
+
+void FnLike(const Args& a) { MatchLike(a, LikeWildcards::kBoth); }
+void FnLikeJet(const Args& a) { MatchLike(a, LikeWildcards::kJet); }
 
 void FnCInt(const Args& a) { a.ResultInt(static_cast<int64_t>(Ranged(a, -32768, 32767))); }
 void FnCLng(const Args& a) { a.ResultInt(static_cast<int64_t>(Ranged(a, -2147483648.0, 2147483647.0))); }

@@ -9,7 +9,8 @@
 
 namespace tablorn::engine::detail {
 
-LikePattern::LikePattern(std::string_view pattern) {
+LikePattern::LikePattern(std::string_view pattern, LikeWildcards wildcards) {
+  const bool ansi = wildcards == LikeWildcards::kBoth;
   size_t i = 0;
   while (i < pattern.size()) {
     const char c = pattern[i];
@@ -17,12 +18,12 @@ LikePattern::LikePattern(std::string_view pattern) {
       i = ParseSet(pattern, i + 1);
       continue;
     }
-    if (c == '*' || c == '%') {
+    if (c == '*' || (ansi && c == '%')) {
       ++i;
       if (elements_.empty() || elements_.back().op != Op::kRun) elements_.push_back(Element{Op::kRun});
       continue;
     }
-    if (c == '?' || c == '_' || c == '#') {
+    if (c == '?' || (ansi && c == '_') || c == '#') {
       ++i;
       elements_.push_back(Element{c == '#' ? Op::kDigit : Op::kAny});
       continue;

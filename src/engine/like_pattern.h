@@ -8,12 +8,19 @@
 
 namespace tablorn::engine::detail {
 
-// An Access LIKE pattern: * or % any run of characters, ? or _ any one
-// character, # one digit, [list] one character of the list ([a-z] ranges,
-// [!list] negated), every other character itself without regard to case.
+// Which characters besides * and ? stand for runs and single characters.
+enum class LikeWildcards {
+  kBoth,  // % and _ too, as ODBC statements write them
+  kJet,   // % and _ are themselves, as in saved queries (Access's default mode)
+};
+
+// An Access LIKE pattern: * any run of characters, ? any one character, #
+// one digit, [list] one character of the list ([a-z] ranges, [!list]
+// negated), % and _ as * and ? with LikeWildcards::kBoth, every other
+// character itself without regard to case.
 class LikePattern {
  public:
-  explicit LikePattern(std::string_view pattern);
+  explicit LikePattern(std::string_view pattern, LikeWildcards wildcards = LikeWildcards::kBoth);
   bool Matches(std::string_view text) const;
 
  private:

@@ -21,7 +21,7 @@ size_t SetEnd(std::string_view pattern, size_t at) {
 
 // The pattern as a LIKE pattern with "|" as the escape character; nullopt
 // when it needs more than LIKE has (# or a set of characters).
-std::optional<std::string> AsLikePattern(std::string_view pattern, bool& escaped) {
+std::optional<std::string> AsLikePattern(std::string_view pattern, bool ansi, bool& escaped) {
   std::string out;
   for (size_t at = 0; at < pattern.size();) {
     char c = pattern[at];
@@ -33,12 +33,12 @@ std::optional<std::string> AsLikePattern(std::string_view pattern, bool& escaped
       at = end;
     } else {
       ++at;
-      // The engine reads % and _ as * and ?, as Access's ANSI mode does.
-      if (c == '*' || c == '%') {
+      // Statements read % and _ as * and ?, as Access's ANSI mode does.
+      if (c == '*' || (ansi && c == '%')) {
         out += '%';
         continue;
       }
-      if (c == '?' || c == '_') {
+      if (c == '?' || (ansi && c == '_')) {
         out += '_';
         continue;
       }
@@ -55,7 +55,7 @@ std::optional<std::string> AsLikePattern(std::string_view pattern, bool& escaped
 // The pattern as a regular expression that both MySQL's and MariaDB's
 // REGEXP read alike: punctuation quoted by a backslash, "." matching line
 // ends too, anchored at both ends of the text.
-std::string AsRegexp(std::string_view pattern) {
+std::string AsRegexp(std::string_view pattern, bool ansi) {
   std::string out = "(?s)^";
   for (size_t at = 0; at < pattern.size();) {
     const char c = pattern[at];
@@ -78,9 +78,9 @@ std::string AsRegexp(std::string_view pattern) {
       continue;
     }
     ++at;
-    if (c == '*' || c == '%') {
+    if (c == '*' || (ansi && c == '%')) {
       out += ".*";
-    } else if (c == '?' || c == '_') {
+    } else if (c == '?' || (ansi && c == '_')) {
       out += '.';
     } else if (c == '#') {
       out += "[0-9]";
@@ -94,12 +94,12 @@ std::string AsRegexp(std::string_view pattern) {
 
 }  // namespace
 
-std::string MysqlLike(const std::string& value, std::string_view pattern, bool negated) {
+std::string MysqlLike(const std::string& value, std::string_view pattern, bool negated, bool jetWildcards) {
   bool escaped = false;
-  if (const auto like = AsLikePattern(pattern, escaped)) {
+  if (const auto like = AsLikePattern(pattern, !jetWildcards, escaped)) {
     return "(" + value + (negated ? " NOT LIKE " : " LIKE ") + MysqlText(*like) + (escaped ? " ESCAPE '|')" : ")");
   }
-  return "(" + value + (negated ? " NOT REGEXP " : " REGEXP ") + MysqlText(AsRegexp(pattern)) + ")";
+  return "(" + value + (negated ? " NOT REGEXP " : " REGEXP ") + MysqlText(AsRegexp(pattern, !jetWildcards)) + ")";
 }
 
 }  // namespace tablorn::engine::detail

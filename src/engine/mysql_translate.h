@@ -27,9 +27,10 @@ struct MysqlStatement {
 // case. A Yes/No value is Access's -1 or 0. A statement using something
 // MySQL has no equivalent for (a crosstab, parameters, a form's value, a
 // function without a MySQL form) is refused with the reason. Throws
-// tablorn::Error for a syntax error.
+// tablorn::Error for a syntax error. `savedQuery`: the text of a saved
+// query, whose LIKE patterns read % and _ as themselves, as Access does.
 MysqlStatement TranslateToMysql(std::string_view accessSql, const SchemaProvider& schema,
-                                const RegionalSettings& regional);
+                                const RegionalSettings& regional, bool savedQuery = false);
 
 // The same for a statement against the file of `settings` (texts in the
 // system code page of its regional settings, in and out); a statement the

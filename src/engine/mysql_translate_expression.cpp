@@ -342,7 +342,7 @@ MysqlValue MysqlTranslator::Expression(const Expr& e, MysqlScope& scope) {
       const MysqlValue v = Expression(*e.args[0], scope);
       MysqlValue text = MysqlComputed(AsText(v, "LIKE"), IsText(v.kind) ? v.kind : Kind::kText);
       text.collated = v.collated;
-      return MysqlCondition(MysqlLike(Collated(text), e.args[1]->text, e.negated));
+      return MysqlCondition(MysqlLike(Collated(text), e.args[1]->text, e.negated, savedQuery_));
     }
     case ExprType::kIsNull: {
       const MysqlValue v = Expression(*e.args[0], scope);

@@ -346,9 +346,9 @@ bool MysqlCanName(std::string_view name) {
 }
 
 MysqlStatement TranslateToMysql(std::string_view accessSql, const SchemaProvider& schema,
-                                const RegionalSettings& regional) {
+                                const RegionalSettings& regional, bool savedQuery) {
   const std::shared_ptr<detail::Query> query = detail::ParseStatement(accessSql, regional.format);
-  detail::MysqlTranslator translator(accessSql, schema, regional);
+  detail::MysqlTranslator translator(accessSql, schema, regional, {}, savedQuery);
   MysqlStatement out;
   try {
     out.columns = translator.EngineNames(*query);

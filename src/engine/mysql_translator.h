@@ -61,9 +61,14 @@ struct MysqlQueryOut {
 // they are the names the engine gives.
 class MysqlTranslator {
  public:
+  // `savedQuery`: accessSql is a saved query's (see JetWildcards).
   MysqlTranslator(std::string_view accessSql, const SchemaProvider& schema, const RegionalSettings& regional,
-                  std::vector<std::string> expanding = {})
-      : sql_(accessSql), schema_(schema), regional_(regional), expanding_(std::move(expanding)) {}
+                  std::vector<std::string> expanding = {}, bool savedQuery = false)
+      : sql_(accessSql),
+        schema_(schema),
+        regional_(regional),
+        expanding_(std::move(expanding)),
+        savedQuery_(savedQuery || !expanding_.empty()) {}
 
   // `names`: aliases of the result columns (null: none needed, as in a
   // condition's subquery).
@@ -110,6 +115,7 @@ class MysqlTranslator {
   const SchemaProvider& schema_;
   const RegionalSettings& regional_;
   std::vector<std::string> expanding_;  // saved queries being read, outermost first
+  bool savedQuery_;                     // LIKE reads % and _ as themselves
   std::vector<std::string> uses_;
 };
 
@@ -129,8 +135,9 @@ std::string MysqlName(std::string_view name);
 std::string MysqlText(std::string_view text);
 
 // value [NOT] LIKE pattern with the pattern an Access text: * ? and
-// single-character brackets by LIKE, # and sets by REGEXP.
-std::string MysqlLike(const std::string& value, std::string_view pattern, bool negated);
+// single-character brackets by LIKE, # and sets by REGEXP; % and _ as * and
+// ? too unless `jetWildcards` (a saved query's pattern).
+std::string MysqlLike(const std::string& value, std::string_view pattern, bool negated, bool jetWildcards);
 
 // A value of that kind computed by MySQL.
 inline MysqlValue MysqlComputed(std::string sql, Kind kind) {

@@ -53,7 +53,7 @@ std::vector<MysqlView> MysqlViews(const EngineSettings& settings) {
       view.statement.reason = saved->problem;
     } else {
       try {
-        view.statement = TranslateToMysql(saved->sql, session.schema, session.regional);
+        view.statement = TranslateToMysql(saved->sql, session.schema, session.regional, true);
       } catch (const Error& e) {
         view.statement.reason = e.what();
       }

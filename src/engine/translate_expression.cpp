@@ -433,7 +433,8 @@ Value Translator::Concat(const Expr& e, Scope& scope) {
 Value Translator::Like(const Expr& e, Scope& scope) {
   const Value v = Translate(*e.args[0], scope);
   const Value p = Translate(*e.args[1], scope);
-  const std::string sql = "acc_like(" + AsText(v) + ", " + AsText(p) + ")";
+  // Saved queries keep Access's own wildcards: % and _ are themselves there.
+  const std::string sql = (expanding_.empty() ? "acc_like(" : "acc_like_jet(") + AsText(v) + ", " + AsText(p) + ")";
   return Condition(e.negated ? "(NOT " + sql + ")" : sql);
 }
 

@@ -166,6 +166,17 @@ Nr:Long	KundeId:Long	Betrag:Double
 #flags 48
 6	0	Name	\N	\N
 5	0	\N	Kunden	\N
+#table Codes
+Code:Text(10)
+a_b
+axb
+100%
+1000
+#query Mit Zeichen
+1	1	\N	\N	\N
+6	0	Code	\N	\N
+5	0	\N	Codes	\N
+8	0	Code Like '*_*' Or Code Like "100%"	\N	\N
 )";
 
 TEST(SavedQuery, NamedLikeTables) {
@@ -182,6 +193,11 @@ TEST(SavedQuery, NamedLikeTables) {
       {"SELECT * FROM [Ohne Typ Union] ORDER BY 1", {"1", "12"}},
       {"SELECT * FROM Hier", {"Meier"}},
       {"SELECT * FROM [~sq_fKunden] WHERE Id < 3 ORDER BY Id", {"1", "2"}},
+      // A saved query reads % and _ as themselves, as Access does; a
+      // statement reads them as wildcards too, as ODBC statements do.
+      {"SELECT * FROM [Mit Zeichen] ORDER BY Code", {"100%", "a_b"}},
+      {"SELECT Code FROM Codes WHERE Code Like '*_*' Or Code Like '100%' ORDER BY Code",
+       {"100%", "1000", "a_b", "axb"}},
   };
   for (const auto& [sql, rows] : cases) {
     try {

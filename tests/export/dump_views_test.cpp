@@ -47,6 +47,18 @@ const char* const kShop =
     "BERLIN\tDE\n"
     "hamburg\tDE\n"
     "Wien\tAT\n"
+    // % and _ are themselves in a saved query's LIKE, as in Access.
+    "#table Codes\n"
+    "Code:Text(10)\n"
+    "a_b\n"
+    "axb\n"
+    "100%\n"
+    "1000\n"
+    "#query Zeichen\n"
+    "1\t1\t\\N\t\\N\t\\N\n"
+    "6\t0\tCode\t\\N\t\\N\n"
+    "5\t0\t\\N\tCodes\t\\N\n"
+    "8\t0\tCode LIKE '*_*' OR Code LIKE '100%' OR Code LIKE '[_]x*'\t\\N\t\\N\n"
     // Read by "Gute Kunden", which comes first: the view is written after.
     "#query Gute Kunden\n"
     "1\t1\t\\N\t\\N\t\\N\n"
