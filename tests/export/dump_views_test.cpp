@@ -395,6 +395,7 @@ struct ViewCase {
 };
 const ViewCase kViews[] = {
     {"Gute Kunden", false},
+    {"Zeichen", false},
     {"Umsatz", true},
     {"Berliner", true},
     {"Ausdruecke", false},
