@@ -31,6 +31,15 @@ std::optional<size_t> OrderPosition(const Expr& e) {
   return static_cast<size_t>(std::min(e.number, 1e9));
 }
 
+// SQLite reads a whole-number literal as a GROUP BY or ORDER BY key as a
+// column position (-1 included); Access groups and orders by the constant,
+// which keeps the rows as they are. Cast, it is a constant to SQLite too.
+std::string ConstantKey(std::string sql) {
+  const size_t digits = sql.find_first_not_of("(-)");
+  if (digits == std::string::npos || sql.find_first_not_of("0123456789()-") != std::string::npos) return sql;
+  return "CAST(" + sql + " AS INTEGER)";
+}
+
 // Access names an unnamed expression Expr1000, Expr1001, ...; a plain
 // column keeps its name unless another column has the same one, then both
 // are named "Table.Column".
@@ -451,7 +460,7 @@ QueryOut Translator::TranslateSelect(const Select& select, const std::vector<Ord
   for (const ExprPtr& g : select.groupBy) {
     const Value v = Translate(*g, b.scope);
     b.groupSql.insert(v.sql);
-    group += (group.empty() ? " GROUP BY " : ", ") + KeyOf(v);
+    group += (group.empty() ? " GROUP BY " : ", ") + ConstantKey(KeyOf(v));
   }
   b.ReadItems();
   if (crosstab != nullptr) {
@@ -559,7 +568,7 @@ std::vector<OrderKey> SelectBuilder::OrderKeys(bool byAlias) {
       if (key.empty())
         t.Fail(item.expr->pos, "ORDER BY clause conflicts with DISTINCT: the expression is not selected");
     } else {
-      key = OrderValue(v);
+      key = ConstantKey(OrderValue(v));
     }
     keys.push_back({key, CollationOf(v.kind), item.descending, byAlias});
   }

@@ -104,6 +104,11 @@ TEST(Dialect, GroupsAndAggregates) {
        {"1|350.5", "2|75"}},
       {"SELECT Count(Stadt), Count(*) FROM Kunden", {"4|5"}},
       {"SELECT Sum(Umsatz) FROM Kunden WHERE Id > 10", {"Null"}},
+      // GROUP BY has no positions in Access: a number is a constant, one group.
+      {"SELECT Count(*) FROM Kunden GROUP BY 1", {"5"}},
+      {"SELECT Count(*) FROM Kunden GROUP BY -1", {"5"}},
+      {"SELECT Stadt, Count(*) FROM Kunden WHERE Stadt IS NOT NULL GROUP BY 2, Stadt ORDER BY Stadt",
+       {"Berlin|2", "Hamburg|1", "München|1"}},
   });
 }
 
@@ -184,6 +189,9 @@ TEST(Dialect, OrderByPosition) {
       {"SELECT KundeId, Sum(Betrag) FROM Bestellungen GROUP BY KundeId ORDER BY 2 DESC", {"1|350.5", "2|75", "9|10"}},
       {"SELECT a FROM table1 UNION SELECT b FROM table2 ORDER BY 1 DESC", {"y", "x", "q", "p"}},
       {"SELECT id, a FROM table1 UNION ALL SELECT id, b FROM table2 ORDER BY 1 DESC, 2", {"3|q", "2|y", "1|p", "1|x"}},
+      // A negative number is no position: a constant key, then the next one.
+      {"SELECT TOP 2 Id, Name FROM Kunden ORDER BY -1, 2 DESC", {"3|Schmidt", "5|Özdemir"}},
+      {"SELECT Id FROM Kunden WHERE Id < 3 ORDER BY -1, Id DESC", {"2", "1"}},
   });
 }
 
