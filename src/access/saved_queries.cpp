@@ -64,6 +64,22 @@ std::vector<SavedQueryInfo> ReadSavedQueries(const Database& database) {
   return out;
 }
 
+const char* QueryKindWord(QueryKind kind) {
+  switch (kind) {
+    case QueryKind::Select: return "select";
+    case QueryKind::MakeTable: return "make-table";
+    case QueryKind::Append: return "append";
+    case QueryKind::Update: return "update";
+    case QueryKind::Delete: return "delete";
+    case QueryKind::Crosstab: return "crosstab";
+    case QueryKind::DataDefinition: return "data-definition";
+    case QueryKind::PassThrough: return "pass-through";
+    case QueryKind::Union: return "union";
+    case QueryKind::Unknown: break;
+  }
+  return "unknown";
+}
+
 std::string QueryKindText(QueryKind kind) {
   switch (kind) {
     case QueryKind::Select: return "select";

@@ -23,6 +23,16 @@ enum class QueryKind : int {
   Union = 9,
 };
 
+// "select", "make-table", "append", "update", "delete", "crosstab",
+// "data-definition", "pass-through", "union"; "unknown" for any other.
+const char* QueryKindWord(QueryKind kind);
+
+// Whether a query of this kind returns rows and changes nothing: select,
+// crosstab and union queries.
+inline bool ReturnsRows(QueryKind kind) {
+  return kind == QueryKind::Select || kind == QueryKind::Crosstab || kind == QueryKind::Union;
+}
+
 // The type MSysObjects keeps in the high bits of a query's Flags, for the
 // queries whose MSysQueries rows have no type row (most Jet 4 files).
 QueryKind QueryKindOfObjectFlags(std::int64_t flags);

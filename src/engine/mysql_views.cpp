@@ -32,18 +32,14 @@ MysqlStatement TranslateToMysql(const EngineSettings& settings, std::string_view
 std::vector<MysqlView> MysqlViews(const EngineSettings& settings) {
   detail::SystemText text(settings.regional.codePage);
   detail::EngineSession session(settings.database, settings.password, detail::InUtf8(settings.regional, text));
-  // The type flag of MSysQueries as Jet numbers it; 0 where the query has
-  // no type row (its type then follows from MSysObjects).
-  static constexpr const char* kKinds[] = {"select", "select",   "make-table",      "append",       "update",
-                                           "delete", "crosstab", "data-definition", "pass-through", "union"};
   std::vector<MysqlView> views;
   for (const access::SavedQueryInfo& info : access::ReadSavedQueries(session.database)) {
     MysqlView view;
     view.name = info.name;
     view.hidden = info.name.rfind("~sq_", 0) == 0;
-    const int type = static_cast<int>(info.kind);
-    view.kind = type >= 0 && type <= 9 ? kKinds[type] : "unknown";
-    view.selecting = type == 0 || type == 1 || type == 6 || type == 9;
+    view.kind = access::QueryKindWord(info.kind);
+    // A query of no known type is tried as a select query.
+    view.selecting = info.kind == access::QueryKind::Unknown || access::ReturnsRows(info.kind);
     const SavedQuery* saved = session.schema.FindQuery(info.name);
     if (!view.selecting) {
       view.statement.reason = "it is a " + view.kind + " query; only select and union queries become views";

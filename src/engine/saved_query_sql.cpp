@@ -33,8 +33,6 @@ constexpr int kUnionDistinct = 0x02;
 constexpr int kCrosstabPivot = 0x01, kCrosstabHeading = 0x02;
 // The type row's flag: 1 select, 9 union; the others change data or are
 // not plain statements.
-constexpr const char* kTypeNames[] = {"",       "select",   "make-table",      "append",       "update",
-                                      "delete", "crosstab", "data-definition", "pass-through", "union"};
 // Union queries keep each part's SQL in a table row with one of these names.
 constexpr const char* kUnionPart1 = "X7YZ_____1";
 constexpr const char* kUnionPart2 = "X7YZ_____2";
@@ -211,12 +209,14 @@ std::string ParametersClause(const std::vector<QueryRow>& rows) {
 std::string RebuildQuerySql(const std::vector<QueryRow>& rows, int objectFlags) {
   const QueryRow* type = Single(rows, kType);
   const int t = type != nullptr ? type->flag : static_cast<int>(access::QueryKindOfObjectFlags(objectFlags));
-  if (t != 1 && t != 9 && t != 6) {
-    const std::string name = t > 1 && t < 9 ? kTypeNames[t] : "unknown";
+  const auto kind = static_cast<access::QueryKind>(t);
+  if (!access::ReturnsRows(kind)) {
+    const std::string name = access::QueryKindWord(kind);
     throw Error("it is a" + std::string(name[0] == 'a' || name[0] == 'u' ? "n " : " ") + name +
                 " query; only select, union and crosstab queries can be named in a statement");
   }
-  return ParametersClause(rows) + (t == 9 ? UnionSql(rows) : SelectSql(rows, t == 6));
+  return ParametersClause(rows) +
+         (kind == access::QueryKind::Union ? UnionSql(rows) : SelectSql(rows, kind == access::QueryKind::Crosstab));
 }
 
 }  // namespace tablorn::engine::detail

@@ -35,8 +35,9 @@ std::optional<size_t> OrderPosition(const Expr& e) {
 // column position (-1 included); Access groups and orders by the constant,
 // which keeps the rows as they are. Cast, it is a constant to SQLite too.
 std::string ConstantKey(std::string sql) {
-  const size_t digits = sql.find_first_not_of("(-)");
-  if (digits == std::string::npos || sql.find_first_not_of("0123456789()-") != std::string::npos) return sql;
+  if (sql.find_first_of("0123456789") == std::string::npos ||
+      sql.find_first_not_of("0123456789()-") != std::string::npos)
+    return sql;
   return "CAST(" + sql + " AS INTEGER)";
 }
 

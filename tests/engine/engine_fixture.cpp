@@ -124,6 +124,16 @@ std::string Render(sqlite3_stmt* stmt, int i, const ResultColumn& column, const 
 
 }  // namespace
 
+std::string Outcome(const EngineFixture& db, const std::string& sql) {
+  try {
+    std::string rows;
+    for (const std::string& row : db.Run(sql).rows) rows += (rows.empty() ? "" : ";") + row;
+    return rows;
+  } catch (const Error& e) {
+    return std::string("Error: ") + e.what();
+  }
+}
+
 const char* BackendName(Backend backend) {
   switch (backend) {
     case Backend::kMemory: return "in memory";

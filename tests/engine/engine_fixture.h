@@ -71,6 +71,9 @@ class EngineFixture : public SchemaProvider {
 
 const char* BackendName(Backend backend);
 
+// The rows of a statement joined by ";", or "Error: " and the message.
+std::string Outcome(const EngineFixture& db, const std::string& sql);
+
 // Statements and the rows each must give, or {"Error: <message>"}.
 using RowCases = std::vector<std::pair<const char*, std::vector<std::string>>>;
 // Runs every case on the tables of `description`, in memory and from an

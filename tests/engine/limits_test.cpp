@@ -19,17 +19,6 @@ std::string Repeat(const std::string& fragment, size_t times) {
   return out;
 }
 
-// The rows joined by ";", or "Error: " and the message.
-std::string Outcome(const EngineFixture& db, const std::string& sql) {
-  try {
-    std::string rows;
-    for (const std::string& row : db.Run(sql).rows) rows += (rows.empty() ? "" : ";") + row;
-    return rows;
-  } catch (const Error& e) {
-    return std::string("Error: ") + e.what();
-  }
-}
-
 struct Case {
   std::string sql;
   std::string expected;  // the outcome, or "Error: " and the start of the message

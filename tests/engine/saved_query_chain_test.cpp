@@ -11,16 +11,6 @@
 namespace tablorn::engine::testing {
 namespace {
 
-std::string Outcome(const EngineFixture& db, const std::string& sql) {
-  try {
-    std::string rows;
-    for (const std::string& row : db.Run(sql).rows) rows += (rows.empty() ? "" : ";") + row;
-    return rows;
-  } catch (const Error& e) {
-    return std::string("Error: ") + e.what();
-  }
-}
-
 // Q1 ... Qn, each adding 1 to X and S of the next; Qn reads One.
 std::string Counting(int length) {
   std::string out = "#table One\nX:Long\tS:Text(10)\n1\ta\n2\tb\n";
